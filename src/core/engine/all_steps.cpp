@@ -1,0 +1,70 @@
+#include "engine/all_steps.h"
+
+#include "engine/comment_steps.h"
+
+namespace sheetline {
+
+TAllSteps::TAllSteps() { AppendEndMarker(); }
+
+void TAllSteps::AppendEndMarker() {
+  Lines.push_back(std::make_unique<TOneProgStep>(TOneProgStep::kEndMarker, this));
+  Renumber();
+}
+
+void TAllSteps::Clear() { Lines.clear(); }
+
+TOneProgStep& TAllSteps::InsertLine(int index, int command_index) {
+  if (index < 0) index = 0;
+  if (index > Count() - 1) index = Count() - 1;
+  auto line = std::make_unique<TOneProgStep>(command_index, this);
+  TOneProgStep& inserted = *line;
+  Lines.insert(Lines.begin() + index, std::move(line));
+  Renumber();
+  return inserted;
+}
+
+bool TAllSteps::DeleteLine(int index) {
+  // The end marker stays: saving leaves out the last line, whatever it is.
+  if (index < 0 || index >= Count() - 1) return false;
+  Lines.erase(Lines.begin() + index);
+  Renumber();
+  return true;
+}
+
+void TAllSteps::Renumber() {
+  for (int i = 0; i < Count(); ++i) {
+    TOneProgStep& line = Line(i);
+    line.Index = i;
+    if (line.Step) line.Step->Index = i;
+  }
+}
+
+int TAllSteps::FindId(std::string_view name, bool include_comments) const {
+  for (int i = 0; i < Count(); ++i) {
+    const TStepBasic* step = Line(i).Step.get();
+    if (!step || step->Id != name) continue;
+    if (include_comments || !dynamic_cast<const TStepComment*>(step)) return i;
+  }
+  return -1;
+}
+
+TStepBasic* StepAt(TAllSteps& steps, int index) {
+  return (index < 0 || index >= steps.Count()) ? nullptr : steps.Line(index).Step.get();
+}
+
+const TStepBasic* StepAt(const TAllSteps& steps, int index) {
+  return (index < 0 || index >= steps.Count()) ? nullptr : steps.Line(index).Step.get();
+}
+
+bool DeleteLine(TAllSteps& steps, int index) { return steps.DeleteLine(index); }
+
+std::vector<std::string> FillParamCombo(const TAllSteps& steps) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < steps.Count(); ++i) {
+    const TStepBasic* step = steps.Line(i).Step.get();
+    if (step && step->Id.find('?') != std::string::npos) ids.push_back(step->Id);
+  }
+  return ids;
+}
+
+}  // namespace sheetline

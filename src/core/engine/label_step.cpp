@@ -1,0 +1,9 @@
+#include "engine/label_step.h"
+
+#include "platform/services.h"
+
+namespace sheetline {
+
+bool TStepLabel::Edit() { return DialogService().AskLabel("Give name for the label", Id, nullptr); }
+
+}  // namespace sheetline

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/step_basic.h"
+
+namespace sheetline {
+
+// One line of the list of all steps; it owns exactly one step.
+class TOneProgStep {
+ public:
+  static constexpr int kEndMarker = -1;
+
+  // command_index: a registry position, or kEndMarker.
+  TOneProgStep(int command_index, TAllSteps* steps);
+
+  // Replaces the step by one of another command. The parameter text is carried over;
+  // commenting a command out keeps it as "Keyword::parameters", and choosing a
+  // comment command again on such a line brings the command back.
+  void SetCommand(int command_index);
+  bool Edit();
+  bool IsEnd() const { return CommandIndex == kEndMarker; }
+  std::string GetKeyword() const;
+  std::string GetText() const;
+  // Indented by the step's outline level, as the editor and the debugger show it.
+  std::string GetDisplayText() const;
+
+  int CommandIndex = -2;
+  TAllSteps* Steps = nullptr;
+  std::unique_ptr<TStepBasic> Step;
+  int Index = 0;
+  std::string ParamCache;
+
+ private:
+  const TStepBasic* RestoreCommand();
+};
+
+}  // namespace sheetline

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sheetline {
+
+class TOneProgStep;
+
+// One line of a program file, cut into its fields.
+struct TProgramLine {
+  std::string Keyword;
+  std::string Id;
+  std::string Params;
+  std::string Comment;
+};
+
+enum class TIdRule {
+  // "Goto: x = Begin": whatever stands between ":" and "=" is the id when it is a valid one.
+  Loose,
+  // Formula texts such as "s = 5.0000" hold "word =" themselves: an id counts only
+  // when it stands right before the "=", as the writer puts it ("x?=s = 5.0000").
+  Tight,
+};
+
+// The keyword of a line; false for a line without one (a note, a blank line).
+bool ProgramLineKeyword(std::string_view line, std::string& keyword);
+// False for a line that the reader skips without a word.
+bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields);
+// Appends the line as the file holds it, CR LF included.
+void AppendProgramLine(const TOneProgStep& line, std::string& out);
+
+}  // namespace sheetline

@@ -1,0 +1,18 @@
+#include "engine/step_basic.h"
+
+#include "platform/services.h"
+
+namespace sheetline {
+
+int TStepBasic::NextIndex() const { return Index + 1; }
+
+int TStepBasic::Execute(TStepValue&) { return NextIndex(); }
+
+void TStepBasic::Prepare(TStepValue& context) {
+  context.Value = 0;
+  context.Reference = 0;
+}
+
+bool TStepBasic::EditCommentAndId() { return DialogService().AskCommentAndId("Give the comment and Id", Comment, Id); }
+
+}  // namespace sheetline

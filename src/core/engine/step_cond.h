@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/step_double.h"
+
+namespace sheetline {
+
+// A condition: it holds the program on its line until it is true, unless the next
+// line is an IfTrueGoto or IfFalseGoto, which only reads the flag it sets.
+class TStepCond : public TStepDouble {
+ public:
+  int Execute(TStepValue& context) override { return DecideNext(context); }
+  void Prepare(TStepValue& context) override;
+  bool IsCondition() const override { return true; }
+  int GetDecimals() const override { return 0; }
+
+  virtual bool Test(TStepValue&) { return true; }
+  virtual int DecideNext(TStepValue& context);
+  // Conditions on card inputs can be waited for inside the card driver.
+  virtual bool CanWaitInDriver() const { return false; }
+  // Blocks until the condition holds or the program's wake-up event is set.
+  virtual bool WaitInDriver(TStepValue&) { return true; }
+
+  bool WaitUntilTrue = true;
+};
+
+}  // namespace sheetline

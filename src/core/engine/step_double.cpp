@@ -1,0 +1,46 @@
+#include "engine/step_double.h"
+
+#include "engine/running_program.h"
+#include "platform/services.h"
+#include "util/number_text.h"
+
+namespace sheetline {
+namespace {
+
+constexpr double kLowestAsked = -100000;
+constexpr double kHighestAsked = 100000;
+
+}  // namespace
+
+bool TStepDouble::Edit() {
+  double value = StepNumber.Value;
+  if (!DialogService().AskNumber(GetKeyword() + " = " + GetExplanation(), value, GetDecimals(), kLowestAsked,
+                                 kHighestAsked))
+    return false;
+  StepNumber.Value = value;
+  return true;
+}
+
+void TStepDouble::Prepare(TStepValue& context) {
+  TStepBasic::Prepare(context);
+  if (!StepNumber.FromStack)
+    context.Value = StepNumber.Value;
+  else
+    context.Value = context.Program ? context.Program->PopValue() : 0;
+}
+
+std::string TStepDouble::GetParams() const {
+  return StepNumber.FromStack ? "Pop" : FormatSettingsNumber(GetDecimals(), StepNumber.Value);
+}
+
+void TStepDouble::SetParams(const std::string& text) {
+  StepNumber.FromStack = text == "Pop";
+  StepNumber.Value = StepNumber.FromStack ? 0 : ParseSettingsNumber(text, 0);
+}
+
+bool TStepDouble::SetValue(double value) {
+  StepNumber.Value = value;
+  return true;
+}
+
+}  // namespace sheetline

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace sheetline {
+
+class TRunningProgram;
+
+// The execution context of one running program, handed to the step it stands on.
+struct TStepValue {
+  // The current step's number, filled by Prepare.
+  double Value = 0;
+  // A reading a step takes on arrival and compares against later.
+  double Reference = 0;
+  // Position of the running program's header line.
+  int ProgramIndex = 0;
+  TRunningProgram* Program = nullptr;
+  // Result of the last condition or calculation; only those steps touch it, so it
+  // survives labels, jumps and comments until an IfTrueGoto or IfFalseGoto reads it.
+  bool Condition = false;
+};
+
+}  // namespace sheetline

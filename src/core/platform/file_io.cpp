@@ -1,0 +1,126 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace sheetline {
+namespace {
+
+std::string Reason(int error_number) { return std::strerror(error_number); }
+
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int fd) : Fd(fd) {}
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  ~TFileDescriptor() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  int Get() const { return Fd; }
+  // Closing can report a write the kernel could not make.
+  bool Close() {
+    const int fd = Fd;
+    Fd = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int Fd;
+};
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path leads to: a link is followed so that saving keeps the link.
+std::string TargetOf(const std::string& path) {
+  char resolved[PATH_MAX];
+  struct stat link_info {};
+  if (::lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode) && ::realpath(path.c_str(), resolved))
+    return resolved;
+  return path;
+}
+
+}  // namespace
+
+TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+  bytes.clear();
+  TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) {
+    const int open_errno = errno;
+    error = Reason(open_errno);
+    return open_errno == ENOENT ? TReadResult::Missing : TReadResult::Failed;
+  }
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) {
+    error = Reason(errno);
+    return TReadResult::Failed;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    error = "it is a folder, not a file";
+    return TReadResult::Failed;
+  }
+  if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(file.Get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = Reason(errno);
+      bytes.clear();
+      return TReadResult::Failed;
+    }
+    if (n == 0) break;
+    bytes.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+  return TReadResult::Read;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+  const std::string target = TargetOf(path);
+  std::string temporary = target + ".XXXXXX";
+  TFileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (file.Get() < 0) {
+    error = Reason(errno);
+    return false;
+  }
+  struct stat old_info {};
+  const mode_t mode = ::stat(target.c_str(), &old_info) == 0 ? (old_info.st_mode & 07777) : 0644;
+  const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
+  const int write_errno = errno;
+  if (!file.Close() || !written) {
+    error = Reason(written ? errno : write_errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    error = Reason(errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  TFileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() >= 0) ::fsync(folder.Get());
+  return true;
+}
+
+}  // namespace sheetline

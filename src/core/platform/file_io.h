@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace sheetline {
+
+enum class TReadResult { Read, Missing, Failed };
+
+// Reads the whole file as bytes. On failure `error` says why in words for the operator.
+TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+
+// Writes a temporary file beside the target, flushes it to disk and renames it over
+// the target, so a crash or a full disk never leaves a torn file: on failure the old
+// file is as it was. A link is followed and its target replaced; the old file's
+// permissions are kept.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+
+}  // namespace sheetline

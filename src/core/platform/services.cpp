@@ -1,0 +1,37 @@
+#include "platform/services.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace sheetline {
+namespace {
+
+class TNobodyAnswers final : public TDialogService {
+ public:
+  bool AskNumber(const std::string&, double&, int, double, double) override { return false; }
+  bool AskLabel(const std::string&, std::string&, int*) override { return false; }
+  bool AskCommentAndId(const std::string&, std::string&, std::string&) override { return false; }
+};
+
+class TStandardErrorMessages final : public TUserMessages {
+ public:
+  void ShowMessage(const std::string& text) override {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+};
+
+TNobodyAnswers nobody_answers;
+TStandardErrorMessages standard_error_messages;
+std::atomic<TDialogService*> dialog_service{&nobody_answers};
+std::atomic<TUserMessages*> user_messages{&standard_error_messages};
+
+}  // namespace
+
+TDialogService& DialogService() { return *dialog_service.load(); }
+void SetDialogService(TDialogService* service) { dialog_service.store(service ? service : &nobody_answers); }
+
+TUserMessages& UserMessages() { return *user_messages.load(); }
+void SetUserMessages(TUserMessages* messages) { user_messages.store(messages ? messages : &standard_error_messages); }
+
+}  // namespace sheetline

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/dialog_service.h"
+#include "platform/user_messages.h"
+
+namespace sheetline {
+
+// The process's dialog service and message boxes. Until the UI or a tool installs
+// its own, nobody answers questions (every one counts as cancelled) and messages go
+// to standard error. Passing nullptr restores these defaults.
+TDialogService& DialogService();
+void SetDialogService(TDialogService* service);
+
+TUserMessages& UserMessages();
+void SetUserMessages(TUserMessages* messages);
+
+}  // namespace sheetline

@@ -1,0 +1,216 @@
+#include "engine/program_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/all_steps.h"
+#include "engine/command_table.h"
+#include "support/scripted_dialogs.h"
+#include "support/step_fixtures.h"
+#include "support/temp_folder.h"
+
+namespace sheetline {
+namespace {
+
+using test::TCollectedMessages;
+using test::TTempFolder;
+
+class ProgramFile : public testing::Test {
+ protected:
+  void SetUp() override { RegisterCommandTable(); }
+
+  // Loads the bytes and gives back what saving writes.
+  std::string Reloaded(const std::string& bytes) {
+    TAllSteps steps;
+    steps.LoadFromFile(folder.Write("in.prg", bytes));
+    return steps.FileText();
+  }
+
+  TTempFolder folder;
+  TCollectedMessages messages;
+};
+
+TEST_F(ProgramFile, LineGrammar) {
+  struct Case {
+    const char* Line;
+    TIdRule Rule;
+    bool Read;
+    TProgramLine Expected;
+  };
+  const auto loose = TIdRule::Loose;
+  const auto tight = TIdRule::Tight;
+  const Case cases[] = {
+      {"  Goto:             x=Begin", loose, true, {"Goto", "x", "Begin", ""}},
+      {"Label:  Begin  #  start here ", loose, true, {"Label", "", "Begin", "start here"}},
+      {" goto : Begin", loose, true, {"goto", "", "Begin", ""}},
+      {"  Wait: 0.500 # a # b", loose, true, {"Wait", "", "0.500", "a # b"}},
+      {"  Goto: x = Begin", loose, true, {"Goto", "x", "Begin", ""}},
+      {"  Goto: 1x=Begin", loose, true, {"Goto", "", "1x=Begin", ""}},  // not a valid id
+      {"  Goto: a b=Begin", loose, true, {"Goto", "", "a b=Begin", ""}},
+      {"  -: a=b", loose, true, {"-", "a", "b", ""}},
+      {"  Post: =5", loose, true, {"Post", "", "=5", ""}},
+      {"  Post: x=", loose, true, {"Post", "x", "", ""}},
+      {"  StackCond: s = 5.0000", loose, true, {"StackCond", "s", "5.0000", ""}},
+      {"  StackCond: s = 5.0000", tight, true, {"StackCond", "", "s = 5.0000", ""}},
+      {"  ParamCond: p  = 5.0000", tight, true, {"ParamCond", "", "p  = 5.0000", ""}},
+      {"  StackCond: x?=s = 5.0000", tight, true, {"StackCond", "x?", "s = 5.0000", ""}},
+      {"  Calc: x?=p a + 1.0000", tight, true, {"Calc", "x?", "p a + 1.0000", ""}},
+      {"  Goto: Begin # x=y", loose, true, {"Goto", "", "Begin", "x=y"}},
+      {"# Goto: Begin", loose, false, {}},
+      {"a=b: c", loose, false, {}},
+      {"no colon here", loose, false, {}},
+      {"", loose, false, {}},
+  };
+  for (const Case& c : cases) {
+    TProgramLine fields;
+    ASSERT_EQ(ParseProgramLine(c.Line, c.Rule, fields), c.Read) << c.Line;
+    if (!c.Read) continue;
+    EXPECT_EQ(fields.Keyword, c.Expected.Keyword) << c.Line;
+    EXPECT_EQ(fields.Id, c.Expected.Id) << c.Line;
+    EXPECT_EQ(fields.Params, c.Expected.Params) << c.Line;
+    EXPECT_EQ(fields.Comment, c.Expected.Comment) << c.Line;
+  }
+}
+
+TEST_F(ProgramFile, FieldLimits) {
+  TProgramLine fields;
+  // The limits count from the text itself, not from the blanks before it.
+  ASSERT_TRUE(ParseProgramLine("  -: " + std::string(300, 'p') + " # " + std::string(500, 'c'), TIdRule::Loose, fields));
+  EXPECT_EQ(fields.Params, std::string(200, 'p'));
+  EXPECT_EQ(fields.Comment, std::string(400, 'c'));
+  // Without a "#" the line counts as cut at column 400: a ":" beyond it is no keyword.
+  EXPECT_FALSE(ParseProgramLine(std::string(400, 'k') + ": x", TIdRule::Loose, fields));
+  ASSERT_TRUE(ParseProgramLine(std::string(398, 'k') + ":" + std::string(50, 'x'), TIdRule::Loose, fields));
+  EXPECT_EQ(fields.Params, "");
+}
+
+TEST_F(ProgramFile, ColumnLayout) {
+  EXPECT_EQ(Reloaded("Label:  Begin  #  start here\r\n"),
+            "Label:              Begin" + std::string(35, ' ') + " # start here\r\n");
+  EXPECT_EQ(Reloaded("  double: x?=1.5\r\n"), "  Double:           x?=1.5000\r\n");
+  EXPECT_EQ(Reloaded("label: \r\n"), "Label:              \r\n");
+  const std::string long_line = "  -: " + std::string(70, 'c') + " # why\r\n";
+  EXPECT_EQ(Reloaded(long_line), "  -:                " + std::string(70, 'c') + " # why\r\n");
+}
+
+// A keyword too long for the command field.
+class TLongKeywordStep : public TStepBasic {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TLongKeywordStep>(); }
+  std::string GetKeyword() const override { return "AVeryLongKeyword17"; }
+  std::string GetParams() const override { return "params"; }
+};
+
+TEST_F(ProgramFile, LongKeywordsGetNoFillingBlanks) {
+  TAllSteps steps;
+  steps.InsertLine(0, 2);
+  test::PutStep<TLongKeywordStep>(steps, 0);
+  EXPECT_EQ(steps.FileText(), "  AVeryLongKeyword17:params\r\n");
+}
+
+TEST_F(ProgramFile, UnknownCommandsAreReportedAndTheRestIsRead) {
+  TAllSteps steps;
+  const std::string path = folder.Write("in.prg", "Label: a\r\n  Frobnicate: x=1 2 # c\r\nLabel: b\r\n");
+  EXPECT_TRUE(steps.LoadFromFile(path));
+  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Unknown command: Frobnicate:1 2"});
+  ASSERT_EQ(steps.Count(), 3);
+  EXPECT_EQ(steps.Line(1).Step->Id, "b");
+  EXPECT_FALSE(steps.Modified);
+}
+
+TEST_F(ProgramFile, FilesThatCannotBeRead) {
+  struct Case {
+    std::string Path;
+    std::string Message;
+  };
+  const std::string file = folder.Write("plain", "x");
+  const Case cases[] = {
+      {folder.Path("missing.prg"), "Logic program file: " + folder.Path("missing.prg") + " not found!"},
+      {folder.Root, "Logic program file: " + folder.Root + " can't be read: it is a folder, not a file"},
+      {file + "/x.prg", "Logic program file: " + file + "/x.prg can't be read: Not a directory"},
+  };
+  for (const Case& c : cases) {
+    messages.Messages.clear();
+    TAllSteps steps;
+    EXPECT_FALSE(steps.LoadFromFile(c.Path));
+    EXPECT_EQ(messages.Messages, std::vector<std::string>{c.Message});
+    EXPECT_EQ(steps.Count(), 1);
+    EXPECT_EQ(steps.FileName, c.Path);
+  }
+}
+
+TEST_F(ProgramFile, LineEndsAndOddBytes) {
+  struct Case {
+    std::string Bytes;
+    std::string Saved;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"Label: a\nLabel: b", "Label:              a\r\nLabel:              b\r\n"},
+      {"Label: a\rLabel: b\r", "Label:              a\r\nLabel:              b\r\n"},
+      {"Label: a\r\r\nLabel: b\n\n", "Label:              a\r\nLabel:              b\r\n"},
+      {std::string("  -: a\0b\r\n", 11), std::string("  -:                a\0b\r\n", 25)},
+      {"\xff\xfe\x01:\x80\r\n", ""},
+      {"  -: " + std::string(10 << 20, 'x') + "\r\nLabel: b\r\n",
+       "  -:                " + std::string(200, 'x') + "\r\nLabel:              b\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Reloaded(c.Bytes), c.Saved) << c.Bytes.substr(0, 40);
+  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Unknown command: \xff\xfe:\x80"});
+}
+
+TEST_F(ProgramFile, SaveOnlyWhenModified) {
+  TAllSteps steps;
+  const std::string path = folder.Write("a.prg", "Label: a\r\n");
+  steps.LoadFromFile(path);
+  EXPECT_TRUE(steps.SaveToFile(folder.Path("other.prg")));
+  EXPECT_EQ(steps.FileName, path);
+  EXPECT_EQ(access(folder.Path("other.prg").c_str(), F_OK), -1);
+
+  steps.DeleteLine(0);
+  steps.SetModified();
+  EXPECT_TRUE(steps.SaveToFile());
+  EXPECT_FALSE(steps.Modified);
+  EXPECT_EQ(folder.Read("a.prg"), "");
+}
+
+TEST_F(ProgramFile, FailedSaveKeepsTheOldFileAndTheChanges) {
+  const std::string old_text = "Label:              a\r\n";
+  const std::string path = folder.Write("a.prg", old_text);
+  mkdir(folder.Path("taken.prg").c_str(), 0755);
+  for (const std::string& target : {folder.Path("no/such/folder.prg"), folder.Path("taken.prg")}) {
+    messages.Messages.clear();
+    TAllSteps steps;
+    steps.LoadFromFile(path);
+    steps.SetModified();
+    EXPECT_FALSE(steps.SaveToFile(target));
+    EXPECT_TRUE(steps.Modified);
+    ASSERT_EQ(messages.Messages.size(), 1u);
+    EXPECT_EQ(messages.Messages[0].rfind("Logic program file: " + target + " can't be saved: ", 0), 0u)
+        << messages.Messages[0];
+  }
+  EXPECT_EQ(folder.Read("a.prg"), old_text);
+  struct stat info {};
+  EXPECT_EQ(stat(folder.Path("taken.prg").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+TEST_F(ProgramFile, SaveKeepsPermissionsAndLinks) {
+  const std::string path = folder.Write("real.prg", "Label: a\r\n");
+  chmod(path.c_str(), 0640);
+  symlink(path.c_str(), folder.Path("link.prg").c_str());
+  TAllSteps steps;
+  steps.LoadFromFile(folder.Path("link.prg"));
+  steps.InsertLine(0, 3).Step->SetParams("first");
+  steps.SetModified();
+  ASSERT_TRUE(steps.SaveToFile());
+  struct stat info {};
+  ASSERT_EQ(lstat(folder.Path("link.prg").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(folder.Read("real.prg"), "Label:              first\r\nLabel:              a\r\n");
+}
+
+}  // namespace
+}  // namespace sheetline

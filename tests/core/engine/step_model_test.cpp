@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include "engine/all_steps.h"
+#include "engine/available_steps.h"
+#include "engine/command_table.h"
+#include "engine/comment_steps.h"
+#include "engine/label_step.h"
+#include "engine/running_program.h"
+#include "engine/step_cond.h"
+#include "support/scripted_dialogs.h"
+#include "support/step_fixtures.h"
+
+namespace sheetline {
+namespace {
+
+constexpr int kBlockComment = 0, kProgComment = 1, kComment = 2, kLabel = 3, kDouble = 4;
+
+class StepModel : public testing::Test {
+ protected:
+  void SetUp() override { RegisterCommandTable(); }
+
+  // A list of lines of the given commands, each given its parameter text.
+  static void Fill(TAllSteps& steps, std::initializer_list<std::pair<int, const char*>> lines) {
+    for (const auto& [command, params] : lines) {
+      TOneProgStep& line = steps.InsertLine(steps.Count() - 1, command);
+      line.Step->SetParams(params);
+    }
+  }
+};
+
+TEST_F(StepModel, RegistryFollowsTheCommandTable) {
+  struct Row {
+    const char* Keyword;
+    const char* Explanation;
+  };
+  const Row table[] = {
+      {"---", "Comment for many programs"},
+      {"--", "Comment for one program"},
+      {"-", "Pure comment"},
+      {"Label", "Place where to jump"},
+      {"Double", "Real number as a variable"},
+  };
+  const TAvailableSteps& registry = AvailableSteps();
+  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(table)));
+  for (int i = 0; i < registry.Count(); ++i) {
+    EXPECT_EQ(registry.At(i)->GetKeyword(), table[i].Keyword) << i;
+    EXPECT_EQ(registry.At(i)->GetExplanation(), table[i].Explanation) << i;
+    EXPECT_EQ(registry.IndexOfKeyword(table[i].Keyword), i);
+  }
+  EXPECT_EQ(registry.Keywords().front(), "---");
+  EXPECT_EQ(registry.IndexOfKeyword("  label "), kLabel);
+  EXPECT_EQ(registry.IndexOfKeyword("DOUBLE"), kDouble);
+  EXPECT_EQ(registry.IndexOfKeyword("Label2"), -1);
+  EXPECT_EQ(registry.IndexOfKeyword(""), -1);
+  EXPECT_EQ(registry.At(registry.Count()), nullptr);
+}
+
+TEST_F(StepModel, FindIdIsExactAndSkipsComments) {
+  TAllSteps steps;
+  Fill(steps, {{kComment, "note"}, {kLabel, "ABC"}, {kLabel, "abc"}});
+  steps.Line(0).Step->Id = "abc";
+  EXPECT_EQ(steps.IndexOfId("abc"), 2);
+  EXPECT_EQ(steps.FindId("abc", true), 0);
+  EXPECT_EQ(steps.IndexOfId("ABC"), 1);
+  EXPECT_EQ(steps.IndexOfId("Abc"), -1);
+}
+
+TEST_F(StepModel, CommentingOutKeepsTheCommandAndBringsItBack) {
+  TAllSteps steps;
+  Fill(steps, {{kLabel, "Begin"}, {kDouble, "1.5"}});
+  TOneProgStep& line = steps.Line(1);
+  line.Step->Id = "x?";
+
+  line.SetCommand(kComment);
+  EXPECT_EQ(line.GetText(), "- Double::1.5000");
+  EXPECT_EQ(line.Step->Id, "");  // ids and comments are not carried over
+
+  line.SetCommand(kProgComment);
+  EXPECT_EQ(line.CommandIndex, kDouble);
+  EXPECT_EQ(line.GetText(), "Double 1.5000");
+  EXPECT_EQ(line.Step->Line, &line);
+  EXPECT_EQ(line.Step->Index, 1);
+
+  line.SetCommand(kDouble);  // the same command: nothing happens
+  EXPECT_EQ(line.GetText(), "Double 1.5000");
+
+  line.SetCommand(kLabel);  // to another command, the parameter text moves along
+  EXPECT_EQ(line.GetText(), "Label 1.5000");
+}
+
+TEST_F(StepModel, CommentTextsWithDoubleColonsStayWhole) {
+  TAllSteps steps;
+  Fill(steps, {{kComment, "see Feeder::Begin"}, {kComment, "label::Begin"}});
+  steps.Line(0).SetCommand(kProgComment);
+  EXPECT_EQ(steps.Line(0).GetText(), "-- see Feeder::Begin");
+  steps.Line(1).SetCommand(kComment);  // choosing a comment command again restores, case ignored
+  EXPECT_EQ(steps.Line(1).GetText(), "Label Begin");
+}
+
+TEST_F(StepModel, EndMarker) {
+  TAllSteps steps;
+  ASSERT_EQ(steps.Count(), 1);
+  TOneProgStep& end = steps.Line(0);
+  EXPECT_TRUE(end.IsEnd());
+  EXPECT_EQ(end.GetDisplayText(), "----------");
+  EXPECT_EQ(end.GetText(), "----------");
+  EXPECT_EQ(end.Step->GetLevel(), 2000);
+  EXPECT_FALSE(end.Edit());
+  end.SetCommand(kLabel);
+  EXPECT_TRUE(end.IsEnd());
+}
+
+TEST_F(StepModel, DisplayRules) {
+  struct Case {
+    int Command;
+    const char* Params;
+    const char* Display;
+    TColor Back;
+    TFontStyles Style;
+  };
+  const Case cases[] = {
+      {kBlockComment, "Feeders", "--- Feeders", 0xFFFF80, fsItalic},
+      {kBlockComment, "Deep | 4", "--- Deep   |   4", 0xFFFF80, fsItalic},  // above level 2: no indent
+      {kBlockComment, "Top | 0", "    --- Top   |   0", 0xFFFF80, fsItalic},
+      {kProgComment, "Feeder", "  -- Feeder", 0, fsItalic},
+      {kComment, "note", "    - note", 0, fsItalic},
+      {kLabel, "Begin", "    Label Begin", 0xDFDFDF, fsBold},
+      {kDouble, "2", "    Double 2.0000", 0, 0},
+  };
+  for (const Case& c : cases) {
+    TAllSteps steps;
+    Fill(steps, {{c.Command, c.Params}});
+    const TOneProgStep& line = steps.Line(0);
+    EXPECT_EQ(line.GetDisplayText(), c.Display);
+    EXPECT_EQ(line.Step->GetBackColor(), c.Back) << c.Params;
+    EXPECT_EQ(line.Step->GetFontStyle(), c.Style) << c.Params;
+    EXPECT_EQ(line.Step->GetFontColor(), 0u);
+  }
+}
+
+TEST_F(StepModel, DeleteLineKeepsTheEndMarker) {
+  TAllSteps steps;
+  Fill(steps, {{kLabel, "a"}, {kLabel, "b"}});
+  for (const int index : {-1, 3, 2}) EXPECT_FALSE(DeleteLine(steps, index)) << index;
+  EXPECT_EQ(steps.Count(), 3);
+  EXPECT_TRUE(DeleteLine(steps, 0));
+  EXPECT_EQ(steps.Line(0).Step->Id, "b");
+  EXPECT_EQ(steps.Line(0).Step->Index, 0);
+  EXPECT_EQ(StepAt(steps, 5), nullptr);
+}
+
+TEST_F(StepModel, IdAndParameterLists) {
+  TAllSteps steps;
+  Fill(steps, {{kLabel, "Begin"}, {kDouble, "1"}, {kComment, "c"}, {kDouble, "2"}, {kLabel, "End?"}});
+  steps.Line(1).Step->Id = "len?";
+  steps.Line(2).Step->Id = "note?";
+  steps.Line(3).Step->Id = "plain";
+  EXPECT_EQ(FillIdCombo<TStepLabel>(steps, {"", "Pause"}), (std::vector<std::string>{"Begin", "End?", "", "Pause"}));
+  EXPECT_EQ(FillParamCombo(steps), (std::vector<std::string>{"len?", "note?", "End?"}));
+}
+
+TEST_F(StepModel, DoubleParameterText) {
+  struct Case {
+    const char* Text;
+    bool FromStack;
+    double Value;
+    const char* Written;
+  };
+  const Case cases[] = {
+      {"Pop", true, 0, "Pop"},
+      {"pop", false, 0, "0.0000"},  // "Pop" is case-sensitive
+      {"1.5", false, 1.5, "1.5000"},
+      {"1,5", false, 15, "15.0000"},
+      {"-0.00004", false, -0.00004, "0.0000"},
+      {"1 000.25", false, 1000.25, "1000.2500"},
+      {"x", false, 0, "0.0000"},
+  };
+  for (const Case& c : cases) {
+    TStepDouble step;
+    step.SetParams(c.Text);
+    EXPECT_EQ(step.ValueFromStack(), c.FromStack) << c.Text;
+    EXPECT_EQ(step.GetValue(), c.Value) << c.Text;
+    EXPECT_EQ(step.GetParams(), c.Written) << c.Text;
+  }
+}
+
+class TFakeProgram : public TRunningProgram {
+ public:
+  double PopValue() override { return Values.empty() ? 0 : Values.back(); }
+  void ResetEvent() override { ++Resets; }
+  std::vector<double> Values{42};
+  int Resets = 0;
+};
+
+TEST_F(StepModel, DoublePreparesItsNumberOrPopsIt) {
+  TFakeProgram program;
+  TStepValue context;
+  context.Program = &program;
+  context.Reference = 9;
+  TStepDouble step;
+  step.SetParams("2.5");
+  step.Prepare(context);
+  EXPECT_EQ(context.Value, 2.5);
+  EXPECT_EQ(context.Reference, 0);
+  step.SetParams("Pop");
+  step.Prepare(context);
+  EXPECT_EQ(context.Value, 42);
+}
+
+// A condition whose outcome the test sets, and a step that reads the flag as the
+// conditional jumps do.
+class TFakeCondition : public TStepCond {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TFakeCondition>(); }
+  bool Test(TStepValue&) override { return Holds; }
+  bool Holds = false;
+};
+class TFakeFlagReader : public TStepBasic {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TFakeFlagReader>(); }
+  bool ReadsCondition() const override { return true; }
+};
+
+using test::PutStep;
+
+TEST_F(StepModel, ConditionWaitsUnlessAConditionalJumpFollows) {
+  TAllSteps steps;
+  Fill(steps, {{kLabel, "a"}, {kLabel, "b"}, {kLabel, "c"}});
+  TFakeCondition& waiting = PutStep<TFakeCondition>(steps, 0);
+  TFakeCondition& flagging = PutStep<TFakeCondition>(steps, 1);
+  PutStep<TFakeFlagReader>(steps, 2);
+
+  TStepValue context;
+  waiting.Prepare(context);
+  EXPECT_TRUE(waiting.WaitUntilTrue);
+  EXPECT_EQ(waiting.Execute(context), 0);  // stays on its line
+  waiting.Holds = true;
+  EXPECT_EQ(waiting.Execute(context), 1);
+  EXPECT_TRUE(context.Condition);
+
+  flagging.Prepare(context);
+  EXPECT_FALSE(flagging.WaitUntilTrue);
+  EXPECT_EQ(flagging.Execute(context), 2);  // never holds the program
+  EXPECT_FALSE(context.Condition);
+
+  // Steps that are not conditions leave the flag alone.
+  context.Condition = true;
+  steps.Line(3).Step->Prepare(context);
+  steps.Line(3).Step->Execute(context);
+  EXPECT_TRUE(context.Condition);
+}
+
+TEST_F(StepModel, EditAsksTheDialogService) {
+  test::TScriptedDialogs dialogs;
+  TAllSteps steps;
+  Fill(steps, {{kDouble, "1.5"}, {kLabel, "Begin"}, {kBlockComment, "Block"}, {kProgComment, "Prog"}});
+  dialogs.Answers = {{.Number = 2.25}, {.Cancel = true}, {.Text = "Start"}, {.Text = "Blocks", .Level = 3},
+                     {.Cancel = true}, {.Text = "why", .Id = "len?"}};
+  EXPECT_TRUE(steps.Line(0).Edit());
+  EXPECT_FALSE(steps.Line(0).Step->EditValue());
+  EXPECT_TRUE(steps.Line(1).Edit());
+  EXPECT_TRUE(steps.Line(2).Edit());
+  EXPECT_FALSE(steps.Line(3).Edit());
+  EXPECT_TRUE(steps.Line(0).Step->EditCommentAndId());
+  EXPECT_EQ(steps.Line(0).Step->GetParams(), "2.2500");
+  EXPECT_EQ(steps.Line(1).Step->Id, "Start");
+  EXPECT_EQ(steps.Line(2).Step->GetParams(), "Blocks   |   3");
+  EXPECT_EQ(steps.Line(3).Step->GetParams(), "Prog");
+  EXPECT_EQ(steps.Line(0).Step->Comment, "why");
+  EXPECT_EQ(steps.Line(0).Step->Id, "len?");
+  EXPECT_EQ(dialogs.Asked, (std::vector<std::string>{
+                               "Double = Real number as a variable [4 decimals, -100000 .. 100000]",
+                               "Double = Real number as a variable [4 decimals, -100000 .. 100000]",
+                               "Give name for the label", "Give the block comment [level]",
+                               "Give the program comment", "Give the comment and Id"}));
+}
+
+}  // namespace
+}  // namespace sheetline

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace sheetline::test {
+
+// Answers the step dialogs from a script and records what was asked. An empty
+// answer (std::nullopt) cancels. Installed for the life of the object.
+class TScriptedDialogs : public TDialogService {
+ public:
+  struct TAnswer {
+    std::optional<double> Number;
+    std::optional<std::string> Text;
+    std::optional<int> Level;
+    std::optional<std::string> Id;
+    bool Cancel = false;
+  };
+
+  TScriptedDialogs() { SetDialogService(this); }
+  ~TScriptedDialogs() override { SetDialogService(nullptr); }
+
+  bool AskNumber(const std::string& prompt, double& value, int decimals, double lowest, double highest) override;
+  bool AskLabel(const std::string& caption, std::string& text, int* level) override;
+  bool AskCommentAndId(const std::string& prompt, std::string& comment, std::string& id) override;
+
+  std::deque<TAnswer> Answers;
+  // Captions and prompts asked so far, with the decimals for number questions.
+  std::vector<std::string> Asked;
+
+ private:
+  TAnswer Next();
+};
+
+// Collects the messages the core shows, instead of printing them.
+class TCollectedMessages : public TUserMessages {
+ public:
+  TCollectedMessages() { SetUserMessages(this); }
+  ~TCollectedMessages() override { SetUserMessages(nullptr); }
+  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+
+  std::vector<std::string> Messages;
+};
+
+}  // namespace sheetline::test

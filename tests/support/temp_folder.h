@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace sheetline::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TTempFolder {
+ public:
+  TTempFolder();
+  ~TTempFolder();
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+
+  std::string Path(const std::string& name) const { return Root + "/" + name; }
+  std::string Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+
+  std::string Root;
+};
+
+}  // namespace sheetline::test
