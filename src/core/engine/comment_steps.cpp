@@ -20,9 +20,13 @@ std::string TStepBlockComment::GetParams() const {
 }
 
 void TStepBlockComment::SetParams(const std::string& text) {
-  std::string rest = text;
-  Text = std::string(Trim(NextField(rest, "|")));
-  Level = NextInt(rest, "|", kUsualBlockLevel);
+  const std::size_t bar = text.find('|');
+  Text = Trim(std::string_view(text).substr(0, bar));
+  Level = kUsualBlockLevel;
+  if (bar == std::string::npos) return;
+  // Only the part up to a second "|" counts; Level stays as it is when that is no number.
+  const std::string_view rest = std::string_view(text).substr(bar + 1);
+  ReadWholeNumber(rest.substr(0, rest.find('|')), Level);
 }
 
 }  // namespace sheetline

@@ -37,8 +37,10 @@ template <class TEachLine>
 void ForEachLine(std::string_view text, TEachLine each) {
   std::size_t begin = 0;
   while (begin < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", begin);
+    std::size_t end = text.find('\n', begin);
     if (end == std::string_view::npos) end = text.size();
+    const std::size_t lone_cr = text.substr(begin, end - begin).find('\r');
+    if (lone_cr != std::string_view::npos) end = begin + lone_cr;
     each(text.substr(begin, end - begin));
     begin = end + 1;
     if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++begin;
@@ -47,16 +49,11 @@ void ForEachLine(std::string_view text, TEachLine each) {
 
 }  // namespace
 
-bool ProgramLineKeyword(std::string_view line, std::string& keyword) {
-  const std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos || colon > CommentStart(line)) return false;
-  keyword = Trim(line.substr(0, colon));
-  return true;
-}
-
 bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields) {
-  if (!ProgramLineKeyword(line, fields.Keyword)) return false;
   const std::size_t hash = CommentStart(line);
+  const std::size_t first_colon = line.find(':');
+  if (first_colon == std::string_view::npos || first_colon > hash) return false;
+  fields.Keyword = Trim(line.substr(0, first_colon));
   const bool has_comment = hash < line.size() && line[hash] == '#';
   fields.Comment = has_comment ? Cut(line.substr(hash + 1), kLongestComment) : std::string_view();
   const std::string_view rest = Trim(line.substr(0, hash));
@@ -112,20 +109,19 @@ void TAllSteps::LoadFromText(std::string_view text) {
   const TAvailableSteps& registry = AvailableSteps();
   TProgramLine fields;
   ForEachLine(text, [&](std::string_view line) {
-    if (!ProgramLineKeyword(line, fields.Keyword)) return;
+    if (!ParseProgramLine(line, TIdRule::Loose, fields)) return;
     const int command = registry.IndexOfKeyword(fields.Keyword);
     const TStepBasic* prototype = registry.At(command);
-    const TIdRule rule = prototype && prototype->HasFormulaText() ? TIdRule::Tight : TIdRule::Loose;
-    if (!ParseProgramLine(line, rule, fields)) return;
     if (!prototype) {
       UserMessages().ShowMessage("Unknown command: " + fields.Keyword + ":" + fields.Params);
       return;
     }
+    if (!fields.Id.empty() && prototype->HasFormulaText()) ParseProgramLine(line, TIdRule::Tight, fields);
     auto added = std::make_unique<TOneProgStep>(command, this);
     TStepBasic& step = *added->Step;
-    step.Id = std::move(fields.Id);
+    step.Id = fields.Id;
     step.SetParams(fields.Params);
-    step.Comment = std::move(fields.Comment);
+    step.Comment = fields.Comment;
     Lines.push_back(std::move(added));
   });
   AppendEndMarker();

@@ -23,9 +23,7 @@ enum class TIdRule {
   Tight,
 };
 
-// The keyword of a line; false for a line without one (a note, a blank line).
-bool ProgramLineKeyword(std::string_view line, std::string& keyword);
-// False for a line that the reader skips without a word.
+// False for a line that the reader skips without a word (a note, a line without ":").
 bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields);
 // Appends the line as the file holds it, CR LF included.
 void AppendProgramLine(const TOneProgStep& line, std::string& out);

@@ -1,5 +1,6 @@
 #include "util/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -124,39 +125,42 @@ std::string FormatNumber(int decimals, double x, char decimal_separator, char gr
 // Reads sign, digits, fraction and exponent from the start of the text; `consumed` is
 // how far a number could be read (0 when not even one digit stands where one must).
 bool ReadNumberPrefix(std::string_view text, char decimal_separator, double& value, std::size_t& consumed) {
+  consumed = 0;
   std::size_t i = 0;
   const bool negative = i < text.size() && text[i] == '-';
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  std::string normal = "0";
+  const std::size_t mantissa = i;
   std::size_t digits = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) normal += text[i];
+  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  std::size_t separator = std::string_view::npos;
   if (i < text.size() && text[i] == decimal_separator) {
     std::size_t j = i + 1;
-    std::string fraction;
-    for (; j < text.size() && IsDigit(text[j]); ++j) fraction += text[j];
-    if (digits + fraction.size() > 0) {
+    while (j < text.size() && IsDigit(text[j])) ++j;
+    if (digits + (j - i - 1) > 0) {
+      separator = i;
+      digits += j - i - 1;
       i = j;
-      digits += fraction.size();
-      normal += '.';
-      normal += fraction;
     }
   }
-  consumed = 0;
   if (digits == 0) return false;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < text.size() && (text[j] == '-' || text[j] == '+')) exponent += text[j++];
+    if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
     const std::size_t first = j;
-    for (; j < text.size() && IsDigit(text[j]); ++j) exponent += text[j];
-    if (j > first) {
-      i = j;
-      normal += exponent;
-    }
+    while (j < text.size() && IsDigit(text[j])) ++j;
+    if (j > first) i = j;
+  }
+  // from_chars wants a point and no sign; most texts already are so and need no copy.
+  std::string copy;
+  std::string_view number = text.substr(mantissa, i - mantissa);
+  if (separator != std::string_view::npos && decimal_separator != '.') {
+    copy = number;
+    copy[separator - mantissa] = '.';
+    number = copy;
   }
   double parsed = 0;
-  const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), parsed);
-  if (ec != std::errc() || end != normal.data() + normal.size()) return false;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), parsed);
+  if (ec != std::errc() || end != number.data() + number.size()) return false;
   value = negative ? -parsed : parsed;
   consumed = i;
   return true;
@@ -169,6 +173,8 @@ bool ReadWholeText(std::string_view text, char decimal_separator, double& value)
 
 // Drops blanks and no-break spaces, both the 8-bit one and its UTF-8 form.
 std::string WithoutBlanks(std::string_view text, char also_drop) {
+  const auto plain = [&](char c) { return c != ' ' && c != also_drop && static_cast<unsigned char>(c) < 0x80; };
+  if (std::all_of(text.begin(), text.end(), plain)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

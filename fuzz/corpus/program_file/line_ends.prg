@@ -1,0 +1,4 @@
+Label: a
+Label: bLabel: c
+
+  -:	tab	# t

@@ -1,0 +1,10 @@
+---: Feeders   |   1
+--: Feeder program
+Label:  Begin  #  start here
+  double: len?=250
+  Double: Pop # from the stack
+  Goto:   x=Begin
+# Goto: a note, skipped without a word
+no colon: skipped
+  -: a=b
+  ---: a|b|c
