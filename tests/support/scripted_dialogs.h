@@ -18,6 +18,10 @@ class TScriptedDialogs : public TDialogService {
     std::optional<std::string> Text;
     std::optional<int> Level;
     std::optional<std::string> Id;
+    // Program name, jump target's program, formula's window.
+    std::optional<std::string> Name;
+    std::optional<int> OpIndex;
+    std::optional<bool> FromStack;
     bool Cancel = false;
   };
 
@@ -27,6 +31,12 @@ class TScriptedDialogs : public TDialogService {
   bool AskNumber(const std::string& prompt, double& value, int decimals, double lowest, double highest) override;
   bool AskLabel(const std::string& caption, std::string& text, int* level) override;
   bool AskCommentAndId(const std::string& prompt, std::string& comment, std::string& id) override;
+  bool AskProgram(const std::string& caption, const TAllSteps* steps, std::string& name, std::string& start_id,
+                  double& interval) override;
+  bool AskTarget(const std::string& caption, const TAllSteps* steps, std::string& target,
+                 std::string& program_name) override;
+  bool AskPost(int& message_id, std::uint16_t& w, std::int32_t& l) override;
+  bool AskFormula(TFormulaQuestion& formula) override;
 
   std::deque<TAnswer> Answers;
   // Captions and prompts asked so far, with the decimals for number questions.

@@ -1,17 +1,65 @@
 #include "engine/all_steps.h"
 
 #include "engine/comment_steps.h"
+#include "engine/step_program.h"
 
 namespace sheetline {
 
 TAllSteps::TAllSteps() { AppendEndMarker(); }
+
+TAllSteps::~TAllSteps() { TerminateAll(); }
+
+template <class TAction>
+void TAllSteps::ForEachProgram(TAction action) {
+  for (const auto& line : Lines)
+    if (auto* program = dynamic_cast<TStepProgram*>(line->Step.get())) action(*program);
+}
+
+void TAllSteps::StartAll() {
+  ForEachProgram([](TStepProgram& program) { program.Start(); });
+}
+
+void TAllSteps::StopAll() {
+  ForEachProgram([](TStepProgram& program) { program.Stop(); });
+}
+
+void TAllSteps::PauseAll() {
+  ForEachProgram([](TStepProgram& program) { program.Pause(); });
+}
+
+void TAllSteps::TerminateAll() {
+  ForEachProgram([](TStepProgram& program) { program.KillThread(); });
+}
+
+void TAllSteps::SetHalted(bool halted) {
+  if (Halted.exchange(halted) == halted) return;
+  if (halted)
+    PauseAll();
+  else
+    StartAll();
+  if (Form) Form->ShowHalted(halted);
+}
+
+void TAllSteps::SetModified() {
+  Modified = true;
+  ++ChangeVersion;
+}
+
+void TAllSteps::LinesChanged() {
+  ++StructureVersion;
+  ++ChangeVersion;
+}
 
 void TAllSteps::AppendEndMarker() {
   Lines.push_back(std::make_unique<TOneProgStep>(TOneProgStep::kEndMarker, this));
   Renumber();
 }
 
-void TAllSteps::Clear() { Lines.clear(); }
+void TAllSteps::Clear() {
+  TerminateAll();
+  Lines.clear();
+  LinesChanged();
+}
 
 TOneProgStep& TAllSteps::InsertLine(int index, int command_index) {
   if (index < 0) index = 0;
@@ -32,6 +80,7 @@ bool TAllSteps::DeleteLine(int index) {
 }
 
 void TAllSteps::Renumber() {
+  LinesChanged();
   for (int i = 0; i < Count(); ++i) {
     TOneProgStep& line = Line(i);
     line.Index = i;
@@ -57,6 +106,10 @@ const TStepBasic* StepAt(const TAllSteps& steps, int index) {
 }
 
 bool DeleteLine(TAllSteps& steps, int index) { return steps.DeleteLine(index); }
+
+void ShowLineInEditor(TAllSteps& steps, int index) {
+  if (steps.Form) steps.Form->SelectLine(index);
+}
 
 std::vector<std::string> FillParamCombo(const TAllSteps& steps) {
   std::vector<std::string> ids;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,13 +12,26 @@
 
 namespace sheetline {
 
+class TStepProgram;
+
+// Who owns the list in the station: the program editor.
+class TStepsOwner {
+ public:
+  virtual ~TStepsOwner() = default;
+  virtual void ShowHalted(bool halted) = 0;
+  virtual void SelectLine(int index) = 0;
+};
+
 // Every line of the program file in memory, always closed by the end marker line.
-class TAllSteps {
+// A list whose programs run is held by a std::shared_ptr: a program thread that does
+// not end when told keeps it alive until it has ended. Its owner calls TerminateAll
+// before letting it go.
+class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
  public:
   TAllSteps();
   TAllSteps(const TAllSteps&) = delete;
   TAllSteps& operator=(const TAllSteps&) = delete;
-  virtual ~TAllSteps() = default;
+  virtual ~TAllSteps();
 
   int Count() const { return static_cast<int>(Lines.size()); }
   TOneProgStep& Line(int index) { return *Lines[static_cast<std::size_t>(index)]; }
@@ -27,9 +43,28 @@ class TAllSteps {
 
   // The first step with exactly that Id; comments are never jump targets.
   virtual int IndexOfId(std::string_view name) const { return FindId(name, false); }
+  virtual void StartAll();
+  virtual void StopAll();
+  virtual void PauseAll();
+  virtual void TerminateAll();
   virtual void Renumber();
   int FindId(std::string_view name, bool include_comments) const;
-  void SetModified() { Modified = true; }
+  void SetModified();
+
+  // While halted every program is paused and none can be started.
+  void SetHalted(bool halted);
+  bool IsHalted() const { return Halted.load(); }
+
+  // Changes whenever lines are added, removed, replaced or renumbered.
+  std::uint64_t Structure() const { return StructureVersion.load(); }
+  // Changes with the structure and with every change marked by SetModified, such as
+  // a new Id: lookups by name that are cached must be made again.
+  std::uint64_t Changes() const { return ChangeVersion.load(); }
+  void LinesChanged();
+
+  // Program threads hold it shared while they run a step; whoever adds, removes or
+  // replaces lines holds it exclusively, with every program paused.
+  mutable std::shared_mutex LinesLock;
 
   // Replaces the list by the file's lines. False when the file could not be read; the
   // user has been told why, and the list holds only the end marker.
@@ -43,20 +78,29 @@ class TAllSteps {
   // The bytes SaveToFile writes.
   std::string FileText() const;
 
-  bool Modified = false;
+  std::atomic<bool> Modified{false};
   std::string FileName;
+  TStepsOwner* Form = nullptr;
 
  private:
+  template <class TAction>
+  void ForEachProgram(TAction action);
+
   void Clear();
   void AppendEndMarker();
 
   std::vector<std::unique_ptr<TOneProgStep>> Lines;
+  std::atomic<bool> Halted{false};
+  std::atomic<std::uint64_t> StructureVersion{0};
+  std::atomic<std::uint64_t> ChangeVersion{0};
 };
 
 // The step of that line, or none for an index outside the list.
 TStepBasic* StepAt(TAllSteps& steps, int index);
 const TStepBasic* StepAt(const TAllSteps& steps, int index);
 bool DeleteLine(TAllSteps& steps, int index);
+// Asks the owning editor to select the line.
+void ShowLineInEditor(TAllSteps& steps, int index);
 
 // The Ids of every step of that class or a class derived from it, in list order,
 // then the extra entries: what the step dialogs offer in their lists.

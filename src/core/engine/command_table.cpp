@@ -2,8 +2,13 @@
 
 #include "engine/available_steps.h"
 #include "engine/comment_steps.h"
+#include "engine/component_steps.h"
+#include "engine/flow_steps.h"
 #include "engine/label_step.h"
-#include "engine/step_double.h"
+#include "engine/param_steps.h"
+#include "engine/post_msgs.h"
+#include "engine/stack_steps.h"
+#include "engine/step_program.h"
 
 namespace sheetline {
 namespace {
@@ -23,7 +28,24 @@ void RegisterCommandTable() {
   Register<TStepProgComment>();   // --          Comment for one program
   Register<TStepComment>();       // -           Pure comment
   Register<TStepLabel>();         // Label       Place where to jump
+  Register<TStepProgram>();       // Program     Program to run
+  Register<TStepGoto>();          // Goto        Command to jump
+  Register<TStepIfTrueGoto>();    // IfTrueGoto  Jump if previous condition true
+  Register<TStepIfFalseGoto>();   // IfFalseGoto Jump if previous condition false
+  Register<TStepRepeat>();        // Repeat      Repeat the program from start!
+  Register<TStepPause>();         // Pause       Stop the program!
+  Register<TStepRun>();           // Run         Continue the program!
+  Register<TStepStart>();         // Start       Start and run the program!
+  Register<TStepWait>();          // Wait        Waits choosen amount of seconds!
+  Register<TStepCall>();          // Call        Subroutine to go
   Register<TStepDouble>();        // Double      Real number as a variable
+  Register<TStepPost>();          // Post        Message to post
+  Register<TStepCalc>();          // Calc        Operates to the parameter
+  Register<TStepParamCondition>();   // ParamCond   Condition for parameter
+  Register<TStepCalcStack>();        // CalcStack   Operates to the stack
+  Register<TStepStackCondition>();   // StackCond   Condition for stack
+  Register<TStepCalcParam>();        // CalcVParam  Operates to the VParam
+  Register<TStepParamVCondition>();  // VParamCond  Condition for VParam
 }
 
 }  // namespace sheetline

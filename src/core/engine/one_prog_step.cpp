@@ -1,5 +1,6 @@
 #include "engine/one_prog_step.h"
 
+#include "engine/all_steps.h"
 #include "engine/available_steps.h"
 #include "engine/comment_steps.h"
 
@@ -40,6 +41,7 @@ void TOneProgStep::SetCommand(int command_index) {
   Step->Line = this;
   Step->Steps = Steps;
   Step->Index = Index;
+  if (Steps) Steps->LinesChanged();
 }
 
 // A comment text "Keyword::parameters" whose keyword is a command becomes that

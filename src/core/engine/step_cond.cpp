@@ -1,7 +1,7 @@
 #include "engine/step_cond.h"
 
 #include "engine/all_steps.h"
-#include "engine/running_program.h"
+#include "engine/step_program.h"
 
 namespace sheetline {
 

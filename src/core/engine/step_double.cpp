@@ -1,6 +1,6 @@
 #include "engine/step_double.h"
 
-#include "engine/running_program.h"
+#include "engine/step_program.h"
 #include "platform/services.h"
 #include "util/number_text.h"
 
@@ -29,14 +29,16 @@ void TStepDouble::Prepare(TStepValue& context) {
     context.Value = context.Program ? context.Program->PopValue() : 0;
 }
 
-std::string TStepDouble::GetParams() const {
-  return StepNumber.FromStack ? "Pop" : FormatSettingsNumber(GetDecimals(), StepNumber.Value);
+void TStepNumber::Read(std::string_view text) {
+  FromStack = text == "Pop";
+  Value = FromStack ? 0 : ParseSettingsNumber(text, 0);
 }
 
-void TStepDouble::SetParams(const std::string& text) {
-  StepNumber.FromStack = text == "Pop";
-  StepNumber.Value = StepNumber.FromStack ? 0 : ParseSettingsNumber(text, 0);
-}
+std::string TStepNumber::Text(int decimals) const { return FromStack ? "Pop" : FormatSettingsNumber(decimals, Value); }
+
+std::string TStepDouble::GetParams() const { return StepNumber.Text(GetDecimals()); }
+
+void TStepDouble::SetParams(const std::string& text) { StepNumber.Read(text); }
 
 bool TStepDouble::SetValue(double value) {
   StepNumber.Value = value;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <string>
+#include <string_view>
+
 #include "engine/step_basic.h"
 #include "util/shared_real.h"
 
@@ -9,7 +13,11 @@ struct TStepNumber {
   TSharedReal Value = 0;
   // The parameter text was exactly "Pop": the value comes off the program's real
   // stack each time the program arrives.
-  bool FromStack = false;
+  std::atomic<bool> FromStack = false;
+
+  // "Pop" (exactly, letter case counts) or a number as files write it; 0 when it is none.
+  void Read(std::string_view text);
+  std::string Text(int decimals) const;
 };
 
 // A real-number step; the base of every step that carries a number.

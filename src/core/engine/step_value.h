@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 namespace sheetline {
 
-class TRunningProgram;
+class TStepProgram;
+class TStepBasic;
+class TComponentValue;
 
 // The execution context of one running program, handed to the step it stands on.
 struct TStepValue {
@@ -10,9 +14,13 @@ struct TStepValue {
   double Value = 0;
   // A reading a step takes on arrival and compares against later.
   double Reference = 0;
+  // What the current calculation or condition acts on, found by its Prepare: a
+  // parameter's step, or a window component.
+  TStepBasic* Target = nullptr;
+  std::shared_ptr<TComponentValue> TargetComponent;
   // Position of the running program's header line.
   int ProgramIndex = 0;
-  TRunningProgram* Program = nullptr;
+  TStepProgram* Program = nullptr;
   // Result of the last condition or calculation; only those steps touch it, so it
   // survives labels, jumps and comments until an IfTrueGoto or IfFalseGoto reads it.
   bool Condition = false;

@@ -1,8 +1,28 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sheetline {
+
+class TAllSteps;
+
+// A calculation or condition as its dialog shows it.
+struct TFormulaQuestion {
+  enum class TKind { Parameter, Component, Stack };
+  TKind Kind = TKind::Parameter;
+  std::string Prompt;
+  // The operators to choose from, in table order.
+  std::vector<std::string> Operators;
+  // The list the formula's line lives in, for the names to offer.
+  const TAllSteps* Steps = nullptr;
+  std::string FormName;
+  std::string Name;
+  int OpIndex = 0;
+  double Value = 0;
+  bool FromStack = false;
+};
 
 // The questions a step asks when it is edited. The windows answer them with real
 // dialogs; tools and tests with scripted answers. Each returns true when the user
@@ -15,6 +35,12 @@ class TDialogService {
   // The label dialog; `level` is given only for a block comment.
   virtual bool AskLabel(const std::string& caption, std::string& text, int* level) = 0;
   virtual bool AskCommentAndId(const std::string& prompt, std::string& comment, std::string& id) = 0;
+  virtual bool AskProgram(const std::string& caption, const TAllSteps* steps, std::string& name,
+                          std::string& start_id, double& interval) = 0;
+  virtual bool AskTarget(const std::string& caption, const TAllSteps* steps, std::string& target,
+                         std::string& program_name) = 0;
+  virtual bool AskPost(int& message_id, std::uint16_t& w, std::int32_t& l) = 0;
+  virtual bool AskFormula(TFormulaQuestion& formula) = 0;
 };
 
 }  // namespace sheetline

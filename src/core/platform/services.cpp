@@ -1,5 +1,7 @@
 #include "platform/services.h"
 
+#include "platform/component_access.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -11,6 +13,10 @@ class TNobodyAnswers final : public TDialogService {
   bool AskNumber(const std::string&, double&, int, double, double) override { return false; }
   bool AskLabel(const std::string&, std::string&, int*) override { return false; }
   bool AskCommentAndId(const std::string&, std::string&, std::string&) override { return false; }
+  bool AskProgram(const std::string&, const TAllSteps*, std::string&, std::string&, double&) override { return false; }
+  bool AskTarget(const std::string&, const TAllSteps*, std::string&, std::string&) override { return false; }
+  bool AskPost(int&, std::uint16_t&, std::int32_t&) override { return false; }
+  bool AskFormula(TFormulaQuestion&) override { return false; }
 };
 
 class TStandardErrorMessages final : public TUserMessages {
@@ -25,6 +31,7 @@ TNobodyAnswers nobody_answers;
 TStandardErrorMessages standard_error_messages;
 std::atomic<TDialogService*> dialog_service{&nobody_answers};
 std::atomic<TUserMessages*> user_messages{&standard_error_messages};
+std::atomic<TComponentAccess*> component_access{nullptr};
 
 }  // namespace
 
@@ -33,5 +40,8 @@ void SetDialogService(TDialogService* service) { dialog_service.store(service ? 
 
 TUserMessages& UserMessages() { return *user_messages.load(); }
 void SetUserMessages(TUserMessages* messages) { user_messages.store(messages ? messages : &standard_error_messages); }
+
+TComponentAccess* ComponentAccess() { return component_access.load(); }
+void SetComponentAccess(TComponentAccess* access) { component_access.store(access); }
 
 }  // namespace sheetline

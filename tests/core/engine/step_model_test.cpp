@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/all_steps.h"
 #include "engine/available_steps.h"
 #include "engine/command_table.h"
 #include "engine/comment_steps.h"
 #include "engine/label_step.h"
-#include "engine/running_program.h"
+#include "engine/step_program.h"
 #include "engine/step_cond.h"
 #include "support/scripted_dialogs.h"
 #include "support/step_fixtures.h"
@@ -13,7 +15,7 @@
 namespace sheetline {
 namespace {
 
-constexpr int kBlockComment = 0, kProgComment = 1, kComment = 2, kLabel = 3, kDouble = 4;
+constexpr int kBlockComment = 0, kProgComment = 1, kComment = 2, kLabel = 3, kDouble = 14;
 
 class StepModel : public testing::Test {
  protected:
@@ -38,19 +40,50 @@ TEST_F(StepModel, RegistryFollowsTheCommandTable) {
       {"--", "Comment for one program"},
       {"-", "Pure comment"},
       {"Label", "Place where to jump"},
+      {"Program", "Program to run"},
+      {"Goto", "Command to jump"},
+      {"IfTrueGoto", "Jump if previous condition true"},
+      {"IfFalseGoto", "Jump if previous condition false"},
+      {"Repeat", "Repeat the program from start!"},
+      {"Pause", "Stop the program!"},
+      {"Run", "Continue the program!"},
+      {"Start", "Start and run the program!"},
+      {"Wait", "Waits choosen amount of seconds!"},
+      {"Call", "Subroutine to go"},
       {"Double", "Real number as a variable"},
+      {"CondAInpOn", "True when selected input is on  (state)."},
+      {"CondAInpOff", "True when selected input is off (state)."},
+      {"DoAOutOn", "Set selected output on (perm)."},
+      {"DoAOutOff", "Set selected output off (perm)."},
+      {"CondMeas>", "True when measure is > chosen value"},
+      {"CondMeas<", "True when measure is < chosen value"},
+      {"CondMove", "True when line has gone this much forward(+) or backward(-)"},
+      {"Post", "Message to post"},
+      {"Calc", "Operates to the parameter"},
+      {"ParamCond", "Condition for parameter"},
+      {"CalcStack", "Operates to the stack"},
+      {"StackCond", "Condition for stack"},
+      {"CalcVParam", "Operates to the VParam"},
+      {"VParamCond", "Condition for VParam"},
   };
+  // The card commands come with the card layer; every other command stands at its place.
+  const std::set<std::string> not_yet{"CondAInpOn", "CondAInpOff", "DoAOutOn", "DoAOutOff",
+                                      "CondMeas>",  "CondMeas<",   "CondMove"};
   const TAvailableSteps& registry = AvailableSteps();
-  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(table)));
-  for (int i = 0; i < registry.Count(); ++i) {
-    EXPECT_EQ(registry.At(i)->GetKeyword(), table[i].Keyword) << i;
-    EXPECT_EQ(registry.At(i)->GetExplanation(), table[i].Explanation) << i;
-    EXPECT_EQ(registry.IndexOfKeyword(table[i].Keyword), i);
+  int position = 0;
+  for (const Row& row : table) {
+    if (not_yet.count(row.Keyword)) continue;
+    ASSERT_LT(position, registry.Count());
+    EXPECT_EQ(registry.At(position)->GetKeyword(), row.Keyword) << position;
+    EXPECT_EQ(registry.At(position)->GetExplanation(), row.Explanation) << position;
+    EXPECT_EQ(registry.IndexOfKeyword(row.Keyword), position);
+    ++position;
   }
+  EXPECT_EQ(registry.Count(), position);
   EXPECT_EQ(registry.Keywords().front(), "---");
-  EXPECT_EQ(registry.IndexOfKeyword("  label "), kLabel);
+  EXPECT_EQ(registry.IndexOfKeyword("  goto "), 5);
   EXPECT_EQ(registry.IndexOfKeyword("DOUBLE"), kDouble);
-  EXPECT_EQ(registry.IndexOfKeyword("Label2"), -1);
+  EXPECT_EQ(registry.IndexOfKeyword("Goto2"), -1);
   EXPECT_EQ(registry.IndexOfKeyword(""), -1);
   EXPECT_EQ(registry.At(registry.Count()), nullptr);
 }
@@ -184,16 +217,9 @@ TEST_F(StepModel, DoubleParameterText) {
   }
 }
 
-class TFakeProgram : public TRunningProgram {
- public:
-  double PopValue() override { return Values.empty() ? 0 : Values.back(); }
-  void ResetEvent() override { ++Resets; }
-  std::vector<double> Values{42};
-  int Resets = 0;
-};
-
 TEST_F(StepModel, DoublePreparesItsNumberOrPopsIt) {
-  TFakeProgram program;
+  TStepProgram program;
+  program.PushValue(42);
   TStepValue context;
   context.Program = &program;
   context.Reference = 9;
@@ -205,6 +231,7 @@ TEST_F(StepModel, DoublePreparesItsNumberOrPopsIt) {
   step.SetParams("Pop");
   step.Prepare(context);
   EXPECT_EQ(context.Value, 42);
+  EXPECT_TRUE(program.ValueStack.IsEmpty());
 }
 
 // A condition whose outcome the test sets, and a step that reads the flag as the

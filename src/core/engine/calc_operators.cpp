@@ -1,0 +1,68 @@
+#include "engine/calc_operators.h"
+
+#include "engine/step_program.h"
+#include "util/text_fields.h"
+
+namespace sheetline {
+namespace {
+
+enum TCalcOp { kAdd, kSubtract, kMultiply, kDivide, kAssign, kPush, kPop };
+
+using TArithmetic = double (*)(double current, double operand);
+using TComparison = bool (*)(double difference);
+
+constexpr TArithmetic kArithmetic[] = {
+    [](double c, double x) { return c + x; },
+    [](double c, double x) { return c - x; },
+    [](double c, double x) { return c * x; },
+    [](double c, double x) { return x == 0 ? 0 : c / x; },
+    [](double, double x) { return x; },
+};
+
+constexpr TComparison kComparisons[] = {
+    [](double d) { return d < 0; },  [](double d) { return d <= 0; }, [](double d) { return d == 0; },
+    [](double d) { return d != 0; }, [](double d) { return d >= 0; }, [](double d) { return d > 0; },
+};
+
+}  // namespace
+
+const std::vector<std::string>& CalcOperators() {
+  static const std::vector<std::string> table{"+", "-", "*", "/", "=", "Push", "Pop"};
+  return table;
+}
+
+const std::vector<std::string>& CompareOperators() {
+  static const std::vector<std::string> table{"<", "<=", "=", "!=", ">=", ">"};
+  return table;
+}
+
+bool CalcTakesOperand(int op_index) { return op_index != kPush && op_index != kPop; }
+
+TCalcResult Calculate(int op_index, double current, double operand, TStepProgram* program) {
+  if (op_index == kPush) {
+    if (program) program->PushValue(current);
+    return {0, false};
+  }
+  if (op_index == kPop) return {program ? program->PopValue() : 0, true};
+  return {kArithmetic[op_index](current, operand), true};
+}
+
+bool Compare(int op_index, double value, double operand) { return kComparisons[op_index](value - operand); }
+
+std::vector<std::string_view> FormulaFields(std::string_view text) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const std::size_t blank = text.find(' ');
+    fields.push_back(text.substr(0, blank));
+    if (blank == std::string_view::npos) return fields;
+    text.remove_prefix(blank + 1);
+  }
+}
+
+int OperatorIndex(const std::vector<std::string>& table, std::string_view text) {
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (SameTextIgnoringCase(table[i], text)) return static_cast<int>(i);
+  return 0;
+}
+
+}  // namespace sheetline

@@ -1,0 +1,107 @@
+#include "engine/flow_steps.h"
+
+#include <climits>
+#include <cmath>
+
+#include "engine/all_steps.h"
+#include "engine/step_program.h"
+#include "platform/services.h"
+#include "util/number_text.h"
+#include "util/text_fields.h"
+
+namespace sheetline {
+namespace {
+
+constexpr std::string_view kIn = " in ";
+constexpr std::size_t kLongestProgramName = 100;
+// A target that is this number, or no number at all, is no relative jump.
+constexpr double kNoOffset = 12345;
+
+// The position a relative jump lands on. One before the first line stays where it
+// is, as one beyond the last does: neither is a return from a call.
+int RelativePosition(int from, double offset) {
+  const double position = from + std::trunc(offset);
+  if (position < 0) return -2;
+  return position > INT_MAX ? INT_MAX : static_cast<int>(position);
+}
+
+}  // namespace
+
+bool TStepGoto::Edit() {
+  std::string target = Target;
+  std::string program = ProgName;
+  if (!DialogService().AskTarget(EditPrompt(), Steps, target, program) || target.empty()) return false;
+  Target = target;
+  ProgName = program;
+  return true;
+}
+
+std::string TStepGoto::GetParams() const { return ProgName.empty() ? Target : Target + "  in  " + ProgName; }
+
+void TStepGoto::SetParams(const std::string& text) {
+  const std::size_t in = text.find(kIn);
+  if (in == std::string::npos) {
+    Target = text;
+    ProgName.clear();
+    return;
+  }
+  Target = Trim(std::string_view(text).substr(0, in));
+  ProgName = Trim(std::string_view(text).substr(in + kIn.size(), kLongestProgramName));
+}
+
+TStepProgram* TStepGoto::ResolveProgram(const TStepValue& context, bool& same) const {
+  const int position = ProgName.empty() ? context.ProgramIndex : Steps->IndexOfId(ProgName);
+  same = position == context.ProgramIndex;
+  return dynamic_cast<TStepProgram*>(StepAt(*Steps, position));
+}
+
+int TStepGoto::Execute(TStepValue& context) {
+  if (!Line || !Steps) return NextIndex();
+  const double offset = ParseDisplayNumber(Target, kNoOffset);
+  if (offset != kNoOffset) return RelativePosition(Index, offset);
+  bool same = false;
+  const int position = Steps->IndexOfId(Target);
+  if (position >= 0) {
+    TStepProgram* program = ResolveProgram(context, same);
+    if (!program) return NextIndex();
+    if (same) return position;
+    program->JumpTo(position);
+    return NextIndex();
+  }
+  TStepProgram* program = ResolveProgram(context, same);
+  if (!program) return NextIndex();
+  if (SameTextIgnoringCase(Target, "Pause")) {
+    program->Pause();
+  } else if (SameTextIgnoringCase(Target, "Repeat")) {
+    if (same) return -1;
+    program->Start();
+  } else if (SameTextIgnoringCase(Target, "Run")) {
+    program->Resume();
+  } else if (SameTextIgnoringCase(Target, "Start")) {
+    program->StartAndRun();
+  }
+  return NextIndex();
+}
+
+void TStepRepeat::SetParams(const std::string& text) {
+  Target = GetKeyword();
+  ProgName = text;
+}
+
+int TStepCall::Execute(TStepValue& context) {
+  if (Line && Steps) {
+    bool same = false;
+    if (TStepProgram* program = ResolveProgram(context, same)) program->PushReturn(NextIndex());
+  }
+  return TStepGoto::Execute(context);
+}
+
+int TStepWait::Execute(TStepValue& context) {
+  // Milliseconds, truncated; a negative time waits until the program is woken.
+  const double ms = std::trunc(context.Value * 1000);
+  const int wait = std::isnan(ms) ? 0 : ms < 0 ? -1 : ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+  context.Condition = context.Program ? context.Program->WaitMs(wait) : true;
+  return NextIndex();
+}
+
+}  // namespace sheetline

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <string>
+
+#include "engine/step_double.h"
+
+namespace sheetline {
+
+class TStepProgram;
+
+// A jump: to an Id, by a relative number of lines, or one of the program commands
+// "Pause", "Repeat", "Run" and "Start". With " in " and a program name it acts on that
+// program while the executing one goes on with its next line.
+class TStepGoto : public TStepDouble {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepGoto>(); }
+  bool Edit() override;
+  std::string GetKeyword() const override { return "Goto"; }
+  std::string GetExplanation() const override { return "Command to jump"; }
+  int Execute(TStepValue& context) override;
+  // Value and Condition pass through a jump unchanged.
+  void Prepare(TStepValue&) override {}
+  std::string GetParams() const override;
+  void SetParams(const std::string& text) override;
+  int GetDecimals() const override { return 2; }
+
+  std::string Target;
+  std::string ProgName;
+
+ protected:
+  virtual std::string EditPrompt() const { return "Give place where to jump"; }
+  // The program the step acts on; `same` when it is the executing one.
+  TStepProgram* ResolveProgram(const TStepValue& context, bool& same) const;
+};
+
+// A jump taken only on the flag of the last condition.
+class TStepIfGoto : public TStepGoto {
+ public:
+  virtual int JumpIf(TStepValue& context, bool flag) { return flag ? TStepGoto::Execute(context) : NextIndex(); }
+  bool ReadsCondition() const override { return true; }
+};
+
+class TStepIfTrueGoto : public TStepIfGoto {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepIfTrueGoto>(); }
+  std::string GetKeyword() const override { return "IfTrueGoto"; }
+  std::string GetExplanation() const override { return "Jump if previous condition true"; }
+  int Execute(TStepValue& context) override { return JumpIf(context, context.Condition); }
+};
+
+class TStepIfFalseGoto : public TStepIfGoto {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepIfFalseGoto>(); }
+  std::string GetKeyword() const override { return "IfFalseGoto"; }
+  std::string GetExplanation() const override { return "Jump if previous condition false"; }
+  int Execute(TStepValue& context) override { return JumpIf(context, !context.Condition); }
+};
+
+// A program command on a program, by default the executing one: its target is always
+// its own keyword, and only the program name is written.
+class TStepRepeat : public TStepGoto {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepRepeat>(); }
+  std::string GetKeyword() const override { return "Repeat"; }
+  std::string GetExplanation() const override { return "Repeat the program from start!"; }
+  std::string GetParams() const override { return ProgName; }
+  void SetParams(const std::string& text) override;
+};
+
+class TStepPause : public TStepRepeat {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepPause>(); }
+  std::string GetKeyword() const override { return "Pause"; }
+  std::string GetExplanation() const override { return "Stop the program!"; }
+};
+
+class TStepRun : public TStepRepeat {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepRun>(); }
+  std::string GetKeyword() const override { return "Run"; }
+  std::string GetExplanation() const override { return "Continue the program!"; }
+};
+
+class TStepStart : public TStepRepeat {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepStart>(); }
+  std::string GetKeyword() const override { return "Start"; }
+  std::string GetExplanation() const override { return "Start and run the program!"; }
+};
+
+// A jump that leaves the line after it on the return stack of the program it acts on.
+class TStepCall : public TStepGoto {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCall>(); }
+  std::string GetKeyword() const override { return "Call"; }
+  std::string GetExplanation() const override { return "Subroutine to go"; }
+  int Execute(TStepValue& context) override;
+
+ protected:
+  std::string EditPrompt() const override { return "Give place where to go as subroutine"; }
+};
+
+// Holds the program for its number of seconds; Condition tells whether the whole
+// time passed (false when a pause or shutdown cut it short).
+class TStepWait : public TStepDouble {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepWait>(); }
+  std::string GetKeyword() const override { return "Wait"; }
+  std::string GetExplanation() const override { return "Waits choosen amount of seconds!"; }
+  int Execute(TStepValue& context) override;
+  int GetDecimals() const override { return 3; }
+};
+
+}  // namespace sheetline

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/event.h"
+
+namespace sheetline {
+
+class TStepProgram;
+class TAllSteps;
+
+// The thread of one started program: runs its steps one per cycle, waits the
+// program's interval only when a step kept it on its line, and suspends itself while
+// the program is paused.
+class TProgThread {
+ public:
+  // Starts the thread, which first waits to be set running.
+  explicit TProgThread(TStepProgram& program);
+  TProgThread(const TProgThread&) = delete;
+  TProgThread& operator=(const TProgThread&) = delete;
+  ~TProgThread();
+
+  void SetRunning(bool running);
+  // Ends the thread, waking it from any wait. A thread that does not end within
+  // 1000 ms is never killed: it is left to end by itself, and `keep_alive` (the list
+  // of steps it may still be running) stays alive until it has. Without a list to
+  // keep alive it is waited for until it ends.
+  void Shutdown(std::shared_ptr<TAllSteps> keep_alive);
+
+  bool IsRunning() const { return Running.load(); }
+  bool IsFinished() const { return Finished.load(); }
+  bool IsTerminated() const { return Terminated.load(); }
+  bool IsThisThread() const { return std::this_thread::get_id() == Id.load(); }
+
+  TStepProgram& Program;
+  TEvent Event;
+
+ private:
+  friend class TStepProgram;
+
+  void Execute();
+  void End();
+
+  std::atomic<bool> Running{false};
+  std::atomic<bool> Terminated{false};
+  std::atomic<bool> Finished{false};
+  std::mutex FinishMutex;
+  std::condition_variable FinishedChanged;
+  std::shared_ptr<TAllSteps> KeepAlive;
+  std::atomic<std::thread::id> Id;
+  std::thread Thread;
+};
+
+}  // namespace sheetline

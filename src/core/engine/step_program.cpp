@@ -1,0 +1,317 @@
+#include "engine/step_program.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "engine/all_steps.h"
+#include "engine/prog_thread.h"
+#include "engine/runtime_lock.h"
+#include "platform/services.h"
+#include "util/number_text.h"
+#include "util/text_fields.h"
+
+namespace sheetline {
+namespace {
+
+constexpr std::size_t kLongestIntervalText = 100;
+
+}  // namespace
+
+TStepProgram::TStepProgram() = default;
+
+TStepProgram::~TStepProgram() { Thread.reset(); }
+
+bool TStepProgram::Edit() {
+  std::string name = Id;
+  std::string start_id = StartId;
+  double interval = Interval;
+  if (!DialogService().AskProgram("Give the program information", Steps, name, start_id, interval) || name.empty())
+    return false;
+  Id = name;
+  StartId = start_id;
+  Interval = interval;
+  return true;
+}
+
+std::string TStepProgram::GetParams() const {
+  std::string text = Id;
+  if (!StartId.empty()) text += " start " + StartId;
+  return text + ", " + FormatSettingsNumber(0, Interval);
+}
+
+// "Feed start Begin, 100": the name, where to start, the interval in milliseconds.
+void TStepProgram::SetParams(const std::string& params) {
+  const std::string text = params.empty() ? "start Pause,100" : params;
+  const std::size_t comma = text.find(',');
+  const std::string_view before_comma = std::string_view(text).substr(0, comma);
+  const std::size_t start = before_comma.find("start");
+  Id = Trim(before_comma.substr(0, start));
+  StartId = start == std::string_view::npos ? std::string() : std::string(Trim(before_comma.substr(start + 5)));
+  Interval = comma == std::string::npos ? 0 : ParseSettingsNumber(text.substr(comma + 1, kLongestIntervalText), 0);
+}
+
+TEvent* TStepProgram::EventHandle() { return Thread ? &Thread->Event : nullptr; }
+
+bool TStepProgram::IsRunning() const { return Thread && Thread->IsRunning(); }
+
+bool TStepProgram::OnOwnThread() const { return !Thread || Thread->IsThisThread(); }
+
+bool TStepProgram::SetPendingJump(int position) {
+  std::lock_guard lock(StateMutex);
+  PendingJump = position;
+  return true;
+}
+
+void TStepProgram::MoveTo(int position) {
+  CurrentIndex = position;
+  Context.ProgramIndex = Index;
+  Context.Program = this;
+  PreparedStructure = Steps->Structure();
+  if (TStepBasic* step = StepAt(*Steps, position)) step->Prepare(Context);
+}
+
+bool TStepProgram::GoToStep(int position) {
+  if (!HasLine()) return false;
+  if (position == -1) {
+    if (ReturnStack.IsEmpty()) {
+      Start();
+      return true;
+    }
+    position = ReturnStack.Pop();
+  }
+  // A relative jump before the first line, like one beyond the last, leaves the program where it is.
+  if (position < 0 || position >= Steps->Count()) return false;
+  MoveTo(position);
+  return true;
+}
+
+bool TStepProgram::StepOnce() {
+  const int current = CurrentIndex;
+  TStepBasic* step = StepAt(*Steps, current);
+  if (!step) return false;
+  const int next = step->Execute(Context);
+  if (next == current) return true;
+  const bool moved = GoToStep(next);
+  ApplyPendingJump();
+  return moved;
+}
+
+bool TStepProgram::ThreadStep() {
+  int expected = -2;
+  if (!LastIndex.compare_exchange_strong(expected, -1)) LastIndex = CurrentIndex.load();
+  // Lines changed under the program since it moved: it waits for its fresh start.
+  if (PreparedStructure != Steps->Structure()) {
+    Thread->SetRunning(false);
+    return true;
+  }
+  return StepOnce();
+}
+
+bool TStepProgram::ApplyPendingJump() {
+  int jump = kNoJump;
+  {
+    std::lock_guard lock(StateMutex);
+    std::swap(jump, PendingJump);
+  }
+  if (jump == kNoJump || jump == CurrentIndex) return true;
+  GoToStep(jump);
+  return false;
+}
+
+bool TStepProgram::HasRequestsLocked() const {
+  return PendingStart || !PendingReturns.empty() || PendingJump != kNoJump;
+}
+
+void TStepProgram::ApplyRequests() {
+  std::optional<TPendingStart> start;
+  std::vector<int> returns;
+  {
+    std::lock_guard lock(StateMutex);
+    start.swap(PendingStart);
+    returns.swap(PendingReturns);
+  }
+  if (start) {
+    ReturnStack.Clear();
+    ValueStack.Clear();
+    LastIndex = -2;
+    MoveTo(start->Position);
+  }
+  for (const int position : returns) ReturnStack.Push(position);
+  ApplyPendingJump();
+}
+
+bool TStepProgram::TakeHold() {
+  {
+    std::lock_guard lock(StateMutex);
+    if (Thread->Running && !SingleStepping) return false;
+    SingleStepping = false;
+    Thread->Running = false;
+  }
+  ApplyPendingJump();
+  return true;
+}
+
+void TStepProgram::SuspendUntilResumed() {
+  std::unique_lock lock(StateMutex);
+  for (;;) {
+    if (Thread->Terminated || Thread->Running) return;
+    if (HasRequestsLocked()) {
+      lock.unlock();
+      {
+        std::shared_lock lines(Steps->LinesLock);
+        ApplyRequests();
+      }
+      lock.lock();
+      continue;
+    }
+    Resumed.wait(lock);
+  }
+}
+
+// Where a start puts the program: the step named by StartId, else the program's own
+// header, held there when StartId is "Pause".
+int TStepProgram::StartPosition(bool& started_paused) const {
+  started_paused = false;
+  const int named = StartId.empty() ? -1 : Steps->IndexOfId(StartId);
+  if (named >= 0) return named;
+  started_paused = SameTextIgnoringCase(StartId, "Pause");
+  return Index;
+}
+
+bool TStepProgram::Start() {
+  if (!HasLine()) return false;
+  if (Steps->IsHalted()) {
+    if (OnOwnThread()) {
+      ReturnStack.Clear();
+      ValueStack.Clear();
+    }
+    return false;
+  }
+  std::lock_guard runtime(RuntimeLock());
+  if (!Thread && !Steps->weak_from_this().lock()) return false;  // a stuck thread could outlive a list not held by a shared_ptr
+  bool started_paused = false;
+  const int position = StartPosition(started_paused);
+  if (OnOwnThread()) {
+    // No thread yet, or the program restarting itself: nothing else is moving it.
+    ReturnStack.Clear();
+    ValueStack.Clear();
+    LastIndex = -2;
+    {
+      std::lock_guard lock(StateMutex);
+      PendingJump = kNoJump;
+      PendingReturns.clear();
+      StartedPaused = started_paused;
+    }
+    MoveTo(position);
+    if (!Thread) Thread = std::make_unique<TProgThread>(*this);
+  } else {
+    Pause();
+    {
+      std::lock_guard lock(StateMutex);
+      PendingJump = kNoJump;
+      PendingReturns.clear();
+      PendingStart = TPendingStart{position};
+      StartedPaused = started_paused;
+    }
+    Resumed.notify_all();
+  }
+  Thread->SetRunning(!started_paused && !Stopped);
+  return true;
+}
+
+bool TStepProgram::StartAndRun() {
+  if (!Start()) return false;
+  const bool continued = Continue();
+  std::this_thread::yield();
+  return continued;
+}
+
+void TStepProgram::Pause() {
+  if (Thread) Thread->SetRunning(false);
+}
+
+void TStepProgram::Stop() {
+  Stopped = true;
+  Pause();
+}
+
+bool TStepProgram::Resume() {
+  SingleStepping = false;
+  if (!Thread) return false;
+  if (Thread->IsRunning()) return true;
+  bool at_paused_start = false;
+  {
+    std::lock_guard lock(StateMutex);
+    const int position = PendingStart ? PendingStart->Position : CurrentIndex.load();
+    at_paused_start = position == Index && StartedPaused;
+  }
+  LastIndex = -2;
+  if (!at_paused_start) Thread->SetRunning(true);
+  Stopped = false;
+  return true;
+}
+
+bool TStepProgram::Continue() {
+  if (!Resume()) return false;
+  Thread->SetRunning(true);
+  return true;
+}
+
+bool TStepProgram::SingleStep() {
+  if (!Thread) return true;
+  Pause();
+  SingleStepping = true;
+  Thread->SetRunning(true);
+  return true;
+}
+
+bool TStepProgram::JumpTo(int position) {
+  if (!Thread) return false;
+  Thread->SetRunning(false);
+  if (!HasLine()) return false;
+  SetPendingJump(position);
+  Resume();
+  return true;
+}
+
+void TStepProgram::RestartAfterEdit() { Start(); }
+
+bool TStepProgram::KillThread() {
+  if (Thread) Thread->Shutdown(Steps ? Steps->weak_from_this().lock() : nullptr);
+  return true;
+}
+
+void TStepProgram::PushReturn(int position) {
+  if (OnOwnThread()) {
+    ReturnStack.Push(position);
+    return;
+  }
+  {
+    std::lock_guard lock(StateMutex);
+    PendingReturns.push_back(position);
+  }
+  Resumed.notify_all();
+}
+
+double TStepProgram::PickValue(double n) {
+  return ValueStack.Rotate(static_cast<int>(std::nearbyint(std::clamp(n, -1e9, 1e9))));
+}
+
+void TStepProgram::ResetEvent() {
+  if (Thread) Thread->Event.Reset();
+}
+
+bool TStepProgram::WaitMs(int ms) {
+  if (ms == 0) return true;
+  if (!Thread) return true;
+  Thread->Event.Reset();
+  {
+    // A pause or request that came before the reset must still cut the wait short.
+    std::lock_guard lock(StateMutex);
+    if (!Thread->Running || Thread->Terminated || HasRequestsLocked()) return false;
+  }
+  return !Thread->Event.Wait(ms);
+}
+
+}  // namespace sheetline

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/label_step.h"
+#include "engine/step_value.h"
+#include "engine/value_stacks.h"
+#include "platform/event.h"
+#include "util/shared_real.h"
+
+namespace sheetline {
+
+class TProgThread;
+
+// A "Program" line: the program's header in the file and the running program itself.
+// Each started program has one thread, which alone moves the program and runs its
+// steps; what others ask of it (start, jump, push a return position) is handed to
+// that thread and done at the beginning of its next cycle, so it never overlaps a step.
+class TStepProgram : public TStepLabel {
+ public:
+  static constexpr int kNoJump = -100;
+
+  TStepProgram();
+  ~TStepProgram() override;
+
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepProgram>(); }
+  bool Edit() override;
+  std::string GetKeyword() const override { return "Program"; }
+  std::string GetExplanation() const override { return "Program to run"; }
+  std::string GetInsertBefore() const override { return "--"; }
+  std::string GetInsertAfter() const override { return "Repeat"; }
+  void Prepare(TStepValue&) override {}
+  std::string GetParams() const override;
+  void SetParams(const std::string& text) override;
+  int GetLevel() const override { return 1; }
+  TColor GetBackColor() const override { return 0x00FFFF; }
+
+  // The wake-up event of the thread; none before the first start.
+  TEvent* EventHandle();
+  bool SetPendingJump(int position);
+  bool GoToStep(int position);
+  bool StepOnce();
+  bool HasLine() const { return Line != nullptr && Steps != nullptr; }
+  bool ThreadStep();
+  int GetCurrentIndex() const { return CurrentIndex.load(); }
+  bool ApplyPendingJump();
+  bool SingleStep();
+  bool Resume();
+  bool Continue();
+  void Pause();
+  bool JumpTo(int position);
+  void Stop();
+  bool Start();
+  bool StartAndRun();
+  void RestartAfterEdit();
+  bool KillThread();
+  void PushReturn(int position);
+  void PushValue(double value) { ValueStack.Push(value); }
+  double PopValue() { return ValueStack.Pop(); }
+  double PeekValue() const { return ValueStack.Peek(0); }
+  double PickValue(double n);
+  void ResetEvent();
+  // Waits up to ms milliseconds (a negative time: until woken); true when the time
+  // ran out, false when the program was paused, stopped, redirected or shut down.
+  bool WaitMs(int ms);
+
+  bool IsRunning() const;
+  bool IsSingleStepping() const { return SingleStepping.load(); }
+  bool IsStopped() const { return Stopped.load(); }
+
+  std::string StartId;
+  TSharedReal Interval = 0;
+  std::atomic<int> CurrentIndex{0};
+  // -2 right after a start or resume, -1 during the first cycle after it.
+  std::atomic<int> LastIndex{-2};
+  // Owned by the program's thread (or by the starter before the thread exists).
+  TStepValue Context;
+  TIntStack ReturnStack;
+  TDoubleStack ValueStack;
+
+ private:
+  friend class TProgThread;
+
+  struct TPendingStart {
+    int Position;
+  };
+
+  int StartPosition(bool& started_paused) const;
+  void MoveTo(int position);
+  bool OnOwnThread() const;
+  bool HasRequestsLocked() const;
+  // Runs on the program's thread: what others asked, in the order start, returns, jump.
+  void ApplyRequests();
+  // The end of a cycle: true when the program is to be held (paused or one step done).
+  bool TakeHold();
+  void SuspendUntilResumed();
+  void SetRunning(bool running);
+
+  // Guards the running state and the requests below; the thread suspends on Resumed.
+  mutable std::mutex StateMutex;
+  std::condition_variable Resumed;
+  std::atomic<bool> Stopped{false};
+  std::atomic<bool> StartedPaused{false};
+  std::atomic<bool> SingleStepping{false};
+  int PendingJump = kNoJump;
+  std::optional<TPendingStart> PendingStart;
+  std::vector<int> PendingReturns;
+  // The lines' structure the current step was prepared on; a step prepared on lines
+  // that have since changed is not run until the program is started again.
+  std::uint64_t PreparedStructure = 0;
+  std::unique_ptr<TProgThread> Thread;
+};
+
+}  // namespace sheetline
