@@ -1,38 +1,155 @@
-// sheetline-run: reads a program file without a display, for operators checking a
-// file and for tests. Messages go to standard error, one per line.
+// sheetline-run: the station's program file without a display, for operators checking
+// a file and for tests. It reads the file, and either shows it (--dump, --list) or
+// runs its programs as the station does, printing what they post. Messages go to
+// standard error, one per line.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/all_steps.h"
 #include "engine/command_table.h"
+#include "engine/post_msgs.h"
+#include "engine/step_program.h"
+#include "platform/message_receiver.h"
 #include "util/number_locale.h"
+#include "util/number_text.h"
 
 namespace {
 
 using namespace sheetline;
+using TClock = std::chrono::steady_clock;
 
 constexpr int kUsageError = 2;
 
 constexpr std::string_view kHelp =
     "Usage: sheetline-run --dump FILE\n"
     "       sheetline-run --list FILE\n"
+    "       sheetline-run [--start NAME]... [--for MS] [--until-post NAME] [--params] [--trace] FILE\n"
     "\n"
-    "Reads a logic program file and reports every unknown command on standard error.\n"
+    "Reads a logic program file; unknown commands are reported on standard error.\n"
     "\n"
-    "  --dump FILE   write the file as the station would save it (CR LF line ends)\n"
-    "  --list FILE   one line per step, the end marker included:\n"
-    "                position, keyword, id, parameters, comment and outline level,\n"
-    "                separated by TAB\n"
-    "  --help        show this text\n"
+    "  --dump FILE        write the file as the station would save it (CR LF line ends)\n"
+    "  --list FILE        one line per step, the end marker included: position, keyword,\n"
+    "                     id, parameters, comment and outline level, separated by TAB\n"
     "\n"
-    "Exit status: 0 when the file was read, 2 for a bad option or a file that can't be read.\n";
+    "Without --dump or --list, every program of FILE is started as the station starts\n"
+    "them, runs for a while, and is ended as the station ends it. Printed, TAB-separated:\n"
+    "  post  MS  ID  NAME  W  L   each message a program posts, when it arrives\n"
+    "  step  MS  PROGRAM  POS     each step run (with --trace)\n"
+    "  param ID  VALUE            each program parameter at the end (with --params)\n"
+    "MS counts whole milliseconds from the start.\n"
+    "\n"
+    "  --start NAME       start and run the program NAME once all are started, as the\n"
+    "                     main window's buttons do (repeatable)\n"
+    "  --for MS           run for MS milliseconds (default 1000)\n"
+    "  --until-post NAME  stop as soon as a message of that name is posted (at the latest\n"
+    "                     after --for)\n"
+    "  --params           print the program parameters at the end\n"
+    "  --trace            print every step run\n"
+    "  --help             show this text\n"
+    "\n"
+    "Exit status: 0 when the file was read (and run), 2 for a bad option, an unknown\n"
+    "program or a file that can't be read.\n";
+
+struct TOptions {
+  std::string Show;  // "--dump", "--list", or empty to run
+  std::string File;
+  std::vector<std::string> Starts;
+  int ForMs = 1000;
+  std::string UntilPost;
+  bool Params = false;
+  bool Trace = false;
+};
 
 int Usage(const std::string& problem) {
   std::cerr << "sheetline-run: " << problem << "\nTry 'sheetline-run --help'.\n";
   return kUsageError;
+}
+
+// Lines from several program threads, each written whole.
+class TOutput {
+ public:
+  explicit TOutput(TClock::time_point start) : Start(start) {}
+
+  long long Ms() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - Start).count();
+  }
+  void Line(const std::string& text) {
+    std::lock_guard lock(Mutex);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+
+ private:
+  TClock::time_point Start;
+  std::mutex Mutex;
+};
+
+// Stands in for the window that takes one named message: prints it and tells the
+// run when the awaited one has come.
+class TPrintingReceiver : public TMessageReceiver {
+ public:
+  TPrintingReceiver(int id, std::string name, TOutput& output, const std::string& awaited)
+      : Id(id), Name(std::move(name)), Output(output), Awaited(awaited == Name) {}
+
+  void Receive(int, std::uint16_t w, std::int32_t l) override {
+    Output.Line("post\t" + std::to_string(Output.Ms()) + "\t" + std::to_string(Id) + "\t" + Name + "\t" +
+                std::to_string(w) + "\t" + std::to_string(l));
+    if (!Awaited) return;
+    {
+      std::lock_guard lock(Mutex);
+      Arrived = true;
+    }
+    Changed.notify_all();
+  }
+
+  // True when the awaited message came before the time ran out.
+  static bool WaitFor(std::chrono::milliseconds time) {
+    std::unique_lock lock(Mutex);
+    return Changed.wait_for(lock, time, [] { return Arrived; });
+  }
+
+ private:
+  int Id;
+  std::string Name;
+  TOutput& Output;
+  bool Awaited;
+  static inline std::mutex Mutex;
+  static inline std::condition_variable Changed;
+  static inline bool Arrived = false;
+};
+
+// The named messages the station's windows register: the main window's and the
+// creasing panel's.
+std::vector<std::shared_ptr<TMessageReceiver>> RegisterStationMessages(TOutput& output, const std::string& awaited) {
+  struct TEntry {
+    int Id;
+    int Number;
+    const char* Name;
+  };
+  const TEntry entries[] = {
+      {1, 0x0464, "CutDone"},       {2, 0x0465, "CutIsNotUp"},   {3, 0x0466, "CutIsUp"},
+      {4, 0x0467, "PressDone"},     {5, 0x0468, "PressIsNotUp"}, {6, 0x0469, "PressIsUp"},
+      {7, 0x046A, "RearCutDone"},   {8, 0x046B, "RearCutIsUp"},  {41, 0x0590, "CreasingStart"},
+      {42, 0x0591, "CreasingOK"},   {43, 0x0592, "CreasingTimeOut"},
+  };
+  std::vector<std::shared_ptr<TMessageReceiver>> receivers;
+  for (const TEntry& entry : entries) {
+    receivers.push_back(std::make_shared<TPrintingReceiver>(entry.Id, entry.Name, output, awaited));
+    PostMsgs().RegisterPostMsg(entry.Id, entry.Number, entry.Name, receivers.back());
+  }
+  return receivers;
+}
+
+TStepProgram* FindProgram(TAllSteps& steps, const std::string& name) {
+  return dynamic_cast<TStepProgram*>(StepAt(steps, steps.IndexOfId(name)));
 }
 
 void WriteList(const TAllSteps& steps) {
@@ -46,37 +163,92 @@ void WriteList(const TAllSteps& steps) {
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
+int Run(const TOptions& options, const std::shared_ptr<TAllSteps>& steps) {
+  std::vector<TStepProgram*> starts;
+  for (const std::string& name : options.Starts) {
+    TStepProgram* program = FindProgram(*steps, name);
+    if (!program) {
+      std::cerr << "sheetline-run: no program named '" << name << "' in " << options.File << "\n";
+      return kUsageError;
+    }
+    starts.push_back(program);
+  }
+  TOutput output(TClock::now());
+  const auto receivers = RegisterStationMessages(output, options.UntilPost);
+  if (options.Trace) {
+    steps->OnStep = [&output](const TStepProgram& program, int position) {
+      output.Line("step\t" + std::to_string(output.Ms()) + "\t" + program.Id + "\t" + std::to_string(position));
+    };
+  }
+  for (int i = 0; i < steps->Count(); ++i)
+    if (auto* program = dynamic_cast<TStepProgram*>(steps->Line(i).Step.get())) program->RestartAfterEdit();
+  for (TStepProgram* program : starts) program->StartAndRun();
+
+  const auto time = std::chrono::milliseconds(options.ForMs);
+  if (options.UntilPost.empty())
+    std::this_thread::sleep_for(time);
+  else
+    TPrintingReceiver::WaitFor(time);
+  steps->TerminateAll();
+
+  if (options.Params) {
+    for (int i = 0; i < steps->Count(); ++i) {
+      const TStepBasic& step = *steps->Line(i).Step;
+      if (step.Id.find('?') != std::string::npos)
+        output.Line("param\t" + step.Id + "\t" + FormatSettingsNumber(4, step.GetValue()));
+    }
+  }
+  return 0;
+}
+
+bool ReadNumberOption(std::string_view text, int& value) { return ReadWholeNumber(text, value) && value >= 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   SetNumberLocaleFromSystem();
   RegisterCommandTable();
-  std::string mode;
-  std::string file;
+  TOptions options;
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+    const std::string arg = argv[i];
+    const bool takes_value = arg == "--dump" || arg == "--list" || arg == "--start" || arg == "--for" ||
+                             arg == "--until-post";
+    if (takes_value && i + 1 >= argc) return Usage(arg + " needs a value");
     if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
       return 0;
-    }
-    if (arg == "--dump" || arg == "--list") {
-      if (!mode.empty()) return Usage("give --dump or --list once");
-      if (i + 1 >= argc) return Usage(std::string(arg) + " needs a FILE");
-      mode = arg;
-      file = argv[++i];
+    } else if (arg == "--dump" || arg == "--list") {
+      if (!options.Show.empty() || !options.File.empty()) return Usage("give one FILE");
+      options.Show = arg;
+      options.File = argv[++i];
+    } else if (arg == "--start") {
+      options.Starts.push_back(argv[++i]);
+    } else if (arg == "--for") {
+      if (!ReadNumberOption(argv[++i], options.ForMs)) return Usage("--for needs whole milliseconds");
+    } else if (arg == "--until-post") {
+      options.UntilPost = argv[++i];
+    } else if (arg == "--params") {
+      options.Params = true;
+    } else if (arg == "--trace") {
+      options.Trace = true;
+    } else if (arg.starts_with("-")) {
+      return Usage("unknown option '" + arg + "'");
     } else {
-      return Usage("unknown option '" + std::string(arg) + "'");
+      if (!options.File.empty()) return Usage("give one FILE");
+      options.File = arg;
     }
   }
-  if (mode.empty()) return Usage("nothing to do: give --dump FILE or --list FILE");
+  if (options.File.empty()) return Usage("no FILE given");
 
-  TAllSteps steps;
-  if (!steps.LoadFromFile(file)) return kUsageError;
-  if (mode == "--dump") {
-    const std::string text = steps.FileText();
+  auto steps = std::make_shared<TAllSteps>();
+  if (!steps->LoadFromFile(options.File)) return kUsageError;
+  if (options.Show == "--dump") {
+    const std::string text = steps->FileText();
     std::fwrite(text.data(), 1, text.size(), stdout);
-  } else {
-    WriteList(steps);
+  } else if (options.Show == "--list") {
+    WriteList(*steps);
+  } else if (const int status = Run(options, steps); status != 0) {
+    return status;
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

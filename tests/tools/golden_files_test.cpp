@@ -1,6 +1,8 @@
 // Runs sheetline-run on every program file under tests/programs and compares what it
 // prints with the expected files beside it: NAME.dump (--dump), NAME.list (--list)
-// and NAME.messages (standard error, for either).
+// and NAME.messages (standard error, for either); and NAME.run, what the programs
+// post and leave in their parameters when run with the options on the file's first
+// line ("# run: OPTIONS"), the times taken out.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -27,9 +29,9 @@ struct TRun {
   int Status = -1;
 };
 
-TRun RunTool(const std::string& option, const fs::path& file) {
+TRun RunTool(const std::string& options, const fs::path& file) {
   const fs::path err = fs::temp_directory_path() / ("sheetline-golden-" + std::to_string(::getpid()) + ".err");
-  const std::string command = std::string(SHEETLINE_RUN) + " " + option + " '" + file.string() + "' 2>'" +
+  const std::string command = std::string(SHEETLINE_RUN) + " " + options + " '" + file.string() + "' 2>'" +
                               err.string() + "'";
   TRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -42,13 +44,33 @@ TRun RunTool(const std::string& option, const fs::path& file) {
   return run;
 }
 
-std::vector<std::string> ProgramFiles() {
+// The program files that have expectations of that kind beside them.
+std::vector<std::string> ProgramFiles(const std::string& expected_extension) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(PROGRAMS_DIR))
-    if (entry.path().extension() == ".prg" && fs::exists(fs::path(entry.path()).replace_extension(".dump")))
+    if (entry.path().extension() == ".prg" &&
+        fs::exists(fs::path(entry.path()).replace_extension(expected_extension)))
       names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string TestName(const testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+// "post MS ID NAME W L" without its MS: when a message comes depends on the machine.
+std::string WithoutTimes(const std::string& output) {
+  std::istringstream lines(output);
+  std::string result;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("post\t", 0) == 0) line.erase(5, line.find('\t', 5) - 4);
+    result += line + "\n";
+  }
+  return result;
 }
 
 class GoldenFiles : public testing::TestWithParam<std::string> {};
@@ -66,13 +88,24 @@ TEST_P(GoldenFiles, DumpAndListAsExpected) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, GoldenFiles, testing::ValuesIn(ProgramFiles()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Programs, GoldenFiles, testing::ValuesIn(ProgramFiles(".dump")), TestName);
+
+class GoldenRuns : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenRuns, PostsAndParametersAsExpected) {
+  const fs::path base = fs::path(PROGRAMS_DIR) / GetParam();
+  const fs::path program = fs::path(base).replace_extension(".prg");
+  std::string first_line;
+  std::getline(std::istringstream(ReadFile(program)), first_line);
+  ASSERT_EQ(first_line.rfind("# run: ", 0), 0u) << "the first line names the options";
+  const std::string options = first_line.substr(7, first_line.find_last_not_of("\r") - 6);
+  const TRun run = RunTool(options, program);
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(WithoutTimes(run.Out), ReadFile(fs::path(base).replace_extension(".run")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, GoldenRuns, testing::ValuesIn(ProgramFiles(".run")), TestName);
 
 TEST(SheetlineRun, BadUseExitsWithTwo) {
   struct Case {
@@ -82,6 +115,8 @@ TEST(SheetlineRun, BadUseExitsWithTwo) {
   };
   const Case cases[] = {
       {"--frob", "x", "unknown option '--frob'"},
+      {"--start Nobody", std::string(PROGRAMS_DIR) + "/run_calls.prg", "no program named 'Nobody'"},
+      {"--for soon", "x", "--for needs whole milliseconds"},
       {"--list", std::string(PROGRAMS_DIR) + "/no-such.prg", "not found!"},
       {"--dump", PROGRAMS_DIR, "it is a folder, not a file"},
   };

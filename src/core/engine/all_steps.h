@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <shared_mutex>
 #include <string>
@@ -81,6 +82,9 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   std::atomic<bool> Modified{false};
   std::string FileName;
   TStepsOwner* Form = nullptr;
+  // Told of every step a program is about to run, on that program's thread; set it
+  // before any program starts.
+  std::function<void(const TStepProgram& program, int position)> OnStep;
 
  private:
   template <class TAction>

@@ -15,8 +15,9 @@ constexpr auto kShutdownWait = std::chrono::milliseconds(1000);
 
 }  // namespace
 
-TProgThread::TProgThread(TStepProgram& program)
-    : Program(program), Event("Program" + program.Id + "Event"), Thread([this] { Execute(); }) {}
+TProgThread::TProgThread(TStepProgram& program) : Program(program), Event("Program" + program.Id + "Event") {}
+
+void TProgThread::Launch() { Thread = std::thread([this] { Execute(); }); }
 
 TProgThread::~TProgThread() { Shutdown(nullptr); }
 

@@ -18,12 +18,14 @@ class TAllSteps;
 // the program is paused.
 class TProgThread {
  public:
-  // Starts the thread, which first waits to be set running.
   explicit TProgThread(TStepProgram& program);
   TProgThread(const TProgThread&) = delete;
   TProgThread& operator=(const TProgThread&) = delete;
   ~TProgThread();
 
+  // Starts the thread, which first waits to be set running. Called once the program
+  // holds this object, since the thread reaches it through the program.
+  void Launch();
   void SetRunning(bool running);
   // Ends the thread, waking it from any wait. A thread that does not end within
   // 1000 ms is never killed: it is left to end by itself, and `keep_alive` (the list

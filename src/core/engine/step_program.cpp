@@ -90,6 +90,7 @@ bool TStepProgram::StepOnce() {
   const int current = CurrentIndex;
   TStepBasic* step = StepAt(*Steps, current);
   if (!step) return false;
+  if (Steps->OnStep) Steps->OnStep(*this, current);
   const int next = step->Execute(Context);
   if (next == current) return true;
   const bool moved = GoToStep(next);
@@ -204,7 +205,10 @@ bool TStepProgram::Start() {
       StartedPaused = started_paused;
     }
     MoveTo(position);
-    if (!Thread) Thread = std::make_unique<TProgThread>(*this);
+    if (!Thread) {
+      Thread = std::make_unique<TProgThread>(*this);
+      Thread->Launch();
+    }
   } else {
     Pause();
     {

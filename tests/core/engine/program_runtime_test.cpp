@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/command_table.h"
+#include "engine/step_program.h"
+#include "support/program_runner.h"
+#include "support/step_fixtures.h"
+
+namespace sheetline {
+namespace {
+
+using test::Eventually;
+using test::TProgramRunner;
+using namespace std::chrono_literals;
+
+TEST(ProgramRuntime, ParameterText) {
+  struct Case {
+    const char* Text;
+    const char* Id;
+    const char* StartId;
+    double Interval;
+    const char* Written;
+  };
+  const Case cases[] = {
+      {"Feed start Begin, 100", "Feed", "Begin", 100, "Feed start Begin, 100"},
+      {"Feed, 100", "Feed", "", 100, "Feed, 100"},
+      {"", "", "Pause", 100, " start Pause, 100"},
+      {"Feed", "Feed", "", 0, "Feed, 0"},
+      {"Feed start Pause", "Feed", "Pause", 0, "Feed start Pause, 0"},
+      {"Feed,12.6", "Feed", "", 12.6, "Feed, 13"},
+      {"Feed, x", "Feed", "", 0, "Feed, 0"},
+  };
+  for (const Case& c : cases) {
+    TStepProgram program;
+    program.SetParams(c.Text);
+    EXPECT_EQ(program.Id, c.Id) << c.Text;
+    EXPECT_EQ(program.StartId, c.StartId) << c.Text;
+    EXPECT_DOUBLE_EQ(program.Interval, c.Interval) << c.Text;
+    EXPECT_EQ(program.GetParams(), c.Written) << c.Text;
+  }
+}
+
+constexpr const char* kCounting =
+    "Program: Count start Pause, 10\n"
+    "Label: Top\n"
+    "  Calc: p n? + 1\n"
+    "  Goto: Top\n"
+    "  Double: n?=0\n";
+
+TEST(ProgramRuntime, StartedPausedWaitsForStartAndRun) {
+  TProgramRunner runner(kCounting);
+  TStepProgram& program = runner.Program("Count");
+  ASSERT_TRUE(program.Start());
+  EXPECT_EQ(program.GetCurrentIndex(), 0);
+  EXPECT_FALSE(program.IsRunning());
+  EXPECT_TRUE(program.Resume());  // what a "Run" step does: not enough
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(runner.Value("n?"), 0);
+  EXPECT_TRUE(program.StartAndRun());
+  EXPECT_TRUE(Eventually([&] { return runner.Value("n?") > 10; }));
+}
+
+TEST(ProgramRuntime, SingleStepRunsOneStepAndHolds) {
+  TProgramRunner runner(kCounting);
+  TStepProgram& program = runner.Program("Count");
+  program.Start();
+  for (const int expected : {1, 2, 3}) {
+    program.SingleStep();
+    ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == expected && !program.IsRunning(); }));
+  }
+  EXPECT_EQ(runner.Value("n?"), 1);
+  program.Continue();
+  EXPECT_TRUE(Eventually([&] { return runner.Value("n?") > 10; }));
+  program.Stop();
+  ASSERT_TRUE(Eventually([&] { return !program.IsRunning(); }));
+  EXPECT_TRUE(program.IsStopped());
+  // A stopped program stays paused through a restart, until it is continued.
+  program.Start();
+  std::this_thread::sleep_for(20ms);
+  EXPECT_FALSE(program.IsRunning());
+  program.Continue();
+  EXPECT_TRUE(Eventually([&] { return program.IsRunning(); }));
+}
+
+TEST(ProgramRuntime, AJumpToWhereTheProgramStandsIsDropped) {
+  TProgramRunner runner(
+      "Program: P start Wait, 5\n"
+      "Label: Wait\n"
+      "  ParamCond: p go? = 1\n"
+      "  Calc: p passed? + 1\n"
+      "  Pause:\n"
+      "  Double: go?=0\n"
+      "  Double: passed?=0\n");
+  TStepProgram& program = runner.Program("P");
+  program.Start();
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
+  EXPECT_TRUE(program.JumpTo(2));
+  runner.Step("go?").SetValue(1);
+  ASSERT_TRUE(Eventually([&] { return runner.Value("passed?") == 1 && !program.IsRunning(); }));
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(runner.Value("passed?"), 1);
+  EXPECT_EQ(program.GetCurrentIndex(), 5);
+}
+
+TEST(ProgramRuntime, AWaitingConditionRunsTwiceBeforeItsFirstInterval) {
+  TProgramRunner runner(
+      "Program: P start Cond, 60000\n"
+      "  ParamCond: Cond=p never? = 1\n"
+      "  Double: never?=0\n");
+  std::atomic<int> tests{0};
+  runner.Steps->OnStep = [&](const TStepProgram&, int position) {
+    if (position == 1) ++tests;
+  };
+  runner.Program("P").Start();
+  ASSERT_TRUE(Eventually([&] { return tests == 2; }));
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(tests, 2);
+}
+
+TEST(ProgramRuntime, PausingEndsAWaitAtOnceWithTheFlagDown) {
+  TProgramRunner runner(
+      "Program: P start Begin, 5\n"
+      "Label: Begin\n"
+      "  Wait: 60\n"
+      "  IfFalseGoto: Cut\n"
+      "  Calc: p whole? = 1\n"
+      "Label: Cut\n"
+      "  Calc: p cut? + 1\n"
+      "  Wait: 0.001\n"
+      "  IfTrueGoto: 2\n"
+      "  Pause:\n"
+      "  Calc: p whole? = 1\n"
+      "  Pause:\n"
+      "  Double: whole?=0\n"
+      "  Double: cut?=0\n");
+  TStepProgram& program = runner.Program("P");
+  program.Start();
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
+  std::this_thread::sleep_for(5ms);
+  program.Pause();
+  ASSERT_TRUE(Eventually([&] { return !program.IsRunning(); }));
+  program.Continue();
+  ASSERT_TRUE(Eventually([&] { return runner.Value("cut?") == 1 && !program.IsRunning(); }));
+  // The short wait ran out: its flag is up and the jump skips the Pause.
+  EXPECT_EQ(runner.Value("whole?"), 1);
+}
+
+TEST(ProgramRuntime, JumpsOutsideTheListLeaveTheProgramWhereItIs) {
+  TProgramRunner runner(
+      "Program: P start Begin, 1\n"
+      "Label: Begin\n"
+      "  Calc: p n? + 1\n"
+      "  Goto: -100\n"
+      "  Double: n?=0\n");
+  TStepProgram& program = runner.Program("P");
+  program.Start();
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 3; }));
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(program.GetCurrentIndex(), 3);
+  EXPECT_EQ(runner.Value("n?"), 1);
+  EXPECT_FALSE(program.GoToStep(runner.Steps->Count()));
+}
+
+TEST(ProgramRuntime, StartRestartsAStoppedProgramFromAnother) {
+  TProgramRunner runner(
+      "Program: Target start Begin, 5\n"
+      "Label: Begin\n"
+      "  Calc: p runs? + 1\n"
+      "  Pause:\n"
+      "Program: Starter start Pause, 5\n"
+      "  Start: Target\n"
+      "  Pause:\n"
+      "  Double: runs?=0\n");
+  TStepProgram& target = runner.Program("Target");
+  target.Stop();
+  runner.RestartAll();
+  std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(runner.Value("runs?"), 0);
+  runner.Program("Starter").StartAndRun();
+  EXPECT_TRUE(Eventually([&] { return runner.Value("runs?") == 1; }));
+  EXPECT_FALSE(target.IsStopped());
+}
+
+TEST(ProgramRuntime, HaltingPausesEveryProgramAndReleasingStartsThemAfresh) {
+  TProgramRunner runner(kCounting);
+  TStepProgram& program = runner.Program("Count");
+  program.StartAndRun();
+  ASSERT_TRUE(Eventually([&] { return runner.Value("n?") > 0; }));
+  runner.Steps->SetHalted(true);
+  ASSERT_TRUE(Eventually([&] { return !program.IsRunning(); }));
+  EXPECT_FALSE(program.Start());
+  runner.Steps->SetHalted(false);
+  // Released, the program starts again at its start position: paused at its header.
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 0; }));
+  EXPECT_FALSE(program.IsRunning());
+}
+
+TEST(ProgramRuntime, ProgramsRunOnlyInListsHeldBySharedPointers) {
+  RegisterCommandTable();
+  TAllSteps steps;
+  steps.LoadFromText("Program: P, 10\n");
+  EXPECT_FALSE(dynamic_cast<TStepProgram&>(*steps.Line(0).Step).Start());
+}
+
+// A step that ignores every wake-up, as a card driver that hangs would.
+class TStuckStep : public TStepBasic {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStuckStep>(); }
+  int Execute(TStepValue&) override {
+    Entered = true;
+    while (!Released) std::this_thread::sleep_for(1ms);
+    return NextIndex();
+  }
+  static inline std::atomic<bool> Entered{false};
+  static inline std::atomic<bool> Released{false};
+};
+
+TEST(ProgramRuntime, TeardownLeavesAStuckThreadTheListUntilItEnds) {
+  std::weak_ptr<TAllSteps> watched;
+  {
+    auto runner = std::make_unique<TProgramRunner>(
+        "Program: P start Begin, 10\n"
+        "Label: Begin\n"
+        "  -: stuck here\n");
+    test::PutStep<TStuckStep>(*runner->Steps, 2);
+    runner->Steps->LinesChanged();
+    watched = runner->Steps;
+    runner->Program("P").StartAndRun();
+    ASSERT_TRUE(Eventually([] { return TStuckStep::Entered.load(); }));
+    runner.reset();  // the editor's teardown: ends every thread, then lets the list go
+  }
+  EXPECT_FALSE(watched.expired());
+  TStuckStep::Released = true;
+  EXPECT_TRUE(Eventually([&] { return watched.expired(); }));
+}
+
+}  // namespace
+}  // namespace sheetline

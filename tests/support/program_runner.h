@@ -1,0 +1,33 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/all_steps.h"
+#include "engine/step_program.h"
+
+namespace sheetline::test {
+
+// A list of steps read from program text (lines as in a program file), whose
+// programs the test starts; every program thread is ended with the object.
+class TProgramRunner {
+ public:
+  explicit TProgramRunner(std::string_view text);
+  ~TProgramRunner();
+
+  TStepProgram& Program(const std::string& name);
+  TStepBasic& Step(const std::string& id);
+  double Value(const std::string& id) { return Step(id).GetValue(); }
+  void RestartAll();
+
+  std::shared_ptr<TAllSteps> Steps;
+};
+
+// Polls until the condition holds; false when it did not within the time.
+bool Eventually(const std::function<bool()>& condition,
+                std::chrono::milliseconds time = std::chrono::milliseconds(5000));
+
+}  // namespace sheetline::test
