@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: a warnings-as-errors build,
-# then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds and runs every test: under AddressSanitizer and
+# UndefinedBehaviorSanitizer, under ThreadSanitizer (with the program runtime's stress
+# test running for 20 seconds), and in the warnings-as-errors build.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,4 +17,6 @@ configure_build_test() {
 }
 
 configure_build_test build-asan -DSHEETLINE_SANITIZE=address -DSHEETLINE_BENCH=OFF
+SHEETLINE_STRESS_SECONDS=20 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  configure_build_test build-tsan -DSHEETLINE_SANITIZE=thread -DSHEETLINE_BENCH=OFF
 configure_build_test build

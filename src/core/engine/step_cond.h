@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "engine/step_double.h"
 
 namespace sheetline {
@@ -20,7 +22,8 @@ class TStepCond : public TStepDouble {
   // Blocks until the condition holds or the program's wake-up event is set.
   virtual bool WaitInDriver(TStepValue&) { return true; }
 
-  bool WaitUntilTrue = true;
+  // Two programs may stand on the same condition line.
+  std::atomic<bool> WaitUntilTrue = true;
 };
 
 }  // namespace sheetline

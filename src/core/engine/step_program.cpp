@@ -20,7 +20,10 @@ constexpr std::size_t kLongestIntervalText = 100;
 
 TStepProgram::TStepProgram() = default;
 
-TStepProgram::~TStepProgram() { Thread.reset(); }
+TStepProgram::~TStepProgram() {
+  ThreadHandle = nullptr;
+  Thread.reset();
+}
 
 bool TStepProgram::Edit() {
   std::string name = Id;
@@ -51,11 +54,20 @@ void TStepProgram::SetParams(const std::string& params) {
   Interval = comma == std::string::npos ? 0 : ParseSettingsNumber(text.substr(comma + 1, kLongestIntervalText), 0);
 }
 
-TEvent* TStepProgram::EventHandle() { return Thread ? &Thread->Event : nullptr; }
+TEvent* TStepProgram::EventHandle() {
+  TProgThread* thread = CurrentThread();
+  return thread ? &thread->Event : nullptr;
+}
 
-bool TStepProgram::IsRunning() const { return Thread && Thread->IsRunning(); }
+bool TStepProgram::IsRunning() const {
+  const TProgThread* thread = CurrentThread();
+  return thread && thread->IsRunning();
+}
 
-bool TStepProgram::OnOwnThread() const { return !Thread || Thread->IsThisThread(); }
+bool TStepProgram::OnOwnThread() const {
+  const TProgThread* thread = CurrentThread();
+  return !thread || thread->IsThisThread();
+}
 
 bool TStepProgram::SetPendingJump(int position) {
   std::lock_guard lock(StateMutex);
@@ -103,7 +115,7 @@ bool TStepProgram::ThreadStep() {
   if (!LastIndex.compare_exchange_strong(expected, -1)) LastIndex = CurrentIndex.load();
   // Lines changed under the program since it moved: it waits for its fresh start.
   if (PreparedStructure != Steps->Structure()) {
-    Thread->SetRunning(false);
+    CurrentThread()->SetRunning(false);
     return true;
   }
   return StepOnce();
@@ -145,18 +157,20 @@ void TStepProgram::ApplyRequests() {
 bool TStepProgram::TakeHold() {
   {
     std::lock_guard lock(StateMutex);
-    if (Thread->Running && !SingleStepping) return false;
+    TProgThread& thread = *CurrentThread();
+    if (thread.Running && !SingleStepping) return false;
     SingleStepping = false;
-    Thread->Running = false;
+    thread.Running = false;
   }
   ApplyPendingJump();
   return true;
 }
 
 void TStepProgram::SuspendUntilResumed() {
+  TProgThread& thread = *CurrentThread();
   std::unique_lock lock(StateMutex);
   for (;;) {
-    if (Thread->Terminated || Thread->Running) return;
+    if (thread.Terminated || thread.Running) return;
     if (HasRequestsLocked()) {
       lock.unlock();
       {
@@ -182,6 +196,8 @@ int TStepProgram::StartPosition(bool& started_paused) const {
 
 bool TStepProgram::Start() {
   if (!HasLine()) return false;
+  // A program without a thread is only ever moved under the runtime lock.
+  std::lock_guard runtime(RuntimeLock());
   if (Steps->IsHalted()) {
     if (OnOwnThread()) {
       ReturnStack.Clear();
@@ -189,7 +205,6 @@ bool TStepProgram::Start() {
     }
     return false;
   }
-  std::lock_guard runtime(RuntimeLock());
   if (!Thread && !Steps->weak_from_this().lock()) return false;  // a stuck thread could outlive a list not held by a shared_ptr
   bool started_paused = false;
   const int position = StartPosition(started_paused);
@@ -207,6 +222,7 @@ bool TStepProgram::Start() {
     MoveTo(position);
     if (!Thread) {
       Thread = std::make_unique<TProgThread>(*this);
+      ThreadHandle.store(Thread.get(), std::memory_order_release);
       Thread->Launch();
     }
   } else {
@@ -232,7 +248,7 @@ bool TStepProgram::StartAndRun() {
 }
 
 void TStepProgram::Pause() {
-  if (Thread) Thread->SetRunning(false);
+  if (TProgThread* thread = CurrentThread()) thread->SetRunning(false);
 }
 
 void TStepProgram::Stop() {
@@ -242,8 +258,9 @@ void TStepProgram::Stop() {
 
 bool TStepProgram::Resume() {
   SingleStepping = false;
-  if (!Thread) return false;
-  if (Thread->IsRunning()) return true;
+  TProgThread* thread = CurrentThread();
+  if (!thread) return false;
+  if (thread->IsRunning()) return true;
   bool at_paused_start = false;
   {
     std::lock_guard lock(StateMutex);
@@ -251,28 +268,30 @@ bool TStepProgram::Resume() {
     at_paused_start = position == Index && StartedPaused;
   }
   LastIndex = -2;
-  if (!at_paused_start) Thread->SetRunning(true);
+  if (!at_paused_start) thread->SetRunning(true);
   Stopped = false;
   return true;
 }
 
 bool TStepProgram::Continue() {
   if (!Resume()) return false;
-  Thread->SetRunning(true);
+  CurrentThread()->SetRunning(true);
   return true;
 }
 
 bool TStepProgram::SingleStep() {
-  if (!Thread) return true;
+  TProgThread* thread = CurrentThread();
+  if (!thread) return true;
   Pause();
   SingleStepping = true;
-  Thread->SetRunning(true);
+  thread->SetRunning(true);
   return true;
 }
 
 bool TStepProgram::JumpTo(int position) {
-  if (!Thread) return false;
-  Thread->SetRunning(false);
+  TProgThread* thread = CurrentThread();
+  if (!thread) return false;
+  thread->SetRunning(false);
   if (!HasLine()) return false;
   SetPendingJump(position);
   Resume();
@@ -282,11 +301,18 @@ bool TStepProgram::JumpTo(int position) {
 void TStepProgram::RestartAfterEdit() { Start(); }
 
 bool TStepProgram::KillThread() {
-  if (Thread) Thread->Shutdown(Steps ? Steps->weak_from_this().lock() : nullptr);
+  if (TProgThread* thread = CurrentThread()) thread->Shutdown(Steps ? Steps->weak_from_this().lock() : nullptr);
   return true;
 }
 
 void TStepProgram::PushReturn(int position) {
+  if (CurrentThread() == nullptr) {
+    std::lock_guard runtime(RuntimeLock());
+    if (!CurrentThread()) {
+      ReturnStack.Push(position);
+      return;
+    }
+  }
   if (OnOwnThread()) {
     ReturnStack.Push(position);
     return;
@@ -303,19 +329,19 @@ double TStepProgram::PickValue(double n) {
 }
 
 void TStepProgram::ResetEvent() {
-  if (Thread) Thread->Event.Reset();
+  if (TProgThread* thread = CurrentThread()) thread->Event.Reset();
 }
 
 bool TStepProgram::WaitMs(int ms) {
-  if (ms == 0) return true;
-  if (!Thread) return true;
-  Thread->Event.Reset();
+  TProgThread* thread = CurrentThread();
+  if (ms == 0 || !thread) return true;
+  thread->Event.Reset();
   {
     // A pause or request that came before the reset must still cut the wait short.
     std::lock_guard lock(StateMutex);
-    if (!Thread->Running || Thread->Terminated || HasRequestsLocked()) return false;
+    if (!thread->Running || thread->Terminated || HasRequestsLocked()) return false;
   }
-  return !Thread->Event.Wait(ms);
+  return !thread->Event.Wait(ms);
 }
 
 }  // namespace sheetline

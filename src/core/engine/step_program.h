@@ -114,7 +114,11 @@ class TStepProgram : public TStepLabel {
   // The lines' structure the current step was prepared on; a step prepared on lines
   // that have since changed is not run until the program is started again.
   std::uint64_t PreparedStructure = 0;
+  // Made once, under the runtime lock, and kept until the program goes; other
+  // threads reach it through ThreadHandle, published once it is whole.
   std::unique_ptr<TProgThread> Thread;
+  std::atomic<TProgThread*> ThreadHandle{nullptr};
+  TProgThread* CurrentThread() const { return ThreadHandle.load(std::memory_order_acquire); }
 };
 
 }  // namespace sheetline
