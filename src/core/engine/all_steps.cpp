@@ -1,5 +1,7 @@
 #include "engine/all_steps.h"
 
+#include <mutex>
+
 #include "engine/comment_steps.h"
 #include "engine/step_program.h"
 
@@ -28,6 +30,8 @@ void TAllSteps::PauseAll() {
 }
 
 void TAllSteps::TerminateAll() {
+  // Every thread is told first, so that they all end together rather than one by one.
+  ForEachProgram([](TStepProgram& program) { program.AskThreadToEnd(); });
   ForEachProgram([](TStepProgram& program) { program.KillThread(); });
 }
 
@@ -57,7 +61,19 @@ void TAllSteps::AppendEndMarker() {
 
 void TAllSteps::Clear() {
   TerminateAll();
-  Lines.clear();
+  bool all_ended = true;
+  ForEachProgram([&](TStepProgram& program) { all_ended = all_ended && program.ThreadEnded(); });
+  if (all_ended) {
+    Lines.clear();
+    ThreadsStarted = false;
+  } else {
+    // A thread that would not end may still be running these lines: they stay, unused.
+    static std::mutex mutex;
+    static std::vector<std::vector<std::unique_ptr<TOneProgStep>>> kept;
+    std::lock_guard lock(mutex);
+    kept.push_back(std::move(Lines));
+    Lines.clear();
+  }
   LinesChanged();
 }
 
@@ -95,14 +111,6 @@ int TAllSteps::FindId(std::string_view name, bool include_comments) const {
     if (include_comments || !dynamic_cast<const TStepComment*>(step)) return i;
   }
   return -1;
-}
-
-TStepBasic* StepAt(TAllSteps& steps, int index) {
-  return (index < 0 || index >= steps.Count()) ? nullptr : steps.Line(index).Step.get();
-}
-
-const TStepBasic* StepAt(const TAllSteps& steps, int index) {
-  return (index < 0 || index >= steps.Count()) ? nullptr : steps.Line(index).Step.get();
 }
 
 bool DeleteLine(TAllSteps& steps, int index) { return steps.DeleteLine(index); }

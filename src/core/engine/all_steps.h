@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/one_prog_step.h"
+#include "platform/lines_lock.h"
 
 namespace sheetline {
 
@@ -52,6 +52,10 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   int FindId(std::string_view name, bool include_comments) const;
   void SetModified();
 
+  // Whether a program thread has been started since the lines were read.
+  bool ProgramsStarted() const { return ThreadsStarted.load(); }
+  void NoteProgramStarted() { ThreadsStarted = true; }
+
   // While halted every program is paused and none can be started.
   void SetHalted(bool halted);
   bool IsHalted() const { return Halted.load(); }
@@ -63,9 +67,9 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   std::uint64_t Changes() const { return ChangeVersion.load(); }
   void LinesChanged();
 
-  // Program threads hold it shared while they run a step; whoever adds, removes or
+  // Program threads hold it shared while they run steps; whoever adds, removes or
   // replaces lines holds it exclusively, with every program paused.
-  mutable std::shared_mutex LinesLock;
+  mutable TLinesLock LinesLock;
 
   // Replaces the list by the file's lines. False when the file could not be read; the
   // user has been told why, and the list holds only the end marker.
@@ -95,13 +99,18 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
 
   std::vector<std::unique_ptr<TOneProgStep>> Lines;
   std::atomic<bool> Halted{false};
+  std::atomic<bool> ThreadsStarted{false};
   std::atomic<std::uint64_t> StructureVersion{0};
   std::atomic<std::uint64_t> ChangeVersion{0};
 };
 
 // The step of that line, or none for an index outside the list.
-TStepBasic* StepAt(TAllSteps& steps, int index);
-const TStepBasic* StepAt(const TAllSteps& steps, int index);
+inline TStepBasic* StepAt(TAllSteps& steps, int index) {
+  return (index < 0 || index >= steps.Count()) ? nullptr : steps.Line(index).Step.get();
+}
+inline const TStepBasic* StepAt(const TAllSteps& steps, int index) {
+  return (index < 0 || index >= steps.Count()) ? nullptr : steps.Line(index).Step.get();
+}
 bool DeleteLine(TAllSteps& steps, int index);
 // Asks the owning editor to select the line.
 void ShowLineInEditor(TAllSteps& steps, int index);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,15 +37,29 @@ std::vector<std::string_view> FormulaFields(std::string_view text);
 int OperatorIndex(const std::vector<std::string>& table, std::string_view text);
 
 // A line's formula as the programs running it see it. A formula is never changed in
-// place: an edit puts a whole new one in, so a program thread never sees half of one.
+// place: an edit puts a whole new one in, so a program thread never sees half of one,
+// and reads it without a lock on every step. While programs may be running, earlier
+// formulas are kept as long as the line lives, since a program thread may still be
+// reading one; they are few, as only the operator's edits make them.
 template <class TFormula>
 class TSharedFormula {
  public:
-  std::shared_ptr<const TFormula> Get() const { return Formula.load(); }
-  void Set(std::shared_ptr<const TFormula> formula) { Formula.store(std::move(formula)); }
+  TSharedFormula() : Kept(1) {
+    Kept.back() = std::make_unique<const TFormula>();
+    Current = Kept.back().get();
+  }
+  const TFormula* Get() const { return Current.load(std::memory_order_acquire); }
+  void Set(std::unique_ptr<const TFormula> formula, bool programs_may_read) {
+    std::lock_guard lock(Mutex);
+    Current.store(formula.get(), std::memory_order_release);
+    if (!programs_may_read) Kept.clear();
+    Kept.push_back(std::move(formula));
+  }
 
  private:
-  std::atomic<std::shared_ptr<const TFormula>> Formula{std::make_shared<const TFormula>()};
+  std::atomic<const TFormula*> Current{nullptr};
+  std::mutex Mutex;
+  std::vector<std::unique_ptr<const TFormula>> Kept;
 };
 
 }  // namespace sheetline

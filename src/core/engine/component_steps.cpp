@@ -11,11 +11,11 @@ constexpr std::size_t kLongestComponentName = 100;
 
 }  // namespace
 
-std::shared_ptr<const TCalcPValue> TCalcPValue::ParseText(std::string_view text,
+std::unique_ptr<TCalcPValue> TCalcPValue::ParseText(std::string_view text,
                                                           const std::vector<std::string>& table, TStepNumber& number) {
   const std::vector<std::string_view> fields = FormulaFields(text);
   auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
-  auto formula = std::make_shared<TCalcPValue>();
+  auto formula = std::make_unique<TCalcPValue>();
   const std::string_view names = Trim(field(1));
   const std::size_t dot = names.find('.');
   if (dot != std::string_view::npos) formula->FormName = names.substr(0, dot);
@@ -67,14 +67,14 @@ bool ComponentFormulaDialog(const std::string& prompt, TSharedFormula<TCalcPValu
   question.Value = step.StepNumber.Value;
   question.FromStack = step.StepNumber.FromStack;
   if (!DialogService().AskFormula(question)) return false;
-  auto edited = std::make_shared<TCalcPValue>();
+  auto edited = std::make_unique<TCalcPValue>();
   edited->FormName = question.FormName;
   edited->ComponentName = question.Name;
   edited->OpIndex = question.OpIndex >= 0 && question.OpIndex < static_cast<int>(table.size()) ? question.OpIndex : 0;
   edited->OpText = table[static_cast<std::size_t>(edited->OpIndex)];
   step.StepNumber.Value = question.Value;
   step.StepNumber.FromStack = question.FromStack;
-  formula.Set(std::move(edited));
+  formula.Set(std::move(edited), step.ProgramsMayRun());
   return true;
 }
 
@@ -102,7 +102,7 @@ std::string TStepCalcParam::GetParams() const {
 }
 
 void TStepCalcParam::SetParams(const std::string& text) {
-  Formula.Set(TCalcPValue::ParseText(text, CalcOperators(), StepNumber));
+  Formula.Set(TCalcPValue::ParseText(text, CalcOperators(), StepNumber), ProgramsMayRun());
 }
 
 void TStepParamVCondition::Prepare(TStepValue& context) {
@@ -116,7 +116,7 @@ bool TStepParamVCondition::Test(TStepValue& context) {
 }
 
 void TStepParamVCondition::SetParams(const std::string& text) {
-  Formula.Set(TCalcPValue::ParseText(text, CompareOperators(), StepNumber));
+  Formula.Set(TCalcPValue::ParseText(text, CompareOperators(), StepNumber), ProgramsMayRun());
 }
 
 }  // namespace sheetline

@@ -33,6 +33,7 @@ bool TStepGoto::Edit() {
   if (!DialogService().AskTarget(EditPrompt(), Steps, target, program) || target.empty()) return false;
   Target = target;
   ProgName = program;
+  Publish();
   return true;
 }
 
@@ -43,41 +44,51 @@ void TStepGoto::SetParams(const std::string& text) {
   if (in == std::string::npos) {
     Target = text;
     ProgName.clear();
-    return;
+  } else {
+    Target = Trim(std::string_view(text).substr(0, in));
+    ProgName = Trim(std::string_view(text).substr(in + kIn.size(), kLongestProgramName));
   }
-  Target = Trim(std::string_view(text).substr(0, in));
-  ProgName = Trim(std::string_view(text).substr(in + kIn.size(), kLongestProgramName));
+  Publish();
 }
 
-TStepProgram* TStepGoto::ResolveProgram(const TStepValue& context, bool& same) const {
-  const int position = ProgName.empty() ? context.ProgramIndex : Steps->IndexOfId(ProgName);
+void TStepGoto::Publish() {
+  auto jump = std::make_unique<TJumpTarget>();
+  jump->Target = Target;
+  jump->ProgName = ProgName;
+  jump->Offset = ParseDisplayNumber(Target, kNoOffset);
+  jump->Relative = jump->Offset != kNoOffset;
+  Jump.Set(std::move(jump), ProgramsMayRun());
+}
+
+TStepProgram* TStepGoto::ResolveProgram(const TJumpTarget& jump, const TStepValue& context, bool& same) const {
+  if (jump.ProgName.empty()) {
+    same = true;
+    return context.Program;
+  }
+  const int position = jump.ProgramLookup.Position(*Steps, jump.ProgName, IsJumpTarget);
   same = position == context.ProgramIndex;
   return dynamic_cast<TStepProgram*>(StepAt(*Steps, position));
 }
 
 int TStepGoto::Execute(TStepValue& context) {
   if (!Line || !Steps) return NextIndex();
-  const double offset = ParseDisplayNumber(Target, kNoOffset);
-  if (offset != kNoOffset) return RelativePosition(Index, offset);
+  const TJumpTarget& jump = *Jump.Get();
+  if (jump.Relative) return RelativePosition(Index, jump.Offset);
   bool same = false;
-  const int position = Steps->IndexOfId(Target);
+  TStepProgram* program = ResolveProgram(jump, context, same);
+  const int position = jump.TargetLookup.Position(*Steps, jump.Target, IsJumpTarget);
+  if (!program) return NextIndex();
   if (position >= 0) {
-    TStepProgram* program = ResolveProgram(context, same);
-    if (!program) return NextIndex();
     if (same) return position;
     program->JumpTo(position);
-    return NextIndex();
-  }
-  TStepProgram* program = ResolveProgram(context, same);
-  if (!program) return NextIndex();
-  if (SameTextIgnoringCase(Target, "Pause")) {
+  } else if (SameTextIgnoringCase(jump.Target, "Pause")) {
     program->Pause();
-  } else if (SameTextIgnoringCase(Target, "Repeat")) {
+  } else if (SameTextIgnoringCase(jump.Target, "Repeat")) {
     if (same) return -1;
     program->Start();
-  } else if (SameTextIgnoringCase(Target, "Run")) {
+  } else if (SameTextIgnoringCase(jump.Target, "Run")) {
     program->Resume();
-  } else if (SameTextIgnoringCase(Target, "Start")) {
+  } else if (SameTextIgnoringCase(jump.Target, "Start")) {
     program->StartAndRun();
   }
   return NextIndex();
@@ -86,12 +97,13 @@ int TStepGoto::Execute(TStepValue& context) {
 void TStepRepeat::SetParams(const std::string& text) {
   Target = GetKeyword();
   ProgName = text;
+  Publish();
 }
 
 int TStepCall::Execute(TStepValue& context) {
   if (Line && Steps) {
     bool same = false;
-    if (TStepProgram* program = ResolveProgram(context, same)) program->PushReturn(NextIndex());
+    if (TStepProgram* program = ResolveProgram(*Jump.Get(), context, same)) program->PushReturn(NextIndex());
   }
   return TStepGoto::Execute(context);
 }

@@ -2,11 +2,25 @@
 
 #include <string>
 
+#include "engine/cached_lookup.h"
+#include "engine/calc_operators.h"
 #include "engine/step_double.h"
 
 namespace sheetline {
 
 class TStepProgram;
+
+// A jump's target as the programs running the step see it: read once from the text,
+// with its lookups remembered.
+struct TJumpTarget {
+  std::string Target;
+  std::string ProgName;
+  // A target that reads as a number is a jump by that many lines.
+  bool Relative = false;
+  double Offset = 0;
+  TCachedLookup TargetLookup;
+  TCachedLookup ProgramLookup;
+};
 
 // A jump: to an Id, by a relative number of lines, or one of the program commands
 // "Pause", "Repeat", "Run" and "Start". With " in " and a program name it acts on that
@@ -24,13 +38,18 @@ class TStepGoto : public TStepDouble {
   void SetParams(const std::string& text) override;
   int GetDecimals() const override { return 2; }
 
+  // As the file and the dialogs show them; a change takes effect through Publish.
   std::string Target;
   std::string ProgName;
 
  protected:
   virtual std::string EditPrompt() const { return "Give place where to jump"; }
+  // Hands Target and ProgName to the programs running the step.
+  void Publish();
   // The program the step acts on; `same` when it is the executing one.
-  TStepProgram* ResolveProgram(const TStepValue& context, bool& same) const;
+  TStepProgram* ResolveProgram(const TJumpTarget& jump, const TStepValue& context, bool& same) const;
+
+  TSharedFormula<TJumpTarget> Jump;
 };
 
 // A jump taken only on the flag of the last condition.

@@ -5,11 +5,11 @@
 
 namespace sheetline {
 
-std::shared_ptr<const TCalcValue> TCalcValue::ParseText(std::string_view text, const std::vector<std::string>& table,
+std::unique_ptr<TCalcValue> TCalcValue::ParseText(std::string_view text, const std::vector<std::string>& table,
                                                         TStepNumber& number) {
   const std::vector<std::string_view> fields = FormulaFields(text);
   auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
-  auto formula = std::make_shared<TCalcValue>();
+  auto formula = std::make_unique<TCalcValue>();
   formula->ParamName = Trim(field(1));
   formula->OpIndex = OperatorIndex(table, field(2));
   formula->OpText = table[static_cast<std::size_t>(formula->OpIndex)];
@@ -36,13 +36,13 @@ bool ParamFormulaDialog(const std::string& prompt, TSharedFormula<TCalcValue>& f
   question.Value = step.StepNumber.Value;
   question.FromStack = step.StepNumber.FromStack;
   if (!DialogService().AskFormula(question)) return false;
-  auto edited = std::make_shared<TCalcValue>();
+  auto edited = std::make_unique<TCalcValue>();
   edited->ParamName = question.Name;  // as typed, blanks and all
   edited->OpIndex = question.OpIndex >= 0 && question.OpIndex < static_cast<int>(table.size()) ? question.OpIndex : 0;
   edited->OpText = table[static_cast<std::size_t>(edited->OpIndex)];
   step.StepNumber.Value = question.Value;
   step.StepNumber.FromStack = question.FromStack;
-  formula.Set(std::move(edited));
+  formula.Set(std::move(edited), step.ProgramsMayRun());
   return true;
 }
 
@@ -65,7 +65,7 @@ std::string TStepCalc::GetParams() const {
   return formula->FormatText(CalcTakesOperand(formula->OpIndex), StepNumber);
 }
 
-void TStepCalc::SetParams(const std::string& text) { Formula.Set(TCalcValue::ParseText(text, CalcOperators(), StepNumber)); }
+void TStepCalc::SetParams(const std::string& text) { Formula.Set(TCalcValue::ParseText(text, CalcOperators(), StepNumber), ProgramsMayRun()); }
 
 void TStepParamCondition::Prepare(TStepValue& context) {
   TStepCond::Prepare(context);
@@ -77,7 +77,7 @@ bool TStepParamCondition::Test(TStepValue& context) {
 }
 
 void TStepParamCondition::SetParams(const std::string& text) {
-  Formula.Set(TCalcValue::ParseText(text, CompareOperators(), StepNumber));
+  Formula.Set(TCalcValue::ParseText(text, CompareOperators(), StepNumber), ProgramsMayRun());
 }
 
 }  // namespace sheetline

@@ -14,7 +14,7 @@ namespace sheetline {
 // the step's own number.
 struct TCalcValue {
   // Reads "p NAME OPERATOR OPERAND"; the operand goes to `number`.
-  static std::shared_ptr<const TCalcValue> ParseText(std::string_view text, const std::vector<std::string>& table,
+  static std::unique_ptr<TCalcValue> ParseText(std::string_view text, const std::vector<std::string>& table,
                                                      TStepNumber& number);
   std::string FormatText(bool with_operand, const TStepNumber& number) const;
   // The parameter's step, or none.

@@ -12,6 +12,7 @@ namespace sheetline {
 namespace {
 
 constexpr auto kShutdownWait = std::chrono::milliseconds(1000);
+constexpr int kStepsPerLock = 256;
 
 }  // namespace
 
@@ -25,24 +26,33 @@ void TProgThread::Execute() {
   Id = std::this_thread::get_id();
   int slack_generation = -1;
   Program.SuspendUntilResumed();
+  // The lines stay locked for many steps in a row and are let go before every wait,
+  // and now and then so that an editor waiting for them gets in.
+  std::shared_lock lines(Program.Steps->LinesLock, std::defer_lock);
+  int steps_locked = 0;
   while (!Terminated) {
-    ApplyProgramTimerSlack(slack_generation);
-    bool hold = false;
-    {
-      std::shared_lock lines(Program.Steps->LinesLock);
-      Program.ApplyRequests();
-      if (Terminated) break;
-      if (Running) Program.ThreadStep();
-      if (Terminated) break;
-      hold = Program.TakeHold();
+    if (!lines.owns_lock()) {
+      ApplyProgramTimerSlack(slack_generation);
+      lines.lock();
+    }
+    Program.ApplyRequests();
+    if (Terminated) break;
+    if (Running) Program.ThreadStep();
+    if (Terminated) break;
+    const bool hold = Program.TakeHold();
+    const bool stayed = !hold && Program.CurrentIndex.load() == Program.LastIndex.load();
+    if (hold || stayed || ++steps_locked == kStepsPerLock) {
+      lines.unlock();
+      steps_locked = 0;
     }
     if (hold) {
       Program.SuspendUntilResumed();
-    } else if (Program.CurrentIndex.load() == Program.LastIndex.load()) {
+    } else if (stayed) {
       Program.WaitMs(static_cast<int>(std::lround(Program.Interval.load())));
       if (!Running) Program.SuspendUntilResumed();
     }
   }
+  if (lines.owns_lock()) lines.unlock();
   End();
 }
 
@@ -73,18 +83,22 @@ void TProgThread::SetRunning(bool running) {
   }
 }
 
-void TProgThread::Shutdown(std::shared_ptr<TAllSteps> keep_alive) {
-  if (!Thread.joinable()) return;
-  if (IsThisThread()) {
-    Thread.detach();
-    return;
-  }
+void TProgThread::Terminate() {
   {
     std::lock_guard lock(Program.StateMutex);
     Terminated = true;
   }
   Program.Resumed.notify_all();
   Event.Set();
+}
+
+void TProgThread::Shutdown(std::shared_ptr<TAllSteps> keep_alive) {
+  if (!Thread.joinable()) return;
+  if (IsThisThread()) {
+    Thread.detach();
+    return;
+  }
+  Terminate();
   std::unique_lock lock(FinishMutex);
   if (!FinishedChanged.wait_for(lock, kShutdownWait, [&] { return Finished.load(); }) && keep_alive) {
     KeepAlive = std::move(keep_alive);

@@ -27,6 +27,8 @@ class TProgThread {
   // holds this object, since the thread reaches it through the program.
   void Launch();
   void SetRunning(bool running);
+  // Tells the thread to end and wakes it from any wait; returns at once.
+  void Terminate();
   // Ends the thread, waking it from any wait. A thread that does not end within
   // 1000 ms is never killed: it is left to end by itself, and `keep_alive` (the list
   // of steps it may still be running) stays alive until it has. Without a list to
@@ -34,6 +36,8 @@ class TProgThread {
   void Shutdown(std::shared_ptr<TAllSteps> keep_alive);
 
   bool IsRunning() const { return Running.load(); }
+  // True while the thread is parked, paused: nothing of the program moves.
+  bool IsHolding() const { return Holding.load(); }
   bool IsFinished() const { return Finished.load(); }
   bool IsTerminated() const { return Terminated.load(); }
   bool IsThisThread() const { return std::this_thread::get_id() == Id.load(); }
@@ -48,6 +52,7 @@ class TProgThread {
   void End();
 
   std::atomic<bool> Running{false};
+  std::atomic<bool> Holding{false};
   std::atomic<bool> Terminated{false};
   std::atomic<bool> Finished{false};
   std::mutex FinishMutex;

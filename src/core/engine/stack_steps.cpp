@@ -34,12 +34,12 @@ const std::vector<TStackOperator>& StackCondOperators() {
   return table;
 }
 
-std::shared_ptr<const TCalcSValue> TCalcSValue::ParseText(std::string_view text,
+std::unique_ptr<TCalcSValue> TCalcSValue::ParseText(std::string_view text,
                                                           const std::vector<TStackOperator>& table,
                                                           TStepNumber& number) {
   const std::vector<std::string_view> fields = FormulaFields(text);
   auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
-  auto formula = std::make_shared<TCalcSValue>();
+  auto formula = std::make_unique<TCalcSValue>();
   formula->OpIndex = OperatorIndex(Texts(table), field(1));
   formula->OpText = table[static_cast<std::size_t>(formula->OpIndex)].Text;
   number.Read(field(2));
@@ -63,12 +63,12 @@ bool StackFormulaDialog(const std::string& prompt, TSharedFormula<TCalcSValue>& 
   question.Value = step.StepNumber.Value;
   question.FromStack = step.StepNumber.FromStack;
   if (!DialogService().AskFormula(question)) return false;
-  auto edited = std::make_shared<TCalcSValue>();
+  auto edited = std::make_unique<TCalcSValue>();
   edited->OpIndex = question.OpIndex >= 0 && question.OpIndex < static_cast<int>(table.size()) ? question.OpIndex : 0;
   edited->OpText = table[static_cast<std::size_t>(edited->OpIndex)].Text;
   step.StepNumber.Value = question.Value;
   step.StepNumber.FromStack = question.FromStack;
-  formula.Set(std::move(edited));
+  formula.Set(std::move(edited), step.ProgramsMayRun());
   return true;
 }
 
@@ -121,7 +121,7 @@ int TStepCalcStack::Execute(TStepValue& context) {
 }
 
 void TStepCalcStack::SetParams(const std::string& text) {
-  Formula.Set(TCalcSValue::ParseText(text, CalcStackOperators(), StepNumber));
+  Formula.Set(TCalcSValue::ParseText(text, CalcStackOperators(), StepNumber), ProgramsMayRun());
 }
 
 bool TStepStackCondition::Test(TStepValue& context) {
@@ -132,7 +132,7 @@ bool TStepStackCondition::Test(TStepValue& context) {
 }
 
 void TStepStackCondition::SetParams(const std::string& text) {
-  Formula.Set(TCalcSValue::ParseText(text, StackCondOperators(), StepNumber));
+  Formula.Set(TCalcSValue::ParseText(text, StackCondOperators(), StepNumber), ProgramsMayRun());
 }
 
 }  // namespace sheetline

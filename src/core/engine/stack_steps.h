@@ -29,7 +29,7 @@ const std::vector<TStackOperator>& StackCondOperators();
 
 // The formula of a "CalcStack" or "StackCond" line: "s Push 2.5000", "s >= 10.0000".
 struct TCalcSValue {
-  static std::shared_ptr<const TCalcSValue> ParseText(std::string_view text,
+  static std::unique_ptr<TCalcSValue> ParseText(std::string_view text,
                                                       const std::vector<TStackOperator>& table, TStepNumber& number);
   std::string FormatText(const std::vector<TStackOperator>& table, const TStepNumber& number) const;
 

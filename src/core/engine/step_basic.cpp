@@ -1,8 +1,11 @@
 #include "engine/step_basic.h"
 
+#include "engine/all_steps.h"
 #include "platform/services.h"
 
 namespace sheetline {
+
+bool TStepBasic::ProgramsMayRun() const { return Steps && Steps->ProgramsStarted(); }
 
 int TStepBasic::NextIndex() const { return Index + 1; }
 

@@ -61,6 +61,8 @@ class TStepBasic {
   virtual bool ReadsCondition() const { return false; }
   // Formula texts may themselves hold "word =", which must not be read as an id.
   virtual bool HasFormulaText() const { return false; }
+  // Whether a program thread may be running the step's list, and so reading the step.
+  bool ProgramsMayRun() const;
 
   std::string Id;
   TOneProgStep* Line = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <shared_mutex>
 #include <thread>
 
 #include "engine/all_steps.h"
@@ -64,6 +65,16 @@ bool TStepProgram::IsRunning() const {
   return thread && thread->IsRunning();
 }
 
+bool TStepProgram::ThreadEnded() const {
+  const TProgThread* thread = CurrentThread();
+  return !thread || thread->IsFinished();
+}
+
+bool TStepProgram::IsHolding() const {
+  const TProgThread* thread = CurrentThread();
+  return thread && thread->IsHolding();
+}
+
 bool TStepProgram::OnOwnThread() const {
   const TProgThread* thread = CurrentThread();
   return !thread || thread->IsThisThread();
@@ -72,11 +83,12 @@ bool TStepProgram::OnOwnThread() const {
 bool TStepProgram::SetPendingJump(int position) {
   std::lock_guard lock(StateMutex);
   PendingJump = position;
+  RequestsChanged();
   return true;
 }
 
 void TStepProgram::MoveTo(int position) {
-  CurrentIndex = position;
+  CurrentIndex.store(position, std::memory_order_relaxed);
   Context.ProgramIndex = Index;
   Context.Program = this;
   PreparedStructure = Steps->Structure();
@@ -99,7 +111,7 @@ bool TStepProgram::GoToStep(int position) {
 }
 
 bool TStepProgram::StepOnce() {
-  const int current = CurrentIndex;
+  const int current = CurrentIndex.load(std::memory_order_relaxed);
   TStepBasic* step = StepAt(*Steps, current);
   if (!step) return false;
   if (Steps->OnStep) Steps->OnStep(*this, current);
@@ -111,8 +123,8 @@ bool TStepProgram::StepOnce() {
 }
 
 bool TStepProgram::ThreadStep() {
-  int expected = -2;
-  if (!LastIndex.compare_exchange_strong(expected, -1)) LastIndex = CurrentIndex.load();
+  const int current = CurrentIndex.load(std::memory_order_relaxed);
+  LastIndex.store(LastIndex.load(std::memory_order_relaxed) == -2 ? -1 : current, std::memory_order_relaxed);
   // Lines changed under the program since it moved: it waits for its fresh start.
   if (PreparedStructure != Steps->Structure()) {
     CurrentThread()->SetRunning(false);
@@ -122,10 +134,12 @@ bool TStepProgram::ThreadStep() {
 }
 
 bool TStepProgram::ApplyPendingJump() {
+  if (!HasRequests.load(std::memory_order_acquire)) return true;
   int jump = kNoJump;
   {
     std::lock_guard lock(StateMutex);
     std::swap(jump, PendingJump);
+    RequestsChanged();
   }
   if (jump == kNoJump || jump == CurrentIndex) return true;
   GoToStep(jump);
@@ -137,12 +151,14 @@ bool TStepProgram::HasRequestsLocked() const {
 }
 
 void TStepProgram::ApplyRequests() {
+  if (!HasRequests.load(std::memory_order_acquire)) return;
   std::optional<TPendingStart> start;
   std::vector<int> returns;
   {
     std::lock_guard lock(StateMutex);
     start.swap(PendingStart);
     returns.swap(PendingReturns);
+    RequestsChanged();
   }
   if (start) {
     ReturnStack.Clear();
@@ -155,14 +171,16 @@ void TStepProgram::ApplyRequests() {
 }
 
 bool TStepProgram::TakeHold() {
+  TProgThread& thread = *CurrentThread();
+  if (thread.Running.load() && !SingleStepping.load()) return false;
   {
     std::lock_guard lock(StateMutex);
-    TProgThread& thread = *CurrentThread();
     if (thread.Running && !SingleStepping) return false;
     SingleStepping = false;
     thread.Running = false;
   }
   ApplyPendingJump();
+  thread.Holding = true;
   return true;
 }
 
@@ -170,8 +188,12 @@ void TStepProgram::SuspendUntilResumed() {
   TProgThread& thread = *CurrentThread();
   std::unique_lock lock(StateMutex);
   for (;;) {
-    if (thread.Terminated || thread.Running) return;
+    if (thread.Terminated || thread.Running) {
+      thread.Holding = false;
+      return;
+    }
     if (HasRequestsLocked()) {
+      thread.Holding = false;
       lock.unlock();
       {
         std::shared_lock lines(Steps->LinesLock);
@@ -180,6 +202,7 @@ void TStepProgram::SuspendUntilResumed() {
       lock.lock();
       continue;
     }
+    thread.Holding = true;
     Resumed.wait(lock);
   }
 }
@@ -218,9 +241,11 @@ bool TStepProgram::Start() {
       PendingJump = kNoJump;
       PendingReturns.clear();
       StartedPaused = started_paused;
+      RequestsChanged();
     }
     MoveTo(position);
     if (!Thread) {
+      Steps->NoteProgramStarted();
       Thread = std::make_unique<TProgThread>(*this);
       ThreadHandle.store(Thread.get(), std::memory_order_release);
       Thread->Launch();
@@ -233,6 +258,7 @@ bool TStepProgram::Start() {
       PendingReturns.clear();
       PendingStart = TPendingStart{position};
       StartedPaused = started_paused;
+      RequestsChanged();
     }
     Resumed.notify_all();
   }
@@ -282,9 +308,16 @@ bool TStepProgram::Continue() {
 bool TStepProgram::SingleStep() {
   TProgThread* thread = CurrentThread();
   if (!thread) return true;
-  Pause();
-  SingleStepping = true;
-  thread->SetRunning(true);
+  // Pause and run again in one move, so that the thread cannot take the pause
+  // without the step that follows it.
+  thread->Event.Reset();
+  thread->Event.Set();
+  {
+    std::lock_guard lock(StateMutex);
+    SingleStepping = true;
+    thread->Running = true;
+  }
+  Resumed.notify_all();
   return true;
 }
 
@@ -305,6 +338,10 @@ bool TStepProgram::KillThread() {
   return true;
 }
 
+void TStepProgram::AskThreadToEnd() {
+  if (TProgThread* thread = CurrentThread()) thread->Terminate();
+}
+
 void TStepProgram::PushReturn(int position) {
   if (CurrentThread() == nullptr) {
     std::lock_guard runtime(RuntimeLock());
@@ -320,6 +357,7 @@ void TStepProgram::PushReturn(int position) {
   {
     std::lock_guard lock(StateMutex);
     PendingReturns.push_back(position);
+    RequestsChanged();
   }
   Resumed.notify_all();
 }

@@ -60,6 +60,8 @@ class TStepProgram : public TStepLabel {
   bool StartAndRun();
   void RestartAfterEdit();
   bool KillThread();
+  // The first half of KillThread: the thread is told to end, nobody waits for it.
+  void AskThreadToEnd();
   void PushReturn(int position);
   void PushValue(double value) { ValueStack.Push(value); }
   double PopValue() { return ValueStack.Pop(); }
@@ -71,6 +73,10 @@ class TStepProgram : public TStepLabel {
   bool WaitMs(int ms);
 
   bool IsRunning() const;
+  // No thread, or one that has ended.
+  bool ThreadEnded() const;
+  // The thread is parked: paused, stopped or held after a single step.
+  bool IsHolding() const;
   bool IsSingleStepping() const { return SingleStepping.load(); }
   bool IsStopped() const { return Stopped.load(); }
 
@@ -95,6 +101,8 @@ class TStepProgram : public TStepLabel {
   void MoveTo(int position);
   bool OnOwnThread() const;
   bool HasRequestsLocked() const;
+  // Called with StateMutex held whenever a request is added or taken.
+  void RequestsChanged() { HasRequests.store(HasRequestsLocked(), std::memory_order_release); }
   // Runs on the program's thread: what others asked, in the order start, returns, jump.
   void ApplyRequests();
   // The end of a cycle: true when the program is to be held (paused or one step done).
@@ -111,6 +119,9 @@ class TStepProgram : public TStepLabel {
   int PendingJump = kNoJump;
   std::optional<TPendingStart> PendingStart;
   std::vector<int> PendingReturns;
+  // Whether any of the three above is set, readable without the lock: the thread's
+  // cycle looks at it on every step.
+  std::atomic<bool> HasRequests{false};
   // The lines' structure the current step was prepared on; a step prepared on lines
   // that have since changed is not run until the program is started again.
   std::uint64_t PreparedStructure = 0;

@@ -58,6 +58,7 @@ TEST(FlowSteps, RelativeAndNamedTargets) {
       "  Goto: 1.9\n");
   TStepValue context;
   context.ProgramIndex = 0;
+  context.Program = &runner.Program("P");
   auto execute = [&](int line) { return runner.Steps->Line(line).Step->Execute(context); };
   EXPECT_EQ(execute(2), 5);
   EXPECT_EQ(execute(3), 2);

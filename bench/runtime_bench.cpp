@@ -1,0 +1,289 @@
+// The program runtime against the plainest way of doing the same work, in one run:
+//   B1 step speed: a counting loop as a logic program, in Lua 5.4 and in plain C++,
+//      per loop iteration; the program in a 1000-line and a 100 000-line file.
+//   B3 wake latency: Pause until the program's thread holds, and Continue until its
+//      next step, against a bare condition-variable hand-over (medians).
+//   B5 idle cost: 50 programs waiting on false conditions at a 10 ms interval,
+//      against 50 bare threads doing 10 ms timed waits (CPU time).
+//   Shutdown of 200 running and waiting programs.
+//   build/bench/runtime_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/all_steps.h"
+#include "engine/command_table.h"
+#include "engine/step_program.h"
+
+namespace {
+
+using namespace sheetline;
+using TClock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kLoops = 1000000;
+
+std::shared_ptr<TAllSteps> LoadPrograms(const std::string& text) {
+  RegisterCommandTable();
+  auto steps = std::make_shared<TAllSteps>();
+  steps->LoadFromText(text);
+  return steps;
+}
+
+TStepProgram& ProgramAt(TAllSteps& steps, const std::string& name) {
+  return dynamic_cast<TStepProgram&>(*steps.Line(steps.IndexOfId(name)).Step);
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto deadline = TClock::now() + 60s;
+  while (!condition()) {
+    if (TClock::now() > deadline) return false;
+    std::this_thread::sleep_for(50us);
+  }
+  return true;
+}
+
+// B1: x? := x? + 1.5, i? counted down to 0, back to the top while it is not 0; the
+// rest of the file is comment lines.
+std::string LoopProgram(int lines) {
+  std::string text =
+      "Program: Loop start Pause, 0\n"
+      "Label: Top\n"
+      "  Calc: p x? + 1.5\n"
+      "  Calc: p i? - 1\n"
+      "  IfTrueGoto: Top\n"
+      "  Pause:\n"
+      "  Double: x?=0\n"
+      "  Double: i?=0\n";
+  for (int i = 8; i < lines; ++i) text += "  -: filler line " + std::to_string(i) + "\n";
+  return text;
+}
+
+void BM_ProgramLoop(benchmark::State& state) {
+  auto steps = LoadPrograms(LoopProgram(static_cast<int>(state.range(0))));
+  TStepProgram& loop = ProgramAt(*steps, "Loop");
+  TStepBasic& i = *steps->Line(steps->IndexOfId("i?")).Step;
+  for (auto _ : state) {
+    i.SetValue(kLoops);
+    loop.StartAndRun();
+    WaitFor([&] { return i.GetValue() == 0 && loop.IsHolding(); });
+  }
+  state.SetItemsProcessed(state.iterations() * kLoops);
+  state.counters["ns_per_loop"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kLoops), benchmark::Counter::kIsRate |
+                                                                               benchmark::Counter::kInvert);
+  steps->TerminateAll();
+}
+BENCHMARK(BM_ProgramLoop)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LuaLoop(benchmark::State& state) {
+  // Globals, as the program's parameters are named; the interpreter times itself.
+  const std::string command =
+      "lua5.4 -e 'x = 0.0; i = " + std::to_string(kLoops) +
+      "; local t = os.clock(); repeat x = x + 1.5; i = i - 1 until i == 0; io.write(os.clock() - t)' 2>/dev/null";
+  double seconds = 0;
+  for (auto _ : state) {
+    FILE* lua = ::popen(command.c_str(), "r");
+    double took = 0;
+    if (!lua || std::fscanf(lua, "%lf", &took) != 1) {
+      if (lua) ::pclose(lua);
+      state.SkipWithError("lua5.4 is not installed");
+      return;
+    }
+    ::pclose(lua);
+    seconds += took;
+    state.SetIterationTime(took);
+  }
+  state.SetItemsProcessed(state.iterations() * kLoops);
+  state.counters["ns_per_loop"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * kLoops);
+}
+BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_CppLoop(benchmark::State& state) {
+  for (auto _ : state) {
+    double x = 0;
+    int i = kLoops;
+    do {
+      x += 1.5;
+      benchmark::DoNotOptimize(x);
+    } while (--i != 0);
+  }
+  state.SetItemsProcessed(state.iterations() * kLoops);
+  state.counters["ns_per_loop"] = benchmark::Counter(static_cast<double>(state.iterations() * kLoops),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CppLoop)->Unit(benchmark::kMillisecond);
+
+double MedianMicroseconds(std::vector<double>& samples) {
+  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+  return samples[samples.size() / 2];
+}
+
+double Since(TClock::time_point start) { return std::chrono::duration<double, std::micro>(TClock::now() - start).count(); }
+
+constexpr int kHandOvers = 400;
+
+// B3: a program waiting in a "Wait" step is paused (its event set) until its thread
+// holds; then continued until its thread runs its next step.
+void BM_WakeLatency(benchmark::State& state) {
+  auto steps = LoadPrograms(
+      "Program: W start Top, 0\n"
+      "Label: Top\n"
+      "  Wait: 60\n"
+      "  Goto: Top\n");
+  TStepProgram& program = ProgramAt(*steps, "W");
+  std::atomic<TClock::rep> stepped{0};
+  steps->OnStep = [&](const TStepProgram&, int) { stepped = TClock::now().time_since_epoch().count(); };
+  program.StartAndRun();
+  std::vector<double> pause_samples;
+  std::vector<double> continue_samples;
+  for (auto _ : state) {
+    for (int n = 0; n < kHandOvers; ++n) {
+      WaitFor([&] { return program.GetCurrentIndex() == 2 && program.IsRunning(); });
+      std::this_thread::sleep_for(200us);
+      auto start = TClock::now();
+      program.Pause();
+      while (!program.IsHolding()) {
+      }
+      pause_samples.push_back(Since(start));
+      stepped = 0;
+      start = TClock::now();
+      program.Continue();
+      while (stepped.load() == 0) {
+      }
+      continue_samples.push_back(
+          std::chrono::duration<double, std::micro>(TClock::duration(stepped.load()) - start.time_since_epoch())
+              .count());
+    }
+  }
+  state.counters["pause_to_hold_us"] = MedianMicroseconds(pause_samples);
+  state.counters["continue_to_step_us"] = MedianMicroseconds(continue_samples);
+  steps->TerminateAll();
+}
+BENCHMARK(BM_WakeLatency)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareHandOver(benchmark::State& state) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool go = false;
+  bool stop = false;
+  std::atomic<TClock::rep> woke{0};
+  std::thread waiter([&] {
+    std::unique_lock lock(mutex);
+    while (!stop) {
+      changed.wait(lock, [&] { return go || stop; });
+      go = false;
+      woke = TClock::now().time_since_epoch().count();
+    }
+  });
+  std::vector<double> samples;
+  for (auto _ : state) {
+    for (int n = 0; n < 2 * kHandOvers; ++n) {
+      std::this_thread::sleep_for(200us);
+      woke = 0;
+      const auto start = TClock::now();
+      {
+        std::lock_guard lock(mutex);
+        go = true;
+      }
+      changed.notify_one();
+      while (woke.load() == 0) {
+      }
+      samples.push_back(
+          std::chrono::duration<double, std::micro>(TClock::duration(woke.load()) - start.time_since_epoch()).count());
+    }
+  }
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+  }
+  changed.notify_one();
+  waiter.join();
+  state.counters["handover_us"] = MedianMicroseconds(samples);
+}
+BENCHMARK(BM_BareHandOver)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+constexpr int kIdlePrograms = 50;
+constexpr auto kIdleTime = 2s;
+
+// B5: programs that wait on conditions that never hold, each at a 10 ms interval.
+void BM_IdlePrograms(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < kIdlePrograms; ++i)
+    text += "Program: I" + std::to_string(i) + " start C" + std::to_string(i) + ", 10\n  ParamCond: C" +
+            std::to_string(i) + "=p never? = 1\n";
+  text += "  Double: never?=0\n";
+  auto steps = LoadPrograms(text);
+  for (int i = 0; i < kIdlePrograms; ++i) ProgramAt(*steps, "I" + std::to_string(i)).StartAndRun();
+  std::this_thread::sleep_for(100ms);
+  for (auto _ : state) {
+    const double cpu = ProcessCpuSeconds();
+    std::this_thread::sleep_for(kIdleTime);
+    state.counters["cpu_ms_per_s"] = (ProcessCpuSeconds() - cpu) * 1000 / 2;
+  }
+  steps->TerminateAll();
+}
+BENCHMARK(BM_IdlePrograms)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareTimedWaits(benchmark::State& state) {
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kIdlePrograms; ++i) {
+    threads.emplace_back([&] {
+      std::mutex mutex;
+      std::condition_variable never;
+      std::unique_lock lock(mutex);
+      while (!stop) never.wait_for(lock, 10ms);
+    });
+  }
+  std::this_thread::sleep_for(100ms);
+  for (auto _ : state) {
+    const double cpu = ProcessCpuSeconds();
+    std::this_thread::sleep_for(kIdleTime);
+    state.counters["cpu_ms_per_s"] = (ProcessCpuSeconds() - cpu) * 1000 / 2;
+  }
+  stop = true;
+  for (std::thread& thread : threads) thread.join();
+}
+BENCHMARK(BM_BareTimedWaits)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 100 programs running flat out and 100 waiting on a condition, all ended at once.
+void BM_Shutdown(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+      const std::string n = std::to_string(i);
+      text += "Program: R" + n + " start T" + n + ", 10\nLabel: T" + n + "\n  Calc: p busy? + 1\n  Goto: T" + n + "\n";
+      text += "Program: W" + n + " start C" + n + ", 10\n  ParamCond: C" + n + "=p never? = 1\n";
+    }
+    text += "  Double: never?=0\n  Double: busy?=0\n";
+    auto steps = LoadPrograms(text);
+    for (int i = 0; i < steps->Count(); ++i)
+      if (auto* program = dynamic_cast<TStepProgram*>(steps->Line(i).Step.get())) program->StartAndRun();
+    std::this_thread::sleep_for(200ms);
+    state.ResumeTiming();
+    steps->TerminateAll();
+  }
+}
+BENCHMARK(BM_Shutdown)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+#include "engine/cached_lookup.h"
+
+#include "engine/all_steps.h"
+#include "engine/comment_steps.h"
+
+namespace sheetline {
+namespace {
+
+int FirstMatch(const TAllSteps& steps, std::string_view name, TCachedLookup::TMatch match) {
+  for (int i = 0; i < steps.Count(); ++i)
+    if (match(steps.Line(i).Step.get(), name)) return i;
+  return -1;
+}
+
+}  // namespace
+
+int TCachedLookup::Position(const TAllSteps& steps, std::string_view name, TMatch match) const {
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kPositionBits) - 1;
+  const std::uint64_t version = steps.Changes() & (~std::uint64_t{0} >> kPositionBits);
+  const std::uint64_t cached = Cached.load(std::memory_order_relaxed);
+  if ((cached >> kPositionBits) == version) {
+    // Lines and their classes are as they were when the position was found; only an
+    // Id may have been given anew.
+    const int position = static_cast<int>(cached & kMask) - 1;
+    const TStepBasic* step = StepAt(steps, position);
+    if (position < 0 || (step && step->Id == name)) return position;
+  }
+  const int position = FirstMatch(steps, name, match);
+  if (position + 1 <= static_cast<int>(kMask))
+    Cached.store((version << kPositionBits) | static_cast<std::uint64_t>(position + 1), std::memory_order_relaxed);
+  return position;
+}
+
+bool IsJumpTarget(const TStepBasic* step, std::string_view name) {
+  return step && step->Id == name && !dynamic_cast<const TStepComment*>(step);
+}
+
+}  // namespace sheetline
