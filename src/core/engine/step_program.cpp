@@ -24,6 +24,7 @@ TStepProgram::TStepProgram() = default;
 TStepProgram::~TStepProgram() {
   ThreadHandle = nullptr;
   Thread.reset();
+  DebuggerHandle = nullptr;
 }
 
 bool TStepProgram::Edit() {
@@ -105,9 +106,10 @@ bool TStepProgram::GoToStep(int position) {
     position = ReturnStack.Pop();
   }
   // A relative jump before the first line, like one beyond the last, leaves the program where it is.
-  if (position < 0 || position >= Steps->Count()) return false;
-  MoveTo(position);
-  return true;
+  const bool moved = position >= 0 && position < Steps->Count();
+  if (moved) MoveTo(position);
+  if (TDebuggerView* debugger = DebuggerHandle.load(std::memory_order_acquire)) debugger->ShowStep(CurrentIndex);
+  return moved;
 }
 
 bool TStepProgram::StepOnce() {
@@ -331,7 +333,31 @@ bool TStepProgram::JumpTo(int position) {
   return true;
 }
 
-void TStepProgram::RestartAfterEdit() { Start(); }
+void TStepProgram::RestartAfterEdit() {
+  if (Debugger) Debugger->RebuildView();
+  Start();
+}
+
+bool TStepProgram::OpenDebugger(void* owner) {
+  if (Debugger) {
+    Debugger->ShowFor(*this);
+    return true;
+  }
+  if (!HasLine() || !DebuggerFactory()) return false;
+  Debugger = DebuggerFactory()->CreateDebugger(owner);
+  if (!Debugger) return false;
+  Debugger->ShowFor(*this);
+  DebuggerHandle.store(Debugger.get(), std::memory_order_release);
+  return true;
+}
+
+bool TStepProgram::CloseDebugger() {
+  if (!Debugger) return false;
+  DebuggerHandle = nullptr;
+  // The program's thread may be in the middle of telling it a step: it is freed with the program.
+  ClosedDebuggers.push_back(std::move(Debugger));
+  return true;
+}
 
 bool TStepProgram::KillThread() {
   if (TProgThread* thread = CurrentThread()) thread->Shutdown(Steps ? Steps->weak_from_this().lock() : nullptr);

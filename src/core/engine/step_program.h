@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/debugger_view.h"
 #include "engine/label_step.h"
 #include "engine/step_value.h"
 #include "engine/value_stacks.h"
@@ -59,6 +60,9 @@ class TStepProgram : public TStepLabel {
   bool Start();
   bool StartAndRun();
   void RestartAfterEdit();
+  // Shows the program's debugger window, made by the UI's factory on first use.
+  bool OpenDebugger(void* owner);
+  bool CloseDebugger();
   bool KillThread();
   // The first half of KillThread: the thread is told to end, nobody waits for it.
   void AskThreadToEnd();
@@ -83,6 +87,9 @@ class TStepProgram : public TStepLabel {
   std::string StartId;
   TSharedReal Interval = 0;
   std::atomic<int> CurrentIndex{0};
+  // Set and cleared on the GUI thread while the program's thread may be telling it
+  // its steps: it is reached through an atomic pointer and freed only with the program.
+  std::unique_ptr<TDebuggerView> Debugger;
   // -2 right after a start or resume, -1 during the first cycle after it.
   std::atomic<int> LastIndex{-2};
   // Owned by the program's thread (or by the starter before the thread exists).
@@ -129,6 +136,9 @@ class TStepProgram : public TStepLabel {
   // threads reach it through ThreadHandle, published once it is whole.
   std::unique_ptr<TProgThread> Thread;
   std::atomic<TProgThread*> ThreadHandle{nullptr};
+  std::atomic<TDebuggerView*> DebuggerHandle{nullptr};
+  // Debugger windows closed while the program's thread may still be telling them.
+  std::vector<std::unique_ptr<TDebuggerView>> ClosedDebuggers;
   TProgThread* CurrentThread() const { return ThreadHandle.load(std::memory_order_acquire); }
 };
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sys/prctl.h>
+
 #include <thread>
 
 #include "engine/command_table.h"
 #include "engine/step_program.h"
+#include "platform/timer_slack.h"
 #include "support/program_runner.h"
 #include "support/step_fixtures.h"
 
@@ -202,6 +205,74 @@ TEST(ProgramRuntime, ProgramsRunOnlyInListsHeldBySharedPointers) {
   TAllSteps steps;
   steps.LoadFromText("Program: P, 10\n");
   EXPECT_FALSE(dynamic_cast<TStepProgram&>(*steps.Line(0).Step).Start());
+}
+
+// A debugger window that keeps what it was told.
+class TRecordingDebugger : public TDebuggerView {
+ public:
+  void ShowFor(TStepProgram& program) override { Shown = &program; }
+  void ShowStep(int position) override { Steps.push_back(position); }
+  void RebuildView() override { ++Rebuilt; }
+  TStepProgram* Shown = nullptr;
+  std::vector<int> Steps;
+  int Rebuilt = 0;
+};
+
+class TRecordingDebuggers : public TDebuggerFactory {
+ public:
+  TRecordingDebuggers() { SetDebuggerFactory(this); }
+  ~TRecordingDebuggers() override { SetDebuggerFactory(nullptr); }
+  std::unique_ptr<TDebuggerView> CreateDebugger(void*) override {
+    auto debugger = std::make_unique<TRecordingDebugger>();
+    Made = debugger.get();
+    return debugger;
+  }
+  TRecordingDebugger* Made = nullptr;
+};
+
+TEST(ProgramRuntime, TheDebuggerIsToldEveryMoveAndEveryRestart) {
+  TRecordingDebuggers debuggers;
+  TProgramRunner runner(kCounting);
+  TStepProgram& program = runner.Program("Count");
+  EXPECT_TRUE(program.OpenDebugger(nullptr));
+  ASSERT_NE(debuggers.Made, nullptr);
+  EXPECT_EQ(debuggers.Made->Shown, &program);
+  program.RestartAfterEdit();
+  EXPECT_EQ(debuggers.Made->Rebuilt, 1);
+  program.SingleStep();
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding() && program.GetCurrentIndex() == 1; }));
+  program.SingleStep();
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding() && program.GetCurrentIndex() == 2; }));
+  EXPECT_EQ(debuggers.Made->Steps, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(program.CloseDebugger());
+  EXPECT_FALSE(program.CloseDebugger());
+}
+
+// A step that reads the timer slack of the thread running it.
+class TSlackProbe : public TStepBasic {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TSlackProbe>(); }
+  int Execute(TStepValue&) override {
+    Slack = static_cast<long>(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0));
+    return Index;
+  }
+  static inline std::atomic<long> Slack{-1};
+};
+
+TEST(ProgramRuntime, TheTimerSettingBecomesTheProgramThreadsTimerSlack) {
+  struct Case {
+    int Ms;
+    long Nanoseconds;
+  };
+  for (const Case& c : {Case{10, 10000000}, Case{0, 1}}) {
+    SetProgramTimerSlack(c.Ms);
+    TProgramRunner runner("Program: P start Probe, 1\n  -: Probe=probe\n");
+    test::PutStep<TSlackProbe>(*runner.Steps, 1);
+    runner.Steps->LinesChanged();
+    TSlackProbe::Slack = -1;
+    runner.Program("P").StartAndRun();
+    EXPECT_TRUE(Eventually([&] { return TSlackProbe::Slack == c.Nanoseconds; })) << c.Ms;
+  }
 }
 
 // A step that ignores every wake-up, as a card driver that hangs would.

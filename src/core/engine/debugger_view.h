@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+namespace sheetline {
+
+class TStepProgram;
+
+// A program's debugger window, as the runtime sees it. ShowStep is called from the
+// program's thread and must not block; the others on the GUI thread.
+class TDebuggerView {
+ public:
+  virtual ~TDebuggerView() = default;
+
+  virtual void ShowFor(TStepProgram& program) = 0;
+  virtual void ShowStep(int position) = 0;
+  virtual void RebuildView() = 0;
+};
+
+// Makes debugger windows; the UI installs one. Without it no debugger opens.
+class TDebuggerFactory {
+ public:
+  virtual ~TDebuggerFactory() = default;
+  virtual std::unique_ptr<TDebuggerView> CreateDebugger(void* owner) = 0;
+};
+
+TDebuggerFactory* DebuggerFactory();
+void SetDebuggerFactory(TDebuggerFactory* factory);
+
+}  // namespace sheetline
