@@ -7,5 +7,7 @@ scripts/install_deps.sh $(grep -v '^#' scripts/packages.txt)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target sheetline-run
 
-# Until the station's windows exist, the headless runner shows the demo program file.
-exec build/tools/sheetline-run --list examples/sheetline.prg "$@"
+# Until the station's windows exist, the headless runner shows the demo program file
+# and runs its programs.
+build/tools/sheetline-run --list examples/sheetline.prg
+exec build/tools/sheetline-run --params --for 4000 examples/sheetline.prg "$@"

@@ -1,17 +1,52 @@
   ---:              Sheetline demo station   |   1
   --:               Machine parameters shared by the programs
 Label:              Parameters                               # the operator adjusts these in the parameters grid
-  Double:           CutTime?=0.5000                          # seconds the knife stays down
-  Double:           PressTime?=1.2000                        # seconds of pressing
-  Double:           RearCutDelay?=0.2500                     # seconds between cut and rear cut
+  Double:           CutTime?=0.3000                          # seconds the knife stays down
+  Double:           PressTime?=0.5000                        # seconds of pressing
+  Double:           RearCutDelay?=0.2000                     # seconds between cut and rear cut
   Double:           CreasingLimit?=500.0000                  # sheets between two creasings
   Double:           SheetLength?=420.0000                    # millimetres
-  -:                Each station's program follows its own program comment.
+  Double:           Sheets?=0.0000                           # sheets cut since start
   ---:              Cutting station
-  --:               Cut one sheet
-Label:              CutBegin
-  -:                knife down, wait CutTime?, knife up, report CutDone
+  --:               Cut one sheet: the main window's Cut button starts it
+Program:            Cut start Pause, 10
+  Post:             2 CutIsNotUp;0;0
+  Calc:             p CutTime? Push
+  Wait:             Pop                                      # the knife's time, through the stack
+  Calc:             p Sheets? + 1.0000
+  Post:             1 CutDone;0;0
+  Call:             RearCut
+  Pause:            
+  --:               Lift the knife again once the main window has seen CutDone
+Program:            CutLiftUp start Pause, 10
+  Wait:             0.100
+  Post:             3 CutIsUp;0;0
+  Pause:            
+  --:               Rear cut, called by Cut
+Label:              RearCut
+  Calc:             p RearCutDelay? Push
+  Wait:             Pop
+  Post:             7 RearCutDone;0;0
+  Post:             8 RearCutIsUp;0;0
+  Repeat:           
   ---:              Pressing station
   --:               Press one sheet
-Label:              PressBegin
-  -:                press down, wait PressTime?, press up, report PressDone
+Program:            Press start Pause, 10
+  Post:             5 PressIsNotUp;0;0
+  Calc:             p PressTime? Push
+  Wait:             Pop
+  Post:             4 PressDone;0;0
+  Post:             6 PressIsUp;0;0
+  Pause:            
+  --:               The cycle the demo runs by itself: cut, lift, press, as long as it runs
+Program:            Cycle start Begin, 50
+Label:              Begin
+  Start:            Cut
+  Wait:             0.500
+  Start:            CutLiftUp
+  Wait:             0.200
+  Start:            Press
+  Wait:             0.800
+  ParamCond:        p Sheets? < 3.0000
+  IfTrueGoto:       Begin
+  Pause:            

@@ -126,24 +126,30 @@ class TPrintingReceiver : public TMessageReceiver {
   static inline bool Arrived = false;
 };
 
-// The named messages the station's windows register: the main window's and the
-// creasing panel's.
-std::vector<std::shared_ptr<TMessageReceiver>> RegisterStationMessages(TOutput& output, const std::string& awaited) {
-  struct TEntry {
-    int Id;
-    int Number;
-    const char* Name;
-  };
-  const TEntry entries[] = {
-      {1, 0x0464, "CutDone"},       {2, 0x0465, "CutIsNotUp"},   {3, 0x0466, "CutIsUp"},
-      {4, 0x0467, "PressDone"},     {5, 0x0468, "PressIsNotUp"}, {6, 0x0469, "PressIsUp"},
-      {7, 0x046A, "RearCutDone"},   {8, 0x046B, "RearCutIsUp"},  {41, 0x0590, "CreasingStart"},
-      {42, 0x0591, "CreasingOK"},   {43, 0x0592, "CreasingTimeOut"},
-  };
+// The named messages the station's windows register, the main window's and the
+// creasing panel's: their names are what the program file shows after the numbers.
+struct TStationMessage {
+  int Id;
+  int Number;
+  const char* Name;
+};
+constexpr TStationMessage kStationMessages[] = {
+    {1, 0x0464, "CutDone"},     {2, 0x0465, "CutIsNotUp"},   {3, 0x0466, "CutIsUp"},   {4, 0x0467, "PressDone"},
+    {5, 0x0468, "PressIsNotUp"}, {6, 0x0469, "PressIsUp"},   {7, 0x046A, "RearCutDone"}, {8, 0x046B, "RearCutIsUp"},
+    {41, 0x0590, "CreasingStart"}, {42, 0x0591, "CreasingOK"}, {43, 0x0592, "CreasingTimeOut"},
+};
+
+void RegisterStationMessages() {
+  for (const TStationMessage& message : kStationMessages)
+    PostMsgs().RegisterPostMsg(message.Id, message.Number, message.Name, nullptr);
+}
+
+// Stands in for the windows while the programs run: every message goes to a printer.
+std::vector<std::shared_ptr<TMessageReceiver>> ReceiveStationMessages(TOutput& output, const std::string& awaited) {
   std::vector<std::shared_ptr<TMessageReceiver>> receivers;
-  for (const TEntry& entry : entries) {
-    receivers.push_back(std::make_shared<TPrintingReceiver>(entry.Id, entry.Name, output, awaited));
-    PostMsgs().RegisterPostMsg(entry.Id, entry.Number, entry.Name, receivers.back());
+  for (const TStationMessage& message : kStationMessages) {
+    receivers.push_back(std::make_shared<TPrintingReceiver>(message.Id, message.Name, output, awaited));
+    PostMsgs().UpdatePostMsg(message.Id, 0, "", receivers.back());
   }
   return receivers;
 }
@@ -174,7 +180,7 @@ int Run(const TOptions& options, const std::shared_ptr<TAllSteps>& steps) {
     starts.push_back(program);
   }
   TOutput output(TClock::now());
-  const auto receivers = RegisterStationMessages(output, options.UntilPost);
+  const auto receivers = ReceiveStationMessages(output, options.UntilPost);
   if (options.Trace) {
     steps->OnStep = [&output](const TStepProgram& program, int position) {
       output.Line("step\t" + std::to_string(output.Ms()) + "\t" + program.Id + "\t" + std::to_string(position));
@@ -208,6 +214,7 @@ bool ReadNumberOption(std::string_view text, int& value) { return ReadWholeNumbe
 int main(int argc, char** argv) {
   SetNumberLocaleFromSystem();
   RegisterCommandTable();
+  RegisterStationMessages();
   TOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

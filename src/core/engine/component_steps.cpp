@@ -1,6 +1,7 @@
 #include "engine/component_steps.h"
 
 #include "engine/all_steps.h"
+#include "engine/formula_dialog.h"
 #include "platform/services.h"
 #include "util/text_fields.h"
 
@@ -54,26 +55,18 @@ std::shared_ptr<TComponentValue> TCalcPValue::Resolve() const {
 
 bool ComponentFormulaDialog(const std::string& prompt, TSharedFormula<TCalcPValue>& formula,
                             const std::vector<std::string>& table, TStepDouble& step) {
-  const auto current = formula.Get();
-  current->Resolve();
-  TFormulaQuestion question;
-  question.Kind = TFormulaQuestion::TKind::Component;
-  question.Prompt = prompt;
-  question.Operators = table;
-  question.Steps = step.Steps;
-  question.FormName = current->FormName;
-  question.Name = current->ComponentName;
-  question.OpIndex = current->OpIndex;
-  question.Value = step.StepNumber.Value;
-  question.FromStack = step.StepNumber.FromStack;
+  const TCalcPValue& current = *formula.Get();
+  current.Resolve();
+  TFormulaQuestion question = FormulaQuestion(TFormulaQuestion::TKind::Component, prompt, table, step);
+  question.FormName = current.FormName;
+  question.Name = current.ComponentName;
+  question.OpIndex = current.OpIndex;
   if (!DialogService().AskFormula(question)) return false;
   auto edited = std::make_unique<TCalcPValue>();
   edited->FormName = question.FormName;
   edited->ComponentName = question.Name;
-  edited->OpIndex = question.OpIndex >= 0 && question.OpIndex < static_cast<int>(table.size()) ? question.OpIndex : 0;
+  edited->OpIndex = TakeAnswer(question, step);
   edited->OpText = table[static_cast<std::size_t>(edited->OpIndex)];
-  step.StepNumber.Value = question.Value;
-  step.StepNumber.FromStack = question.FromStack;
   formula.Set(std::move(edited), step.ProgramsMayRun());
   return true;
 }

@@ -1,5 +1,6 @@
 #include "engine/param_steps.h"
 
+#include "engine/formula_dialog.h"
 #include "platform/services.h"
 #include "util/text_fields.h"
 
@@ -25,23 +26,15 @@ std::string TCalcValue::FormatText(bool with_operand, const TStepNumber& number)
 
 bool ParamFormulaDialog(const std::string& prompt, TSharedFormula<TCalcValue>& formula,
                         const std::vector<std::string>& table, TStepDouble& step) {
-  const auto current = formula.Get();
-  TFormulaQuestion question;
-  question.Kind = TFormulaQuestion::TKind::Parameter;
-  question.Prompt = prompt;
-  question.Operators = table;
-  question.Steps = step.Steps;
-  question.Name = current->ParamName;
-  question.OpIndex = current->OpIndex;
-  question.Value = step.StepNumber.Value;
-  question.FromStack = step.StepNumber.FromStack;
+  const TCalcValue& current = *formula.Get();
+  TFormulaQuestion question = FormulaQuestion(TFormulaQuestion::TKind::Parameter, prompt, table, step);
+  question.Name = current.ParamName;
+  question.OpIndex = current.OpIndex;
   if (!DialogService().AskFormula(question)) return false;
   auto edited = std::make_unique<TCalcValue>();
   edited->ParamName = question.Name;  // as typed, blanks and all
-  edited->OpIndex = question.OpIndex >= 0 && question.OpIndex < static_cast<int>(table.size()) ? question.OpIndex : 0;
+  edited->OpIndex = TakeAnswer(question, step);
   edited->OpText = table[static_cast<std::size_t>(edited->OpIndex)];
-  step.StepNumber.Value = question.Value;
-  step.StepNumber.FromStack = question.FromStack;
   formula.Set(std::move(edited), step.ProgramsMayRun());
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/all_steps.h"
 #include "engine/step_program.h"
+#include "engine/formula_dialog.h"
 #include "platform/services.h"
 
 namespace sheetline {
@@ -54,20 +55,12 @@ std::string TCalcSValue::FormatText(const std::vector<TStackOperator>& table, co
 
 bool StackFormulaDialog(const std::string& prompt, TSharedFormula<TCalcSValue>& formula,
                         const std::vector<TStackOperator>& table, TStepDouble& step) {
-  TFormulaQuestion question;
-  question.Kind = TFormulaQuestion::TKind::Stack;
-  question.Prompt = prompt;
-  question.Operators = Texts(table);
-  question.Steps = step.Steps;
+  TFormulaQuestion question = FormulaQuestion(TFormulaQuestion::TKind::Stack, prompt, Texts(table), step);
   question.OpIndex = formula.Get()->OpIndex;
-  question.Value = step.StepNumber.Value;
-  question.FromStack = step.StepNumber.FromStack;
   if (!DialogService().AskFormula(question)) return false;
   auto edited = std::make_unique<TCalcSValue>();
-  edited->OpIndex = question.OpIndex >= 0 && question.OpIndex < static_cast<int>(table.size()) ? question.OpIndex : 0;
+  edited->OpIndex = TakeAnswer(question, step);
   edited->OpText = table[static_cast<std::size_t>(edited->OpIndex)].Text;
-  step.StepNumber.Value = question.Value;
-  step.StepNumber.FromStack = question.FromStack;
   formula.Set(std::move(edited), step.ProgramsMayRun());
   return true;
 }

@@ -83,7 +83,7 @@ TEST(FlowSteps, CommandsOnOtherPrograms) {
   TStepProgram& loop = runner.Program("Loop");
   ASSERT_TRUE(Eventually([&] { return runner.Value("n?") > 5; }));
   runner.Program("Boss").StartAndRun();
-  ASSERT_TRUE(Eventually([&] { return runner.Value("after?") == 1 && !loop.IsRunning(); }));
+  ASSERT_TRUE(Eventually([&] { return runner.Value("after?") == 1 && loop.IsHolding(); }));
   const double paused_at = runner.Value("n?");
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(runner.Value("n?"), paused_at);
