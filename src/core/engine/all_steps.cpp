@@ -30,6 +30,7 @@ void TAllSteps::PauseAll() {
 }
 
 void TAllSteps::TerminateAll() {
+  if (!ThreadsStarted) return;
   // Every thread is told first, so that they all end together rather than one by one.
   ForEachProgram([](TStepProgram& program) { program.AskThreadToEnd(); });
   ForEachProgram([](TStepProgram& program) { program.KillThread(); });
@@ -62,7 +63,7 @@ void TAllSteps::AppendEndMarker() {
 void TAllSteps::Clear() {
   TerminateAll();
   bool all_ended = true;
-  ForEachProgram([&](TStepProgram& program) { all_ended = all_ended && program.ThreadEnded(); });
+  if (ThreadsStarted) ForEachProgram([&](TStepProgram& program) { all_ended = all_ended && program.ThreadEnded(); });
   if (all_ended) {
     Lines.clear();
     ThreadsStarted = false;

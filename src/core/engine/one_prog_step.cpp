@@ -14,11 +14,17 @@ bool IsComment(const TStepBasic* step) { return dynamic_cast<const TStepComment*
 
 }  // namespace
 
-TOneProgStep::TOneProgStep(int command_index, TAllSteps* steps) : Steps(steps) { SetCommand(command_index); }
+// A new line is not yet in its list: its list learns of it when the line is added.
+TOneProgStep::TOneProgStep(int command_index, TAllSteps* steps) : Steps(steps) { ReplaceStep(command_index); }
 
 void TOneProgStep::SetCommand(int command_index) {
   if (IsEnd()) return;
   if (command_index == CommandIndex && !IsComment(Step.get())) return;
+  ReplaceStep(command_index);
+  if (Steps) Steps->LinesChanged();
+}
+
+void TOneProgStep::ReplaceStep(int command_index) {
   std::string old_keyword;
   const bool was_comment = IsComment(Step.get());
   if (Step) {
@@ -41,7 +47,6 @@ void TOneProgStep::SetCommand(int command_index) {
   Step->Line = this;
   Step->Steps = Steps;
   Step->Index = Index;
-  if (Steps) Steps->LinesChanged();
 }
 
 // A comment text "Keyword::parameters" whose keyword is a command becomes that

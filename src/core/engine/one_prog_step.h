@@ -33,6 +33,7 @@ class TOneProgStep {
   std::string ParamCache;
 
  private:
+  void ReplaceStep(int command_index);
   const TStepBasic* RestoreCommand();
 };
 
