@@ -85,4 +85,12 @@ bool TScriptedDialogs::AskFormula(TFormulaQuestion& formula) {
   return true;
 }
 
+bool TScriptedDialogs::AskBit(const std::string& caption, const std::vector<std::string>&, int& index) {
+  Asked.push_back(caption);
+  const TAnswer answer = Next();
+  if (answer.Cancel) return false;
+  index = answer.Level.value_or(index);
+  return true;
+}
+
 }  // namespace sheetline::test

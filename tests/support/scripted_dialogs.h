@@ -37,6 +37,7 @@ class TScriptedDialogs : public TDialogService {
                  std::string& program_name) override;
   bool AskPost(int& message_id, std::uint16_t& w, std::int32_t& l) override;
   bool AskFormula(TFormulaQuestion& formula) override;
+  bool AskBit(const std::string& caption, const std::vector<std::string>& name_lines, int& index) override;
 
   std::deque<TAnswer> Answers;
   // Captions and prompts asked so far, with the decimals for number questions.

@@ -9,6 +9,7 @@
 #include "engine/post_msgs.h"
 #include "engine/stack_steps.h"
 #include "engine/step_program.h"
+#include "io/io_steps.h"
 
 namespace sheetline {
 namespace {
@@ -39,6 +40,13 @@ void RegisterCommandTable() {
   Register<TStepWait>();          // Wait        Waits choosen amount of seconds!
   Register<TStepCall>();          // Call        Subroutine to go
   Register<TStepDouble>();        // Double      Real number as a variable
+  Register<TStepCondAInpOn>();    // CondAInpOn  True when selected input is on  (state).
+  Register<TStepCondAInpOff>();   // CondAInpOff True when selected input is off (state).
+  Register<TStepDoAOutOn>();      // DoAOutOn    Set selected output on (perm).
+  Register<TStepDoAOutOff>();     // DoAOutOff   Set selected output off (perm).
+  Register<TStepCondMeasureGT>(); // CondMeas>   True when measure is > chosen value
+  Register<TStepCondMeasureLT>(); // CondMeas<   True when measure is < chosen value
+  Register<TStepCondMove>();      // CondMove    True when line has gone this much forward(+) or backward(-)
   Register<TStepPost>();          // Post        Message to post
   Register<TStepCalc>();          // Calc        Operates to the parameter
   Register<TStepParamCondition>();   // ParamCond   Condition for parameter

@@ -41,6 +41,8 @@ class TDialogService {
                          std::string& program_name) = 0;
   virtual bool AskPost(int& message_id, std::uint16_t& w, std::int32_t& l) = 0;
   virtual bool AskFormula(TFormulaQuestion& formula) = 0;
+  // The bit choice: one name line per bit, `index` the line chosen.
+  virtual bool AskBit(const std::string& caption, const std::vector<std::string>& name_lines, int& index) = 0;
 };
 
 }  // namespace sheetline

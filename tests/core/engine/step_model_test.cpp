@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "engine/all_steps.h"
 #include "engine/available_steps.h"
 #include "engine/command_table.h"
@@ -66,13 +64,9 @@ TEST_F(StepModel, RegistryFollowsTheCommandTable) {
       {"CalcVParam", "Operates to the VParam"},
       {"VParamCond", "Condition for VParam"},
   };
-  // The card commands come with the card layer; every other command stands at its place.
-  const std::set<std::string> not_yet{"CondAInpOn", "CondAInpOff", "DoAOutOn", "DoAOutOff",
-                                      "CondMeas>",  "CondMeas<",   "CondMove"};
   const TAvailableSteps& registry = AvailableSteps();
   int position = 0;
   for (const Row& row : table) {
-    if (not_yet.count(row.Keyword)) continue;
     ASSERT_LT(position, registry.Count());
     EXPECT_EQ(registry.At(position)->GetKeyword(), row.Keyword) << position;
     EXPECT_EQ(registry.At(position)->GetExplanation(), row.Explanation) << position;

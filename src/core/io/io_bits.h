@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sheetline {
+
+// A bit's normal state; as the result of CheckState, the expectation that is broken
+// (mustDoC: the bit is in order). The order counts: the smallest result is the worst.
+enum TeMust { mustOff, mustOn, mustWaitOff, mustWaitOn, mustDoC };
+
+// A standard name's text in the operator's language; unchanged without a dictionary.
+std::string TranslateText(const std::string& text);
+
+class TIoBits;
+
+// One of the card's 48 bits as the station names and expects it: "12 Motor on=iO".
+// The driver properties (inverted, filter, interrupt) live in the card and are read
+// from it; the check box that shows the bit is the window's.
+class TIoBit {
+ public:
+  TIoBit(TIoBits& bits, int bit_nr);
+
+  void SetNameLine(std::string_view line);
+  std::string GetNameLine() const;
+  std::string GetNrText() const { return std::to_string(BitNr); }
+  std::string GetFlagsText() const;
+  std::string GetDisplayName() const;
+  std::string OrigName() const;
+  bool SameName(std::string_view text) const;
+  // The state the card shows against the normal state; `checked` is the bit's box.
+  TeMust CheckState(bool checked) const;
+
+  bool Inverted() const;
+  void SetInverted(bool inverted);
+  int Filter() const;
+  // -10..-1 become 0.
+  void SetFilter(int code);
+  bool HWInterrupt() const;
+  // Ignored for a bit that cannot raise an interrupt.
+  void SetHWInterrupt(bool on);
+  bool Value() const;
+  void SetValue(bool on);
+
+  const int BitNr;
+  TeMust MustBeOn = mustDoC;
+  // Into the standard names; -1 for a free name.
+  int PosIndex = -1;
+  // The name as shown: the translated standard name, or the free name.
+  std::string Caption;
+
+ private:
+  TIoBits& Bits;
+};
+
+// The 48 bits with their names and normal states, read from and saved to the name file.
+class TIoBits {
+ public:
+  static constexpr int kBits = 48;
+
+  // Reads "posnames.txt" and the name file of that name (default "ionames.txt");
+  // a file that can't be read is reported and its defaults are used.
+  explicit TIoBits(const std::string& names_file = "ionames.txt", const std::string& pos_names_file = "posnames.txt");
+
+  TIoBit& Bit(int index) { return Bits[static_cast<std::size_t>(index)]; }
+  const TIoBit& Bit(int index) const { return Bits[static_cast<std::size_t>(index)]; }
+  // Writes the name file when a name line changed; false (reported) when it can't be written.
+  bool SaveNames();
+  bool UpdateNameLine(int index);
+  // By name first (exactly, letter case counts), then by a leading number; otherwise
+  // -1 when `not_found` is set, else 0.
+  int IndexOfName(std::string_view text, bool not_found) const;
+  bool ValueOfName(std::string_view text) const;
+  // The smallest broken expectation over the bits, given their states (bit g*8+j is
+  // bit j of gates[g]); the numbers of the bits that must be on or off and are not
+  // are listed in `report`.
+  TeMust RefreshBits(const int (&gates)[6], std::string& report) const;
+
+  std::vector<std::string> OrigNames;
+  std::vector<std::string> PosNames;
+  std::string NamesFile;
+  bool NamesChanged = false;
+
+ private:
+  std::vector<TIoBit> Bits;
+};
+
+// The name line without its leading number: what follows the first blank of a line that
+// begins with a digit.
+std::string_view WithoutBitNumber(std::string_view line);
+
+}  // namespace sheetline

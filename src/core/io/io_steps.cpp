@@ -1,0 +1,93 @@
+#include "io/io_steps.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "engine/step_program.h"
+#include "io/card_driver.h"
+#include "io/counters.h"
+#include "io/io_bits.h"
+#include "platform/services.h"
+#include "util/number_text.h"
+
+namespace sheetline {
+namespace {
+
+// The counter the distance condition reads: card counter 1, whatever the encoder row says.
+constexpr int kMoveCounter = 1;
+
+std::atomic<TIoBits*> io_bits{nullptr};
+std::function<void(int, bool)> output_observer;
+
+int EventOf(const TStepValue& context) {
+  TEvent* event = context.Program ? context.Program->EventHandle() : nullptr;
+  return event ? event->Handle() : -1;
+}
+
+}  // namespace
+
+void SetIoBits(TIoBits* bits) { io_bits = bits; }
+TIoBits* IoBits() { return io_bits.load(); }
+
+std::vector<std::string> NameLines() {
+  if (const TIoBits* bits = IoBits()) return bits->OrigNames;
+  std::vector<std::string> lines;
+  for (int n = 0; n < TIoBits::kBits; ++n) lines.push_back(std::to_string(n));
+  return lines;
+}
+
+int BitIndexOf(std::string_view text) {
+  if (const TIoBits* bits = IoBits()) return bits->IndexOfName(text, false);
+  int number = 0;
+  const std::string_view first = text.substr(0, text.find_first_of(" ="));
+  return ReadWholeNumber(first, number) && number >= 0 && number < TIoBits::kBits ? number : 0;
+}
+
+void SetStepOutputObserver(std::function<void(int, bool)> observer) { output_observer = std::move(observer); }
+
+bool TStepIOCond::Edit() {
+  int index = BitIndex;
+  if (!DialogService().AskBit(GetKeyword(), NameLines(), index)) return false;
+  BitIndex = index;
+  return true;
+}
+
+std::string TStepIOCond::GetParams() const {
+  const std::vector<std::string> lines = NameLines();
+  return BitIndex >= 0 && BitIndex < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(BitIndex)]
+                                                                     : std::to_string(BitIndex);
+}
+
+bool TStepCondAInpOn::Test(TStepValue&) { return CardDriver().GetBit(BitIndex); }
+bool TStepCondAInpOn::WaitInDriver(TStepValue& context) { return CardDriver().WaitBitOn(BitIndex, EventOf(context)); }
+bool TStepCondAInpOff::Test(TStepValue&) { return !CardDriver().GetBit(BitIndex); }
+bool TStepCondAInpOff::WaitInDriver(TStepValue& context) {
+  return CardDriver().WaitBitOff(BitIndex, EventOf(context));
+}
+
+int TStepDoAOutOn::Execute(TStepValue&) {
+  CardDriver().SetBit(BitIndex, SwitchesOn());
+  if (output_observer) output_observer(BitIndex, SwitchesOn());
+  return NextIndex();
+}
+
+bool TStepCondMeasureGT::Test(TStepValue& context) { return Counters().ReadMeasure(MeasureIndex) > context.Value; }
+
+// Not at least the limit: false whenever the comparison is undecided.
+bool TStepCondMeasureLT::Test(TStepValue& context) {
+  return !(Counters().ReadMeasure(MeasureIndex) >= context.Value);
+}
+
+void TStepCondMove::Prepare(TStepValue& context) {
+  TStepCond::Prepare(context);
+  context.Reference = CardDriver().ReadCounter(kMoveCounter);
+}
+
+// Backwards the count itself is compared: the total count grows in both directions,
+// so it cannot tell a way back from a way forward.
+bool TStepCondMove::Test(TStepValue& context) {
+  const double moved = CardDriver().ReadCounter(kMoveCounter) - context.Reference;
+  return context.Value >= 0 ? moved > context.Value : moved < context.Value;
+}
+
+}  // namespace sheetline

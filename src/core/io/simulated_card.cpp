@@ -1,0 +1,269 @@
+#include "io/simulated_card.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+namespace sheetline {
+namespace {
+
+constexpr int kInterruptBits = 8;
+
+void Wake(int fd) {
+  const std::uint64_t one = 1;
+  while (::write(fd, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+void TSimulatedCard::Reset() {
+  std::lock_guard lock(Mutex);
+  for (TCounter& counter : Counters) counter = TCounter();
+}
+
+TSimulatedCard::TCounter* TSimulatedCard::CounterLocked(int counter) {
+  if (counter < 1 || counter > kCounters) return nullptr;
+  TCounter& found = Counters[static_cast<std::size_t>(counter - 1)];
+  Advance(found);
+  return &found;
+}
+
+void TSimulatedCard::Advance(TCounter& counter) {
+  const auto now = std::chrono::steady_clock::now();
+  if (counter.Rate != 0 && counter.Enabled) {
+    const double pulses = counter.Rate * std::chrono::duration<double>(now - counter.RateSince).count();
+    counter.Pulses += pulses;
+    counter.TotalPulses += std::fabs(pulses);
+  }
+  counter.RateSince = now;
+}
+
+bool TSimulatedCard::GetBit(int bit) {
+  std::lock_guard lock(Mutex);
+  return !Faults.Dead && ValidBit(bit) && StateLocked(bit);
+}
+
+void TSimulatedCard::SetLevelLocked(int bit, bool level) {
+  Bits[static_cast<std::size_t>(bit)].Level = level;
+  const bool state = StateLocked(bit);
+  for (const TWaiter& waiter : Waiters)
+    if (waiter.Bit == bit && waiter.On == state) Wake(waiter.WakeFd);
+}
+
+void TSimulatedCard::SetBit(int bit, bool on) {
+  std::lock_guard lock(Mutex);
+  if (Faults.Dead || !ValidBit(bit)) return;
+  SetLevelLocked(bit, on != Bits[static_cast<std::size_t>(bit)].Inverted);
+}
+
+void TSimulatedCard::SetInput(int bit, bool level) {
+  std::lock_guard lock(Mutex);
+  if (ValidBit(bit)) SetLevelLocked(bit, level);
+}
+
+int TSimulatedCard::GetGate(int gate) {
+  std::lock_guard lock(Mutex);
+  if (Faults.Dead || gate < 0 || gate >= kBits / 8) return 0;
+  int value = 0;
+  for (int j = 0; j < 8; ++j)
+    if (StateLocked(gate * 8 + j)) value |= 1 << j;
+  return value;
+}
+
+bool TSimulatedCard::GetBitInverted(int bit) {
+  std::lock_guard lock(Mutex);
+  return !Faults.Dead && ValidBit(bit) && Bits[static_cast<std::size_t>(bit)].Inverted;
+}
+
+void TSimulatedCard::SetBitInverted(int bit, bool inverted) {
+  std::lock_guard lock(Mutex);
+  if (Faults.Dead || !ValidBit(bit)) return;
+  // The output keeps its state: the level turns over with the inversion.
+  TBit& entry = Bits[static_cast<std::size_t>(bit)];
+  const bool state = StateLocked(bit);
+  entry.Inverted = inverted;
+  SetLevelLocked(bit, state != inverted);
+}
+
+bool TSimulatedCard::GetBitSimulated(int bit) {
+  std::lock_guard lock(Mutex);
+  return !Faults.Dead && ValidBit(bit) && Bits[static_cast<std::size_t>(bit)].Simulated;
+}
+
+void TSimulatedCard::SetBitSimulated(int bit, bool simulated) {
+  std::lock_guard lock(Mutex);
+  if (!Faults.Dead && ValidBit(bit)) Bits[static_cast<std::size_t>(bit)].Simulated = simulated;
+}
+
+void TSimulatedCard::SetGateSimulatedBits(int gate, int bits) {
+  std::lock_guard lock(Mutex);
+  if (Faults.Dead || gate < 0 || gate >= kBits / 8) return;
+  for (int j = 0; j < 8; ++j) Bits[static_cast<std::size_t>(gate * 8 + j)].Simulated = (bits >> j) & 1;
+}
+
+int TSimulatedCard::GetBitFilter(int bit) {
+  std::lock_guard lock(Mutex);
+  return (!Faults.Dead && ValidBit(bit)) ? Bits[static_cast<std::size_t>(bit)].Filter : 0;
+}
+
+void TSimulatedCard::SetBitFilter(int bit, int code) {
+  std::lock_guard lock(Mutex);
+  if (!Faults.Dead && ValidBit(bit) && code >= 0 && code <= 9) Bits[static_cast<std::size_t>(bit)].Filter = code;
+}
+
+bool TSimulatedCard::PossibleBitHWIRQ(int bit) { return bit >= 0 && bit < kInterruptBits; }
+
+bool TSimulatedCard::GetBitHWIRQ(int bit) {
+  std::lock_guard lock(Mutex);
+  return !Faults.Dead && ValidBit(bit) && Bits[static_cast<std::size_t>(bit)].Interrupt;
+}
+
+void TSimulatedCard::SetBitHWIRQ(int bit, bool on) {
+  std::lock_guard lock(Mutex);
+  if (!Faults.Dead && PossibleBitHWIRQ(bit)) Bits[static_cast<std::size_t>(bit)].Interrupt = on;
+}
+
+int TSimulatedCard::WaitBit(int bit, bool on, int timeout_ms, int event_fd) {
+  const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (wake < 0) return 1;
+  {
+    std::lock_guard lock(Mutex);
+    if (!Faults.Dead && ValidBit(bit) && StateLocked(bit) == on) {
+      ::close(wake);
+      return 0;
+    }
+    Waiters.push_back({bit, on, wake});
+  }
+  pollfd fds[2] = {{wake, POLLIN, 0}, {Faults.WaitsIgnoreEvent ? -1 : event_fd, POLLIN, 0}};
+  int ready = 0;
+  do {
+    ready = ::poll(fds, 2, timeout_ms < 0 ? -1 : timeout_ms);
+  } while (ready < 0 && errno == EINTR);
+  {
+    std::lock_guard lock(Mutex);
+    Waiters.erase(std::remove_if(Waiters.begin(), Waiters.end(), [&](const TWaiter& w) { return w.WakeFd == wake; }),
+                  Waiters.end());
+  }
+  ::close(wake);
+  return (ready > 0 && (fds[0].revents & POLLIN)) ? 0 : 1;
+}
+
+double TSimulatedCard::ReadCounter(int counter) {
+  std::lock_guard lock(Mutex);
+  const TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter);
+  if (!found) return 0;
+  const double sign = found->Inverse ? -1 : 1;
+  return found->Base + (found->Pulses - found->PulsesAtBase) * found->Multiplier * sign;
+}
+
+double TSimulatedCard::ReadTotalCounter(int counter) {
+  std::lock_guard lock(Mutex);
+  const TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter);
+  return found ? found->TotalPulses * found->Multiplier : 0;
+}
+
+double TSimulatedCard::ReadSpeed(int counter) {
+  std::lock_guard lock(Mutex);
+  const TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter);
+  if (!found || !found->Enabled) return 0;
+  return found->Rate * found->SpeedMultiplier * (found->Inverse ? -1 : 1);
+}
+
+void TSimulatedCard::SetCounter(int counter, double value) {
+  std::lock_guard lock(Mutex);
+  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) {
+    found->Base = value;
+    found->PulsesAtBase = found->Pulses;
+  }
+}
+
+void TSimulatedCard::SetMultiplier(int counter, double multiplier) {
+  std::lock_guard lock(Mutex);
+  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) found->Multiplier = multiplier;
+}
+
+void TSimulatedCard::SetSpeedMultiplier(int counter, double multiplier) {
+  std::lock_guard lock(Mutex);
+  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) found->SpeedMultiplier = multiplier;
+}
+
+void TSimulatedCard::SetDirectionInverse(int counter, bool inverse) {
+  std::lock_guard lock(Mutex);
+  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) found->Inverse = inverse;
+}
+
+void TSimulatedCard::EnableCounter(int counter, bool enable) {
+  std::lock_guard lock(Mutex);
+  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) found->Enabled = enable;
+}
+
+void TSimulatedCard::SetSpeed(int counter, double speed) {
+  std::lock_guard lock(Mutex);
+  TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter);
+  if (found) found->Rate = found->SpeedMultiplier != 0 ? speed / found->SpeedMultiplier : 0;
+}
+
+void TSimulatedCard::SetCounterSimulated(int counter, bool simulated) {
+  std::lock_guard lock(Mutex);
+  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) found->Simulated = simulated;
+}
+
+void TSimulatedCard::MovePulses(int counter, double pulses) {
+  std::lock_guard lock(Mutex);
+  TCounter* found = CounterLocked(counter);
+  if (!found || !found->Enabled) return;
+  found->Pulses += pulses;
+  found->TotalPulses += std::fabs(pulses);
+}
+
+void TSimulatedCard::SetPulseRate(int counter, double pulses_per_second) {
+  std::lock_guard lock(Mutex);
+  if (TCounter* found = CounterLocked(counter)) found->Rate = pulses_per_second;
+}
+
+TSimulatedCard& SimulatedCard() {
+  static TSimulatedCard card;
+  return card;
+}
+
+const TDriverFunctions& SimulatedCardFunctions() {
+  using I = std::int32_t;
+  static const TDriverFunctions functions{
+      [](I, I) {},
+      [](I) {},
+      [](I, I, I) { SimulatedCard().Reset(); },
+      [](I gate) -> I { return SimulatedCard().GetGate(gate); },
+      [](I bit) -> I { return SimulatedCard().GetBit(bit) ? 1 : 0; },
+      [](I bit, I on) { SimulatedCard().SetBit(bit, on != 0); },
+      [](I bit, I on) { SimulatedCard().SetBitInverted(bit, on != 0); },
+      [](I bit) -> I { return SimulatedCard().GetBitInverted(bit) ? 1 : 0; },
+      [](I bit, I on) { SimulatedCard().SetBitSimulated(bit, on != 0); },
+      [](I bit) -> I { return SimulatedCard().GetBitSimulated(bit) ? 1 : 0; },
+      [](I gate, I bits) { SimulatedCard().SetGateSimulatedBits(gate, bits); },
+      [](I bit, I code) { SimulatedCard().SetBitFilter(bit, code); },
+      [](I bit) -> I { return SimulatedCard().GetBitFilter(bit); },
+      [](I bit) -> I { return SimulatedCard().PossibleBitHWIRQ(bit) ? 1 : 0; },
+      [](I bit, I on) { SimulatedCard().SetBitHWIRQ(bit, on != 0); },
+      [](I bit) -> I { return SimulatedCard().GetBitHWIRQ(bit) ? 1 : 0; },
+      [](I bit, I timeout, I event) -> I { return SimulatedCard().WaitBit(bit, true, timeout, event); },
+      [](I bit, I timeout, I event) -> I { return SimulatedCard().WaitBit(bit, false, timeout, event); },
+      [](I counter) { return SimulatedCard().ReadCounter(counter); },
+      [](I counter) { return SimulatedCard().ReadTotalCounter(counter); },
+      [](I counter) { return SimulatedCard().ReadSpeed(counter); },
+      [](I counter, double value) { SimulatedCard().SetCounter(counter, value); },
+      [](I counter, double value) { SimulatedCard().SetMultiplier(counter, value); },
+      [](I counter, double value) { SimulatedCard().SetSpeedMultiplier(counter, value); },
+      [](I counter, I on) { SimulatedCard().SetDirectionInverse(counter, on != 0); },
+      [](I counter, I on) { SimulatedCard().EnableCounter(counter, on != 0); },
+      [](I counter, double speed) { SimulatedCard().SetSpeed(counter, speed); },
+      [](I counter, I on) { SimulatedCard().SetCounterSimulated(counter, on != 0); },
+  };
+  return functions;
+}
+
+}  // namespace sheetline

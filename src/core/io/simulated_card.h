@@ -1,0 +1,109 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "io/driver_functions.h"
+
+namespace sheetline {
+
+// The card in memory: 48 bits and counters 1..8, with everything the callers rely on.
+// A bit's level is what the machine sees; GetBit and SetBit work through the bit's
+// inversion. Counters count pulses, moved by tests (MovePulses) or by a clock
+// (SetPulseRate); the count is the pulses times the multiplier, backwards when the
+// direction is inverted, from the value last set.
+class TSimulatedCard {
+ public:
+  static constexpr int kBits = 48;
+  static constexpr int kCounters = 8;
+
+  // What a broken card would do, for tests of the error paths.
+  struct TFaults {
+    // Waits react to their bit and time-out only, never to the program's event.
+    bool WaitsIgnoreEvent = false;
+    // Every reading gives 0 and every setting is lost.
+    bool Dead = false;
+  };
+
+  void Reset();
+  bool GetBit(int bit);
+  void SetBit(int bit, bool on);
+  int GetGate(int gate);
+  bool GetBitInverted(int bit);
+  void SetBitInverted(int bit, bool inverted);
+  bool GetBitSimulated(int bit);
+  void SetBitSimulated(int bit, bool simulated);
+  void SetGateSimulatedBits(int gate, int bits);
+  int GetBitFilter(int bit);
+  void SetBitFilter(int bit, int code);
+  // Only the bits of gate 0 can raise an interrupt.
+  bool PossibleBitHWIRQ(int bit);
+  bool GetBitHWIRQ(int bit);
+  void SetBitHWIRQ(int bit, bool on);
+  // 0 when the bit reached the state, 1 when the event was set or the time ran out.
+  int WaitBit(int bit, bool on, int timeout_ms, int event_fd);
+
+  double ReadCounter(int counter);
+  double ReadTotalCounter(int counter);
+  double ReadSpeed(int counter);
+  void SetCounter(int counter, double value);
+  void SetMultiplier(int counter, double multiplier);
+  void SetSpeedMultiplier(int counter, double multiplier);
+  void SetDirectionInverse(int counter, bool inverse);
+  void EnableCounter(int counter, bool enable);
+  void SetSpeed(int counter, double speed);
+  void SetCounterSimulated(int counter, bool simulated);
+
+  // The machine's side: an input's level, and pulses on a counter's line.
+  void SetInput(int bit, bool level);
+  void MovePulses(int counter, double pulses);
+  void SetPulseRate(int counter, double pulses_per_second);
+
+  TFaults Faults;
+
+ private:
+  struct TBit {
+    bool Level = false;
+    bool Inverted = false;
+    bool Simulated = false;
+    bool Interrupt = false;
+    int Filter = 3;
+  };
+  struct TCounter {
+    double Pulses = 0;
+    double TotalPulses = 0;
+    double Base = 0;
+    double PulsesAtBase = 0;
+    double Multiplier = 1;
+    double SpeedMultiplier = 1;
+    bool Inverse = false;
+    bool Enabled = true;
+    bool Simulated = false;
+    double Rate = 0;
+    std::chrono::steady_clock::time_point RateSince;
+  };
+  struct TWaiter {
+    int Bit;
+    bool On;
+    int WakeFd;
+  };
+
+  static bool ValidBit(int bit) { return bit >= 0 && bit < kBits; }
+  TCounter* CounterLocked(int counter);
+  void Advance(TCounter& counter);
+  bool StateLocked(int bit) const { return Bits[static_cast<std::size_t>(bit)].Level != Bits[static_cast<std::size_t>(bit)].Inverted; }
+  void SetLevelLocked(int bit, bool level);
+
+  std::mutex Mutex;
+  TBit Bits[kBits];
+  TCounter Counters[kCounters];
+  std::vector<TWaiter> Waiters;
+};
+
+// The card of this process, and its functions as a driver table.
+TSimulatedCard& SimulatedCard();
+const TDriverFunctions& SimulatedCardFunctions();
+
+}  // namespace sheetline

@@ -1,0 +1,145 @@
+#include "io/io_bits.h"
+
+#include <gtest/gtest.h>
+
+#include "io/card_driver.h"
+#include "io/counters.h"
+#include "io/simulated_card.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+namespace sheetline {
+namespace {
+
+class IoBits : public testing::Test {
+ protected:
+  // Name files written to a fresh folder, read by a fresh set of bits.
+  TIoBits& Load(const std::string& names, const std::string& standard = "Start\nGuard\n") {
+    folder.Write("posnames.txt", standard);
+    bits = std::make_unique<TIoBits>(folder.Write("ionames.txt", names), folder.Path("posnames.txt"));
+    return *bits;
+  }
+
+  test::TTempFolder folder;
+  test::TCollectedMessages messages;
+  std::unique_ptr<TIoBits> bits;
+};
+
+TEST_F(IoBits, NameLines) {
+  struct Case {
+    const char* Line;
+    const char* Saved;
+    TeMust Must;
+    bool Output;  // driven on at load
+  };
+  const Case cases[] = {
+      {"12 Motor on=iO", "12 Motor on=iO", mustOn, true},
+      {"12 Motor=Wi", "12 Motor=iW", mustWaitOn, true},
+      {"12 Motor=iW", "12 Motor=iW", mustWaitOn, true},
+      {"12 Guard=W5h", "12 Guard=W5", mustWaitOn, true},  // bit 12 can't interrupt
+      {"12 Motor=Of", "12 Motor=O", mustOn, true},         // the first state letter wins
+      {"12 Motor=f", "12 Motor=f", mustOff, false},
+      {"12 Motor= ", "12 Motor", mustDoC, false},
+      {"12", "12 ", mustDoC, false},
+      {"99 Wrong number", "12 Wrong number", mustDoC, false},
+      {"Valve;x;W;7;", "12 Valve=iW7", mustWaitOn, true},  // the older form
+      {"Valve;;2;x;", "12 Valve=w", mustWaitOff, false},
+      {"guard", "12 Guard", mustDoC, false},  // a standard name in another letter case
+  };
+  for (const Case& c : cases) {
+    std::string names;
+    for (int n = 0; n < 12; ++n) names += std::to_string(n) + "\n";
+    TIoBits& loaded = Load(names + c.Line + "\n");
+    EXPECT_EQ(loaded.Bit(12).GetNameLine(), c.Saved) << c.Line;
+    EXPECT_EQ(loaded.Bit(12).MustBeOn, c.Must) << c.Line;
+    EXPECT_EQ(CardDriver().GetBit(12), c.Output) << c.Line;
+  }
+  EXPECT_TRUE(messages.Messages.empty());
+}
+
+TEST_F(IoBits, FindingBits) {
+  TIoBits& loaded = Load("0 Start\n1 Pump\n2 5\n3 guard\n");
+  struct Case {
+    const char* Text;
+    int Found;
+  };
+  for (const Case& c : {Case{"Pump", 1}, Case{"1 Pump=iO", 1}, Case{"7 Pump", 1}, Case{"5", 5}, Case{"9", 9},
+                        Case{"9 Nothing", 9}, Case{"Guard", 3}, Case{"guard", -1}, Case{"Nothing", -1},
+                        Case{"48", -1}, Case{"", -1}}) {
+    EXPECT_EQ(loaded.IndexOfName(c.Text, true), c.Found) << c.Text;
+    EXPECT_EQ(loaded.IndexOfName(c.Text, false), c.Found < 0 ? 0 : c.Found) << c.Text;
+  }
+  CardDriver().SetBit(1, true);
+  EXPECT_TRUE(loaded.ValueOfName("Pump"));
+  EXPECT_FALSE(loaded.ValueOfName("Nothing"));
+  EXPECT_TRUE(loaded.Bit(1).SameName("1 Pump=O"));
+}
+
+TEST_F(IoBits, SavingRewritesOnlyWhatChanged) {
+  TIoBits& loaded = Load("0 Start\n1 Pump=O\n");
+  EXPECT_TRUE(loaded.SaveNames());  // short file: "?" lines for the rest
+  EXPECT_EQ(folder.Read("ionames.txt").substr(0, 29), "0 Start\r\n1 Pump=O\r\n2 ?\r\n3 ?\r\n");
+  loaded.Bit(0).MustBeOn = mustWaitOff;
+  EXPECT_FALSE(loaded.UpdateNameLine(0));
+  EXPECT_TRUE(loaded.NamesChanged);
+  EXPECT_TRUE(loaded.SaveNames());
+  TIoBits again(folder.Path("ionames.txt"), folder.Path("posnames.txt"));
+  EXPECT_EQ(again.Bit(0).GetNameLine(), "0 Start=w");
+  EXPECT_EQ(again.Bit(0).PosIndex, 0);
+}
+
+TEST_F(IoBits, MissingFilesAreReportedAndDefaultsUsed) {
+  TIoBits defaults(folder.Path("none.txt"), folder.Path("nopos.txt"));
+  EXPECT_EQ(messages.Messages, (std::vector<std::string>{"File \"" + folder.Path("nopos.txt") + "\" not found!",
+                                                          "File \"" + folder.Path("none.txt") + "\" not found!"}));
+  EXPECT_EQ(defaults.Bit(47).GetNameLine(), "47 ");
+  EXPECT_EQ(defaults.OrigNames.size(), 48u);
+}
+
+TEST_F(IoBits, StateCheck) {
+  TIoBits& loaded = Load("0 A=f\n1 B=O\n2 C=w\n3 D=W\n4 E\n");
+  struct Case {
+    int Bit;
+    bool Checked;
+    TeMust State;
+  };
+  for (const Case& c : {Case{0, true, mustOff}, Case{0, false, mustDoC}, Case{1, false, mustOn},
+                        Case{2, true, mustWaitOff}, Case{3, false, mustWaitOn}, Case{4, true, mustDoC}}) {
+    EXPECT_EQ(loaded.Bit(c.Bit).CheckState(c.Checked), c.State) << c.Bit;
+  }
+  std::string report;
+  const int gates[6] = {0b0101, 0, 0, 0, 0, 0};  // A on, C on; B and D off
+  EXPECT_EQ(loaded.RefreshBits(gates, report), mustOff);
+  EXPECT_EQ(report, "0 1 ");
+}
+
+TEST(Measures, StayContinuousAcrossZeroing) {
+  TCounters& counters = Counters();
+  const int encoder = counters.EncoderCounter();
+  SimulatedCard().MovePulses(encoder, 100);
+  counters.SetMeasure(3, 10);
+  SimulatedCard().MovePulses(encoder, 5);
+  EXPECT_DOUBLE_EQ(counters.ReadMeasure(3), 15);
+  counters.SaveMeasures();
+  CardDriver().SetCounter(encoder, 0);
+  counters.RestoreMeasures();
+  EXPECT_DOUBLE_EQ(counters.ReadMeasure(3), 15);
+  EXPECT_EQ(counters.ReadMeasure(21), 0);
+  EXPECT_EQ(counters.ReadMeasure(-1), 0);
+  counters.SetMeasure(21, 5);  // ignored
+}
+
+TEST(Measures, RowRules) {
+  TCounters& counters = Counters();
+  counters.ParamIndexAfterChange(3, 5.9);
+  EXPECT_EQ(counters.CounterNumber(3), 5);
+  SimulatedCard().MovePulses(5, 10);
+  counters.ParamMultAfterChange(3, 0);  // the card gets 0.00001
+  EXPECT_NEAR(CardDriver().ReadCounter(5), 0.0001, 1e-12);
+  counters.ApplyAll({2, 1, 3, 5}, {1, 1, 1, 0}, {true, true, true, true});  // here a 0 is a 0
+  EXPECT_EQ(CardDriver().ReadCounter(5), 0);
+  counters.ApplyAll({2, 1, 3, 4}, {1, 1, 1, 1}, {true, true, true, true});
+}
+
+}  // namespace
+}  // namespace sheetline

@@ -1,0 +1,117 @@
+#include "io/io_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "io/card_driver.h"
+#include "io/counters.h"
+#include "io/simulated_card.h"
+#include "support/program_runner.h"
+
+namespace sheetline {
+namespace {
+
+using test::Eventually;
+using test::TProgramRunner;
+using namespace std::chrono_literals;
+
+TEST(IoSteps, AnInputConditionWaitsInTheDriverUntilTheInputComes) {
+  SimulatedCard().SetInput(20, false);
+  TProgramRunner runner(
+      "Program: P start Begin, 1000\n"
+      "Label: Begin\n"
+      "  CondAInpOn: 20\n"
+      "  IfFalseGoto: Cut\n"
+      "  DoAOutOn: 21\n"
+      "  Pause:\n"
+      "Label: Cut\n"
+      "  Calc: p cut? + 1\n"
+      "  Pause:\n"
+      "  Double: cut?=0\n");
+  CardDriver().SetBit(21, false);
+  TStepProgram& program = runner.Program("P");
+  program.StartAndRun();
+  // The condition is followed by a conditional jump: it only tests once, and the flag is down.
+  ASSERT_TRUE(Eventually([&] { return runner.Value("cut?") == 1 && program.IsHolding(); }));
+
+  runner.Steps->Line(3).SetCommand(2);  // the jump becomes a comment: now the condition waits
+  program.RestartAfterEdit();
+  program.Continue();
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
+  std::this_thread::sleep_for(20ms);  // an interval of a second: only the driver can wake it this soon
+  EXPECT_FALSE(CardDriver().GetBit(21));
+  SimulatedCard().SetInput(20, true);
+  EXPECT_TRUE(Eventually([&] { return CardDriver().GetBit(21) && program.IsHolding(); }));
+}
+
+TEST(IoSteps, PausingEndsTheDriverWaitWithTheFlagDown) {
+  SimulatedCard().SetInput(22, true);
+  TProgramRunner runner(
+      "Program: P start Begin, 5\n"
+      "Label: Begin\n"
+      "  CondAInpOff: 22\n"
+      "  IfTrueGoto: Off\n"
+      "  Calc: p woken? = 1\n"
+      "  Pause:\n"
+      "Label: Off\n"
+      "  Pause:\n"
+      "  Double: woken?=0\n");
+  runner.Steps->Line(3).SetCommand(2);  // the jump becomes a comment: the condition waits
+  TStepProgram& program = runner.Program("P");
+  program.StartAndRun();
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
+  std::this_thread::sleep_for(10ms);
+  program.Pause();
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding(); }));
+  EXPECT_EQ(program.GetCurrentIndex(), 3);  // moved on to the next line
+  program.Continue();
+  EXPECT_TRUE(Eventually([&] { return runner.Value("woken?") == 1; }));
+}
+
+TEST(IoSteps, ParameterTextIsTheBitsNameLine) {
+  TProgramRunner runner("  DoAOutOn: 5 Pump=O\n  DoAOutOff: 47\n  CondAInpOn: Nothing\n");
+  EXPECT_EQ(runner.Steps->Line(0).Step->GetParams(), "5");  // no name file: the number alone
+  EXPECT_EQ(runner.Steps->Line(1).Step->GetParams(), "47");
+  EXPECT_EQ(runner.Steps->Line(2).Step->GetParams(), "0");  // a name that is not found: bit 0
+}
+
+TEST(IoSteps, MoveAndMeasureConditions) {
+  TProgramRunner runner(
+      "  CondMove: 10\n"
+      "  CondMove: 0\n"
+      "  CondMove: -5\n"
+      "  CondMeas>: 3\n"
+      "  CondMeas<: 3\n");
+  TStepProgram program;
+  TStepValue context;
+  context.Program = &program;
+  auto arrive = [&](int line) { runner.Steps->Line(line).Step->Prepare(context); };
+  auto test = [&](int line) { return dynamic_cast<TStepCond&>(*runner.Steps->Line(line).Step).Test(context); };
+  arrive(0);
+  SimulatedCard().MovePulses(1, -20);
+  EXPECT_FALSE(test(0));  // backwards never reaches a forward distance
+  SimulatedCard().MovePulses(1, 31);
+  EXPECT_TRUE(test(0));
+  arrive(1);
+  EXPECT_FALSE(test(1));
+  SimulatedCard().MovePulses(1, 1);
+  EXPECT_TRUE(test(1));  // 0: any forward count
+  arrive(2);
+  SimulatedCard().MovePulses(1, -5);
+  EXPECT_FALSE(test(2));
+  SimulatedCard().MovePulses(1, -1);
+  EXPECT_TRUE(test(2));
+
+  Counters().SetMeasure(1, 3);
+  arrive(3);
+  arrive(4);
+  EXPECT_FALSE(test(3));  // at the limit both are false
+  EXPECT_FALSE(test(4));
+  SimulatedCard().MovePulses(Counters().EncoderCounter(), 1);
+  EXPECT_TRUE(test(3));
+  EXPECT_FALSE(test(4));
+}
+
+}  // namespace
+}  // namespace sheetline
