@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Fuzzes every target for SECONDS each (default 60) with libFuzzer under
+# Usage: fuzz/run.sh [SECONDS [TARGET...]]
+# Fuzzes every target (or those named) for SECONDS each (default 60) with libFuzzer under
 # AddressSanitizer and UndefinedBehaviorSanitizer. New inputs go to
 # fuzz/corpus-work/TARGET; crashes to fuzz/artifacts/. Copy a crash into
 # fuzz/corpus/TARGET once it is fixed, so every build replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift || true
 
 scripts/install_deps.sh $(grep -v '^#' scripts/packages.txt) clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSHEETLINE_FUZZ=ON \
   -DSHEETLINE_SANITIZE=address -DSHEETLINE_BENCH=OFF >/dev/null
-targets=$(sed -n 's/^set(SHEETLINE_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/CMakeLists.txt)
+targets=${*:-$(sed -n 's/^set(SHEETLINE_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/CMakeLists.txt)}
 for target in $targets; do
   cmake --build build-fuzz --target "${target}_fuzz"
 done

@@ -3,8 +3,12 @@
 // runs its programs as the station does, printing what they post. Messages go to
 // standard error, one per line.
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -17,6 +21,11 @@
 #include "engine/command_table.h"
 #include "engine/post_msgs.h"
 #include "engine/step_program.h"
+#include "io/card_driver.h"
+#include "io/driver_loader.h"
+#include "io/io_bits.h"
+#include "io/io_steps.h"
+#include "io/simulated_card.h"
 #include "platform/message_receiver.h"
 #include "util/number_locale.h"
 #include "util/number_text.h"
@@ -31,7 +40,9 @@ constexpr int kUsageError = 2;
 constexpr std::string_view kHelp =
     "Usage: sheetline-run --dump FILE\n"
     "       sheetline-run --list FILE\n"
-    "       sheetline-run [--start NAME]... [--for MS] [--until-post NAME] [--params] [--trace] FILE\n"
+    "       sheetline-run [--start NAME]... [--for MS] [--until-post NAME] [--params] [--trace]\n"
+    "                     [--names FILE] [--driver PATH] [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
+    "                     [--bits] FILE\n"
     "\n"
     "Reads a logic program file; unknown commands are reported on standard error.\n"
     "\n"
@@ -43,7 +54,9 @@ constexpr std::string_view kHelp =
     "them, runs for a while, and is ended as the station ends it. Printed, TAB-separated:\n"
     "  post  MS  ID  NAME  W  L   each message a program posts, when it arrives\n"
     "  step  MS  PROGRAM  POS     each step run (with --trace)\n"
+    "  out   MS  BIT  0|1         each output a step switches\n"
     "  param ID  VALUE            each program parameter at the end (with --params)\n"
+    "  bit   N   0|1  NAME LINE   each of the 48 bits at the end (with --bits)\n"
     "MS counts whole milliseconds from the start.\n"
     "\n"
     "  --start NAME       start and run the program NAME once all are started, as the\n"
@@ -53,14 +66,34 @@ constexpr std::string_view kHelp =
     "                     after --for)\n"
     "  --params           print the program parameters at the end\n"
     "  --trace            print every step run\n"
+    "  --names FILE       the I/O name file (default: ionames.txt of the working folder,\n"
+    "                     when there is one; posnames.txt beside it likewise)\n"
+    "  --driver PATH      the card driver library, an absolute path (default: the\n"
+    "                     simulated card)\n"
+    "  --input BIT=0|1@MS  at MS milliseconds, set that input (a number or a name)\n"
+    "  --counter N=RATE@MS  from MS milliseconds on, counter N counts RATE pulses a second\n"
+    "  --bits             print the 48 bits at the end\n"
     "  --help             show this text\n"
     "\n"
     "Exit status: 0 when the file was read (and run), 2 for a bad option, an unknown\n"
     "program or a file that can't be read.\n";
 
+// What the machine does to the simulated card during a run.
+struct TMachineEvent {
+  int Ms = 0;
+  std::string Bit;  // an input, by number or name; empty for a counter
+  bool Level = false;
+  int Counter = 0;
+  double Rate = 0;
+};
+
 struct TOptions {
   std::string Show;  // "--dump", "--list", or empty to run
   std::string File;
+  std::string Names;
+  std::string Driver;
+  std::vector<TMachineEvent> Machine;
+  bool Bits = false;
   std::vector<std::string> Starts;
   int ForMs = 1000;
   std::string UntilPost;
@@ -169,7 +202,42 @@ void WriteList(const TAllSteps& steps) {
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-int Run(const TOptions& options, const std::shared_ptr<TAllSteps>& steps) {
+// The bit an --input names: by name or number; -1 when there is none.
+int InputBit(const std::string& text) {
+  if (IoBits()) return IoBits()->IndexOfName(text, true);
+  int number = -1;
+  return ReadWholeNumber(text, number) && number >= 0 && number < TIoBits::kBits ? number : -1;
+}
+
+// Sets the inputs and moves the counters at their times, as the machine would.
+// On the simulated card of this process the counter's pulses are set; a driver
+// library is asked for the speed.
+void PlayMachine(std::vector<TMachineEvent> events, bool own_card, TOutput& output, const std::atomic<bool>& ended) {
+  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.Ms < b.Ms; });
+  for (const TMachineEvent& event : events) {
+    while (!ended && output.Ms() < event.Ms) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (ended) return;
+    if (event.Bit.empty()) {
+      CardDriver().SetCounterSimulated(event.Counter, true);
+      if (own_card)
+        SimulatedCard().SetPulseRate(event.Counter, event.Rate);
+      else
+        CardDriver().SetSpeed(event.Counter, event.Rate);
+      continue;
+    }
+    const int bit = InputBit(event.Bit);
+    CardDriver().SetBitSimulated(bit, true);
+    CardDriver().SetBit(bit, event.Level);
+  }
+}
+
+int Run(const TOptions& options, bool own_card, const std::shared_ptr<TAllSteps>& steps) {
+  for (const TMachineEvent& event : options.Machine) {
+    if (!event.Bit.empty() && InputBit(event.Bit) < 0) {
+      std::cerr << "sheetline-run: no bit named '" << event.Bit << "'\n";
+      return kUsageError;
+    }
+  }
   std::vector<TStepProgram*> starts;
   for (const std::string& name : options.Starts) {
     TStepProgram* program = FindProgram(*steps, name);
@@ -186,17 +254,30 @@ int Run(const TOptions& options, const std::shared_ptr<TAllSteps>& steps) {
       output.Line("step\t" + std::to_string(output.Ms()) + "\t" + program.Id + "\t" + std::to_string(position));
     };
   }
+  SetStepOutputObserver([&output](int bit, bool on) {
+    output.Line("out\t" + std::to_string(output.Ms()) + "\t" + std::to_string(bit) + "\t" + (on ? "1" : "0"));
+  });
   for (int i = 0; i < steps->Count(); ++i)
     if (auto* program = dynamic_cast<TStepProgram*>(steps->Line(i).Step.get())) program->RestartAfterEdit();
   for (TStepProgram* program : starts) program->StartAndRun();
 
+  std::atomic<bool> ended{false};
+  std::thread machine([&] { PlayMachine(options.Machine, own_card, output, ended); });
   const auto time = std::chrono::milliseconds(options.ForMs);
   if (options.UntilPost.empty())
     std::this_thread::sleep_for(time);
   else
     TPrintingReceiver::WaitFor(time);
+  ended = true;
+  machine.join();
   steps->TerminateAll();
+  SetStepOutputObserver(nullptr);
 
+  if (options.Bits) {
+    for (int n = 0; n < TIoBits::kBits; ++n)
+      output.Line("bit\t" + std::to_string(n) + "\t" + (CardDriver().GetBit(n) ? "1" : "0") + "\t" +
+                  (IoBits() ? IoBits()->Bit(n).GetNameLine() : std::to_string(n)));
+  }
   if (options.Params) {
     for (int i = 0; i < steps->Count(); ++i) {
       const TStepBasic& step = *steps->Line(i).Step;
@@ -209,6 +290,23 @@ int Run(const TOptions& options, const std::shared_ptr<TAllSteps>& steps) {
 
 bool ReadNumberOption(std::string_view text, int& value) { return ReadWholeNumber(text, value) && value >= 0; }
 
+// "BIT=0|1@MS" or "N=RATE@MS".
+bool ReadMachineEvent(std::string_view text, bool input, TMachineEvent& event) {
+  const std::size_t equals = text.find('=');
+  const std::size_t at = text.rfind('@');
+  if (equals == std::string_view::npos || at == std::string_view::npos || at < equals) return false;
+  if (!ReadNumberOption(text.substr(at + 1), event.Ms)) return false;
+  const std::string_view what = text.substr(0, equals);
+  const std::string_view value = text.substr(equals + 1, at - equals - 1);
+  if (input) {
+    event.Bit = what;
+    event.Level = value == "1";
+    return !what.empty() && (value == "0" || value == "1");
+  }
+  event.Rate = ParseSettingsNumber(value, std::nan(""));
+  return ReadNumberOption(what, event.Counter) && !std::isnan(event.Rate);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,7 +317,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool takes_value = arg == "--dump" || arg == "--list" || arg == "--start" || arg == "--for" ||
-                             arg == "--until-post";
+                             arg == "--until-post" || arg == "--names" || arg == "--driver" || arg == "--input" ||
+                             arg == "--counter";
     if (takes_value && i + 1 >= argc) return Usage(arg + " needs a value");
     if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
@@ -234,6 +333,17 @@ int main(int argc, char** argv) {
       if (!ReadNumberOption(argv[++i], options.ForMs)) return Usage("--for needs whole milliseconds");
     } else if (arg == "--until-post") {
       options.UntilPost = argv[++i];
+    } else if (arg == "--names") {
+      options.Names = argv[++i];
+    } else if (arg == "--driver") {
+      options.Driver = argv[++i];
+    } else if (arg == "--input" || arg == "--counter") {
+      TMachineEvent event;
+      if (!ReadMachineEvent(argv[++i], arg == "--input", event))
+        return Usage(arg == "--input" ? "--input needs BIT=0|1@MS" : "--counter needs N=RATE@MS");
+      options.Machine.push_back(event);
+    } else if (arg == "--bits") {
+      options.Bits = true;
     } else if (arg == "--params") {
       options.Params = true;
     } else if (arg == "--trace") {
@@ -247,6 +357,21 @@ int main(int argc, char** argv) {
   }
   if (options.File.empty()) return Usage("no FILE given");
 
+  // The card and the bits' names come first: the I/O steps find their bits by name as
+  // the program file is read.
+  // A library that is refused is reported, and the simulated card runs instead.
+  const bool own_card = !UseDriverLibrary(options.Driver);
+  CardDriver().CreateDriver();
+  CardDriver().EnableIO(true);
+  std::unique_ptr<TIoBits> bits;
+  const bool default_names = options.Names.empty();
+  const std::string names = default_names ? "ionames.txt" : options.Names;
+  if (!default_names || std::filesystem::exists(names)) {
+    const std::string pos_names = (std::filesystem::path(names).parent_path() / "posnames.txt").string();
+    bits = std::make_unique<TIoBits>(names, std::filesystem::exists(pos_names) ? pos_names : "");
+    SetIoBits(bits.get());
+  }
+
   auto steps = std::make_shared<TAllSteps>();
   if (!steps->LoadFromFile(options.File)) return kUsageError;
   if (options.Show == "--dump") {
@@ -254,7 +379,7 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else if (options.Show == "--list") {
     WriteList(*steps);
-  } else if (const int status = Run(options, steps); status != 0) {
+  } else if (const int status = Run(options, own_card, steps); status != 0) {
     return status;
   }
   return std::fflush(stdout) == 0 ? 0 : 1;

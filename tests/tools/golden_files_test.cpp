@@ -2,7 +2,7 @@
 // prints with the expected files beside it: NAME.dump (--dump), NAME.list (--list)
 // and NAME.messages (standard error, for either); and NAME.run, what the programs
 // post and leave in their parameters when run with the options on the file's first
-// line ("# run: OPTIONS"), the times taken out.
+// line ("# run: OPTIONS", %DIR% standing for this folder), the times taken out.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -67,7 +67,10 @@ std::string WithoutTimes(const std::string& output) {
   std::istringstream lines(output);
   std::string result;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("post\t", 0) == 0) line.erase(5, line.find('\t', 5) - 4);
+    for (const char* timed : {"post\t", "out\t"}) {
+      const std::size_t after = std::string(timed).size();
+      if (line.rfind(timed, 0) == 0) line.erase(after, line.find('\t', after) - after + 1);
+    }
     result += line + "\n";
   }
   return result;
@@ -98,7 +101,8 @@ TEST_P(GoldenRuns, PostsAndParametersAsExpected) {
   std::string first_line;
   std::getline(std::istringstream(ReadFile(program)), first_line);
   ASSERT_EQ(first_line.rfind("# run: ", 0), 0u) << "the first line names the options";
-  const std::string options = first_line.substr(7, first_line.find_last_not_of("\r") - 6);
+  std::string options = first_line.substr(7, first_line.find_last_not_of("\r") - 6);
+  for (std::size_t at; (at = options.find("%DIR%")) != std::string::npos;) options.replace(at, 5, PROGRAMS_DIR);
   const TRun run = RunTool(options, program);
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "");

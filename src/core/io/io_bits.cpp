@@ -146,7 +146,7 @@ TeMust TIoBit::CheckState(bool checked) const {
 }
 
 TIoBits::TIoBits(const std::string& names_file, const std::string& pos_names_file) : NamesFile(names_file) {
-  ReadLines(pos_names_file, PosNames);
+  if (!pos_names_file.empty()) ReadLines(pos_names_file, PosNames);
   for (int n = 0; n < kBits; ++n) OrigNames.push_back(std::to_string(n));
   std::vector<std::string> read;
   if (ReadLines(NamesFile, read)) OrigNames = read;

@@ -59,8 +59,8 @@ class TIoBits {
  public:
   static constexpr int kBits = 48;
 
-  // Reads "posnames.txt" and the name file of that name (default "ionames.txt");
-  // a file that can't be read is reported and its defaults are used.
+  // Reads the standard names (none when the file name is empty) and the name file; a
+  // file that can't be read is reported and its defaults are used.
   explicit TIoBits(const std::string& names_file = "ionames.txt", const std::string& pos_names_file = "posnames.txt");
 
   TIoBit& Bit(int index) { return Bits[static_cast<std::size_t>(index)]; }

@@ -1,0 +1,54 @@
+// Reads any bytes as an I/O name file, then checks that the name lines the bits make
+// of them read back into the same lines.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "io/io_bits.h"
+#include "platform/services.h"
+
+namespace {
+
+using namespace sheetline;
+
+class TQuiet final : public TUserMessages {
+ public:
+  void ShowMessage(const std::string&) override {}
+};
+
+// The bytes as a file that lives in memory only.
+class TMemoryFile {
+ public:
+  explicit TMemoryFile(const std::string& bytes) : Fd(::memfd_create("names", MFD_CLOEXEC)) {
+    if (Fd < 0 || ::write(Fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  }
+  ~TMemoryFile() { ::close(Fd); }
+  std::string Path() const { return "/proc/self/fd/" + std::to_string(Fd); }
+
+ private:
+  int Fd;
+};
+
+std::string NameLines(const TIoBits& bits) {
+  std::string text;
+  for (int n = 0; n < TIoBits::kBits; ++n) text += bits.Bit(n).GetNameLine() + "\n";
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static TQuiet quiet;
+  SetUserMessages(&quiet);
+  const TMemoryFile file(std::string(reinterpret_cast<const char*>(data), size));
+  const TIoBits first(file.Path(), "");
+  const std::string lines = NameLines(first);
+  const TMemoryFile again(lines);
+  const TIoBits second(again.Path(), "");
+  if (NameLines(second) != lines) std::abort();
+  return 0;
+}
