@@ -67,6 +67,8 @@ TIoBit::TIoBit(TIoBits& bits, int bit_nr) : BitNr(bit_nr), Bits(bits) {
 
 bool TIoBit::Inverted() const { return CardDriver().GetBitInverted(BitNr); }
 void TIoBit::SetInverted(bool inverted) { CardDriver().SetBitInverted(BitNr, inverted); }
+bool TIoBit::Simulated() const { return CardDriver().GetBitSimulated(BitNr); }
+void TIoBit::SetSimulated(bool simulated) { CardDriver().SetBitSimulated(BitNr, simulated); }
 int TIoBit::Filter() const { return CardDriver().GetBitFilter(BitNr); }
 void TIoBit::SetFilter(int code) { CardDriver().SetBitFilter(BitNr, code >= -10 && code <= -1 ? 0 : code); }
 bool TIoBit::HWInterrupt() const { return CardDriver().GetBitHWIRQ(BitNr); }

@@ -34,6 +34,8 @@ class TIoBit {
 
   bool Inverted() const;
   void SetInverted(bool inverted);
+  bool Simulated() const;
+  void SetSimulated(bool simulated);
   int Filter() const;
   // -10..-1 become 0.
   void SetFilter(int code);

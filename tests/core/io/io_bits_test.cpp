@@ -69,8 +69,12 @@ TEST_F(IoBits, FindingBits) {
     EXPECT_EQ(loaded.IndexOfName(c.Text, true), c.Found) << c.Text;
     EXPECT_EQ(loaded.IndexOfName(c.Text, false), c.Found < 0 ? 0 : c.Found) << c.Text;
   }
-  CardDriver().SetBit(1, true);
+  loaded.Bit(1).SetValue(true);
   EXPECT_TRUE(loaded.ValueOfName("Pump"));
+  loaded.Bit(1).SetSimulated(true);
+  EXPECT_TRUE(loaded.Bit(1).Simulated());
+  loaded.Bit(1).SetFilter(-4);  // -10..-1 mean no filter
+  EXPECT_EQ(loaded.Bit(1).Filter(), 0);
   EXPECT_FALSE(loaded.ValueOfName("Nothing"));
   EXPECT_TRUE(loaded.Bit(1).SameName("1 Pump=O"));
 }
