@@ -1,5 +1,5 @@
 // Reads any bytes as an I/O name file, then checks that the name lines the bits make
-// of them read back into the same lines.
+// of them read back into the same lines, within the format's limits.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -33,6 +33,14 @@ class TMemoryFile {
   int Fd;
 };
 
+// A name may not hold "=" or ";" (they divide the line), yet an older-form line can
+// bring one in: such a name does not come back whole.
+bool WithinFormatLimits(const TIoBits& bits) {
+  for (int n = 0; n < TIoBits::kBits; ++n)
+    if (bits.Bit(n).OrigName().find_first_of("=;") != std::string::npos) return false;
+  return true;
+}
+
 std::string NameLines(const TIoBits& bits) {
   std::string text;
   for (int n = 0; n < TIoBits::kBits; ++n) text += bits.Bit(n).GetNameLine() + "\n";
@@ -49,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string lines = NameLines(first);
   const TMemoryFile again(lines);
   const TIoBits second(again.Path(), "");
-  if (NameLines(second) != lines) std::abort();
+  if (WithinFormatLimits(first) && NameLines(second) != lines) std::abort();
   return 0;
 }

@@ -296,8 +296,9 @@ bool TStepProgram::Resume() {
     at_paused_start = position == Index && StartedPaused;
   }
   LastIndex = -2;
-  if (!at_paused_start) thread->SetRunning(true);
+  // Cleared before the thread runs, so that nobody sees a running program as stopped.
   Stopped = false;
+  if (!at_paused_start) thread->SetRunning(true);
   return true;
 }
 

@@ -174,43 +174,43 @@ double TSimulatedCard::ReadSpeed(int counter) {
   return found->Rate * found->SpeedMultiplier * (found->Inverse ? -1 : 1);
 }
 
-void TSimulatedCard::SetCounter(int counter, double value) {
+template <class TChange>
+void TSimulatedCard::ChangeCounter(int counter, TChange change) {
   std::lock_guard lock(Mutex);
-  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) {
-    found->Base = value;
-    found->PulsesAtBase = found->Pulses;
-  }
+  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) change(*found);
+}
+
+void TSimulatedCard::SetCounter(int counter, double value) {
+  ChangeCounter(counter, [&](TCounter& found) {
+    found.Base = value;
+    found.PulsesAtBase = found.Pulses;
+  });
 }
 
 void TSimulatedCard::SetMultiplier(int counter, double multiplier) {
-  std::lock_guard lock(Mutex);
-  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) found->Multiplier = multiplier;
+  ChangeCounter(counter, [&](TCounter& found) { found.Multiplier = multiplier; });
 }
 
 void TSimulatedCard::SetSpeedMultiplier(int counter, double multiplier) {
-  std::lock_guard lock(Mutex);
-  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) found->SpeedMultiplier = multiplier;
+  ChangeCounter(counter, [&](TCounter& found) { found.SpeedMultiplier = multiplier; });
 }
 
 void TSimulatedCard::SetDirectionInverse(int counter, bool inverse) {
-  std::lock_guard lock(Mutex);
-  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) found->Inverse = inverse;
+  ChangeCounter(counter, [&](TCounter& found) { found.Inverse = inverse; });
 }
 
 void TSimulatedCard::EnableCounter(int counter, bool enable) {
-  std::lock_guard lock(Mutex);
-  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) found->Enabled = enable;
+  ChangeCounter(counter, [&](TCounter& found) { found.Enabled = enable; });
 }
 
 void TSimulatedCard::SetSpeed(int counter, double speed) {
-  std::lock_guard lock(Mutex);
-  TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter);
-  if (found) found->Rate = found->SpeedMultiplier != 0 ? speed / found->SpeedMultiplier : 0;
+  ChangeCounter(counter, [&](TCounter& found) {
+    found.Rate = found.SpeedMultiplier != 0 ? speed / found.SpeedMultiplier : 0;
+  });
 }
 
 void TSimulatedCard::SetCounterSimulated(int counter, bool simulated) {
-  std::lock_guard lock(Mutex);
-  if (TCounter* found = Faults.Dead ? nullptr : CounterLocked(counter)) found->Simulated = simulated;
+  ChangeCounter(counter, [&](TCounter& found) { found.Simulated = simulated; });
 }
 
 void TSimulatedCard::MovePulses(int counter, double pulses) {

@@ -92,6 +92,9 @@ class TSimulatedCard {
 
   static bool ValidBit(int bit) { return bit >= 0 && bit < kBits; }
   TCounter* CounterLocked(int counter);
+  // Applies a change to a counter of a card that works.
+  template <class TChange>
+  void ChangeCounter(int counter, TChange change);
   void Advance(TCounter& counter);
   bool StateLocked(int bit) const { return Bits[static_cast<std::size_t>(bit)].Level != Bits[static_cast<std::size_t>(bit)].Inverted; }
   void SetLevelLocked(int bit, bool level);
