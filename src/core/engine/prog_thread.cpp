@@ -75,12 +75,10 @@ void TProgThread::SetRunning(bool running) {
     if (Running == running) return;
     Running = running;
   }
-  if (running) {
+  if (running)
     Program.Resumed.notify_all();
-  } else {
-    Event.Reset();
+  else
     Event.Set();
-  }
 }
 
 void TProgThread::Terminate() {

@@ -313,7 +313,6 @@ bool TStepProgram::SingleStep() {
   if (!thread) return true;
   // Pause and run again in one move, so that the thread cannot take the pause
   // without the step that follows it.
-  thread->Event.Reset();
   thread->Event.Set();
   {
     std::lock_guard lock(StateMutex);
