@@ -34,10 +34,13 @@ class TMemoryFile {
 };
 
 // A name may not hold "=" or ";" (they divide the line), yet an older-form line can
-// bring one in: such a name does not come back whole.
+// bring one in; nor can it end in a CR, which the reader takes for half a line end.
+// Such a name does not come back whole.
 bool WithinFormatLimits(const TIoBits& bits) {
-  for (int n = 0; n < TIoBits::kBits; ++n)
-    if (bits.Bit(n).OrigName().find_first_of("=;") != std::string::npos) return false;
+  for (int n = 0; n < TIoBits::kBits; ++n) {
+    const std::string name = bits.Bit(n).OrigName();
+    if (name.find_first_of("=;") != std::string::npos || (!name.empty() && name.back() == '\r')) return false;
+  }
   return true;
 }
 
