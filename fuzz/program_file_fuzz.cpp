@@ -9,6 +9,7 @@
 #include "engine/all_steps.h"
 #include "engine/command_table.h"
 #include "engine/label_step.h"
+#include "engine/step_program.h"
 #include "platform/services.h"
 #include "util/text_fields.h"
 
@@ -30,13 +31,20 @@ bool LooksLikeIdAndValue(const TStepBasic& step) {
   return equals != std::string::npos && IsValidName(Trim(params.substr(0, equals)), " ,;", "0123456789");
 }
 
+// A program's interval is read from at most 100 characters after its comma.
+bool IntervalTooLong(const TStepBasic& step) {
+  if (!dynamic_cast<const TStepProgram*>(&step)) return false;
+  const std::string params = step.GetParams();
+  return params.size() - params.rfind(',') - 1 > 100;
+}
+
 // The format's own limits: a parameter text is cut at 200 characters when read, a line
-// without a comment at column 400, and "word=" is read as an id. Texts beyond them do
-// not come back whole.
+// without a comment at column 400, a program's interval at 100, and "word=" is read as
+// an id. Texts beyond them do not come back whole.
 bool WithinFormatLimits(const TAllSteps& steps, std::string_view saved) {
   for (int i = 0; i + 1 < steps.Count(); ++i) {
     const TStepBasic& step = *steps.Line(i).Step;
-    if (step.GetParams().size() > 200 || LooksLikeIdAndValue(step)) return false;
+    if (step.GetParams().size() > 200 || LooksLikeIdAndValue(step) || IntervalTooLong(step)) return false;
   }
   for (std::size_t begin = 0; begin < saved.size();) {
     const std::size_t end = saved.find("\r\n", begin);
