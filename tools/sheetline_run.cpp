@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -307,13 +308,8 @@ bool ReadMachineEvent(std::string_view text, bool input, TMachineEvent& event) {
   return ReadNumberOption(what, event.Counter) && !std::isnan(event.Rate);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  SetNumberLocaleFromSystem();
-  RegisterCommandTable();
-  RegisterStationMessages();
-  TOptions options;
+// Reads the command line into `options`; an exit status when the program is to end at once.
+std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool takes_value = arg == "--dump" || arg == "--list" || arg == "--start" || arg == "--for" ||
@@ -356,21 +352,35 @@ int main(int argc, char** argv) {
     }
   }
   if (options.File.empty()) return Usage("no FILE given");
+  return std::nullopt;
+}
 
-  // The card and the bits' names come first: the I/O steps find their bits by name as
-  // the program file is read.
-  // A library that is refused is reported, and the simulated card runs instead.
+// The bits' names: from --names, else from ionames.txt of the working folder when there
+// is one; posnames.txt beside the name file likewise.
+std::unique_ptr<TIoBits> LoadNames(const std::string& names_option) {
+  const std::string names = names_option.empty() ? "ionames.txt" : names_option;
+  if (names_option.empty() && !std::filesystem::exists(names)) return nullptr;
+  const std::string pos_names = (std::filesystem::path(names).parent_path() / "posnames.txt").string();
+  return std::make_unique<TIoBits>(names, std::filesystem::exists(pos_names) ? pos_names : "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetNumberLocaleFromSystem();
+  RegisterCommandTable();
+  RegisterStationMessages();
+  TOptions options;
+  if (const auto status = ReadOptions(argc, argv, options)) return *status;
+
+  // The card and the bits' names come first, since the I/O steps find their bits by
+  // name as the program file is read. A refused driver library is reported, and the
+  // simulated card runs instead.
   const bool own_card = !UseDriverLibrary(options.Driver);
   CardDriver().CreateDriver();
   CardDriver().EnableIO(true);
-  std::unique_ptr<TIoBits> bits;
-  const bool default_names = options.Names.empty();
-  const std::string names = default_names ? "ionames.txt" : options.Names;
-  if (!default_names || std::filesystem::exists(names)) {
-    const std::string pos_names = (std::filesystem::path(names).parent_path() / "posnames.txt").string();
-    bits = std::make_unique<TIoBits>(names, std::filesystem::exists(pos_names) ? pos_names : "");
-    SetIoBits(bits.get());
-  }
+  const std::unique_ptr<TIoBits> bits = LoadNames(options.Names);
+  SetIoBits(bits.get());
 
   auto steps = std::make_shared<TAllSteps>();
   if (!steps->LoadFromFile(options.File)) return kUsageError;

@@ -39,7 +39,6 @@ class TProgThread {
   // True while the thread is parked, paused: nothing of the program moves.
   bool IsHolding() const { return Holding.load(); }
   bool IsFinished() const { return Finished.load(); }
-  bool IsTerminated() const { return Terminated.load(); }
   bool IsThisThread() const { return std::this_thread::get_id() == Id.load(); }
 
   TStepProgram& Program;
