@@ -26,8 +26,9 @@ class TProgramRunner {
   std::shared_ptr<TAllSteps> Steps;
 };
 
-// Polls until the condition holds; false when it did not within the time.
+// Polls until the condition holds; false when it did not within the time. The time
+// is generous: under ThreadSanitizer on a loaded machine a thread may wait long for a core.
 bool Eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds time = std::chrono::milliseconds(5000));
+                std::chrono::milliseconds time = std::chrono::milliseconds(20000));
 
 }  // namespace sheetline::test
