@@ -219,7 +219,17 @@ int TStepProgram::StartPosition(bool& started_paused) const {
   return Index;
 }
 
-bool TStepProgram::Start() {
+bool TStepProgram::Start() { return StartProgram(false); }
+
+// Setting the program running in the same move as the start, rather than continuing
+// it afterwards: a program that pauses itself in between stays paused.
+bool TStepProgram::StartAndRun() {
+  if (!StartProgram(true)) return false;
+  std::this_thread::yield();
+  return true;
+}
+
+bool TStepProgram::StartProgram(bool and_run) {
   if (!HasLine()) return false;
   // A program without a thread is only ever moved under the runtime lock.
   std::lock_guard runtime(RuntimeLock());
@@ -264,15 +274,12 @@ bool TStepProgram::Start() {
     }
     Resumed.notify_all();
   }
-  Thread->SetRunning(!started_paused && !Stopped);
+  if (and_run) {
+    SingleStepping = false;
+    Stopped = false;
+  }
+  Thread->SetRunning(and_run || (!started_paused && !Stopped));
   return true;
-}
-
-bool TStepProgram::StartAndRun() {
-  if (!Start()) return false;
-  const bool continued = Continue();
-  std::this_thread::yield();
-  return continued;
 }
 
 void TStepProgram::Pause() {

@@ -105,6 +105,8 @@ class TStepProgram : public TStepLabel {
   };
 
   int StartPosition(bool& started_paused) const;
+  // Start, and with `and_run` set running in the same move.
+  bool StartProgram(bool and_run);
   void MoveTo(int position);
   bool OnOwnThread() const;
   bool HasRequestsLocked() const;
