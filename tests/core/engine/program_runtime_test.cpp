@@ -65,6 +65,24 @@ TEST(ProgramRuntime, StartedPausedWaitsForStartAndRun) {
   EXPECT_TRUE(Eventually([&] { return runner.Value("n?") > 10; }));
 }
 
+TEST(ProgramRuntime, AProgramThatPausesItselfAtOnceStaysPaused) {
+  // Started and then continued, it could pause itself in between and be set running
+  // again past its own Pause.
+  for (int round = 0; round < 50; ++round) {
+    TProgramRunner runner(
+        "Program: P start Begin, 1000\n"
+        "Label: Begin\n"
+        "  Pause:\n"
+        "  Calc: p after? + 1\n"
+        "  Double: after?=0\n");
+    TStepProgram& program = runner.Program("P");
+    program.StartAndRun();
+    ASSERT_TRUE(Eventually([&] { return program.IsHolding() && program.GetCurrentIndex() == 3; }));
+    std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(runner.Value("after?"), 0) << "round " << round;
+  }
+}
+
 TEST(ProgramRuntime, SingleStepRunsOneStepAndHolds) {
   TProgramRunner runner(kCounting);
   TStepProgram& program = runner.Program("Count");
