@@ -205,9 +205,7 @@ void WriteList(const TAllSteps& steps) {
 
 // The bit an --input names: by name or number; -1 when there is none.
 int InputBit(const std::string& text) {
-  if (IoBits()) return IoBits()->IndexOfName(text, true);
-  int number = -1;
-  return ReadWholeNumber(text, number) && number >= 0 && number < TIoBits::kBits ? number : -1;
+  return IoBits() ? IoBits()->IndexOfName(text, true) : BitNumberOf(text);
 }
 
 // Sets the inputs and moves the counters at their times, as the machine would.

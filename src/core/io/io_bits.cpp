@@ -60,6 +60,14 @@ std::string_view WithoutBitNumber(std::string_view line) {
   return blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
 }
 
+int BitNumberOf(std::string_view text) {
+  std::size_t end = text.find(' ');
+  if (end == std::string_view::npos) end = text.find('=');
+  const std::string_view number = end == std::string_view::npos ? text.substr(0, 9) : text.substr(0, end);
+  int value = 0;
+  return ReadWholeNumber(number, value) && value >= 0 && value < TIoBits::kBits ? value : -1;
+}
+
 TIoBit::TIoBit(TIoBits& bits, int bit_nr) : BitNr(bit_nr), Bits(bits) {
   SetInverted(false);
   SetFilter(kDefaultFilter);
@@ -187,12 +195,8 @@ int TIoBits::IndexOfName(std::string_view text, bool not_found) const {
   if (!name.empty())
     for (const TIoBit& bit : Bits)
       if (bit.OrigName() == name) return bit.BitNr;
-  std::size_t end = text.find(' ');
-  if (end == std::string_view::npos) end = text.find('=');
-  const std::string_view number = end == std::string_view::npos ? text.substr(0, 9) : text.substr(0, end);
-  int value = 0;
-  if (ReadWholeNumber(number, value) && value >= 0 && value < kBits) return value;
-  return not_found ? -1 : 0;
+  const int number = BitNumberOf(text);
+  return number >= 0 ? number : (not_found ? -1 : 0);
 }
 
 bool TIoBits::ValueOfName(std::string_view text) const {

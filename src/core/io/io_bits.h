@@ -88,6 +88,10 @@ class TIoBits {
   std::vector<TIoBit> Bits;
 };
 
+// The bit a text's leading number names (the text before its first blank, else before
+// its first "=", else its first 9 characters); -1 when it names none.
+int BitNumberOf(std::string_view text);
+
 // The name line without its leading number: what follows the first blank of a line that
 // begins with a digit.
 std::string_view WithoutBitNumber(std::string_view line);

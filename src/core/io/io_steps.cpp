@@ -1,5 +1,6 @@
 #include "io/io_steps.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -8,7 +9,6 @@
 #include "io/counters.h"
 #include "io/io_bits.h"
 #include "platform/services.h"
-#include "util/number_text.h"
 
 namespace sheetline {
 namespace {
@@ -38,9 +38,7 @@ std::vector<std::string> NameLines() {
 
 int BitIndexOf(std::string_view text) {
   if (const TIoBits* bits = IoBits()) return bits->IndexOfName(text, false);
-  int number = 0;
-  const std::string_view first = text.substr(0, text.find_first_of(" ="));
-  return ReadWholeNumber(first, number) && number >= 0 && number < TIoBits::kBits ? number : 0;
+  return std::max(BitNumberOf(text), 0);
 }
 
 void SetStepOutputObserver(std::function<void(int, bool)> observer) { output_observer = std::move(observer); }
@@ -52,10 +50,13 @@ bool TStepIOCond::Edit() {
   return true;
 }
 
+// Written for every bit line of a saved file: the name line is looked up, not copied
+// out of a list of all of them.
 std::string TStepIOCond::GetParams() const {
-  const std::vector<std::string> lines = NameLines();
-  return BitIndex >= 0 && BitIndex < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(BitIndex)]
-                                                                     : std::to_string(BitIndex);
+  const TIoBits* bits = IoBits();
+  if (bits && BitIndex >= 0 && BitIndex < static_cast<int>(bits->OrigNames.size()))
+    return bits->OrigNames[static_cast<std::size_t>(BitIndex)];
+  return std::to_string(BitIndex);
 }
 
 bool TStepCondAInpOn::Test(TStepValue&) { return CardDriver().GetBit(BitIndex); }
