@@ -9,5 +9,5 @@ cmake --build build --target sheetline-run
 
 # Until the station's windows exist, the headless runner shows the demo program file
 # and runs its programs.
-build/tools/sheetline-run --list examples/sheetline.prg
-exec build/tools/sheetline-run --params --for 4000 examples/sheetline.prg "$@"
+build/bin/sheetline-run --list examples/sheetline.prg
+exec build/bin/sheetline-run --params --for 4000 examples/sheetline.prg "$@"

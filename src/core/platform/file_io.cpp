@@ -46,12 +46,6 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The file a path leads to: a link is followed so that saving keeps the link.
 std::string TargetOf(const std::string& path) {
   char resolved[PATH_MAX];
@@ -62,6 +56,12 @@ std::string TargetOf(const std::string& path) {
 }
 
 }  // namespace
+
+std::string FolderOfPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
   bytes.clear();
@@ -118,7 +118,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     ::unlink(temporary.c_str());
     return false;
   }
-  TFileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TFileDescriptor folder(::open(FolderOfPath(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() >= 0) ::fsync(folder.Get());
   return true;
 }

@@ -13,6 +13,9 @@ TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::stri
 // the target, so a crash or a full disk never leaves a torn file: on failure the old
 // file is as it was. A link is followed and its target replaced; the old file's
 // permissions are kept.
+// The folder part of a path: "." for a bare name, "/" for a file at the root.
+std::string FolderOfPath(const std::string& path);
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
 
 }  // namespace sheetline

@@ -10,6 +10,12 @@ class TUserMessages {
   virtual ~TUserMessages() = default;
 
   virtual void ShowMessage(const std::string& text) = 0;
+  // An error with the buttons "Yes to All" and "Cancel": true for "Yes to All". Where
+  // nobody can answer, the message is shown and the answer is Cancel.
+  virtual bool AskYesToAll(const std::string& text) {
+    ShowMessage(text);
+    return false;
+  }
 };
 
 }  // namespace sheetline

@@ -1,0 +1,71 @@
+#include "settings/ini_document.h"
+
+// The only file that uses SimpleIni, so it also holds its implementation.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <algorithm>
+
+#include "platform/file_io.h"
+
+namespace sheetline {
+
+struct TIniDocument::TImpl {
+  TImpl() : Ini(/*a_bIsUtf8=*/false, /*a_bMultiKey=*/true, /*a_bMultiLine=*/true) { Ini.SetSpaces(false); }
+  CSimpleIniA Ini;
+};
+
+TIniDocument::TIniDocument() : Impl(std::make_unique<TImpl>()) {}
+TIniDocument::~TIniDocument() = default;
+TIniDocument::TIniDocument(TIniDocument&&) noexcept = default;
+TIniDocument& TIniDocument::operator=(TIniDocument&&) noexcept = default;
+
+bool TIniDocument::Parse(std::string_view text, std::string& error) {
+  Impl->Ini.Reset();
+  if (Impl->Ini.LoadData(text.data(), text.size()) < 0) {
+    error = "the text can't be read as an ini file";
+    Impl->Ini.Reset();
+    return false;
+  }
+  return true;
+}
+
+std::string TIniDocument::Text() const {
+  std::string text;
+  Impl->Ini.Save(text);
+  return text;
+}
+
+bool TIniDocument::ReadValue(std::string_view section, std::string_view key, std::string& value) const {
+  const char* found = Impl->Ini.GetValue(std::string(section).c_str(), std::string(key).c_str());
+  if (!found) return false;
+  value = found;
+  return true;
+}
+
+void TIniDocument::WriteValue(std::string_view section, std::string_view key, std::string_view value) {
+  Impl->Ini.SetValue(std::string(section).c_str(), std::string(key).c_str(), std::string(value).c_str(), nullptr,
+                     /*a_bForceReplace=*/true);
+}
+
+std::vector<std::pair<std::string, std::string>> TIniDocument::SectionLines(std::string_view section) const {
+  CSimpleIniA::TNamesDepend keys;
+  Impl->Ini.GetAllKeys(std::string(section).c_str(), keys);
+  keys.sort(CSimpleIniA::Entry::LoadOrder());
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (const CSimpleIniA::Entry& key : keys) {
+    const char* value = Impl->Ini.GetValue(std::string(section).c_str(), key.pItem);
+    lines.emplace_back(key.pItem, value ? value : "");
+  }
+  return lines;
+}
+
+TIniDocument ReadIniFile(const std::string& path) {
+  TIniDocument document;
+  std::string bytes, error;
+  if (ReadWholeFile(path, bytes, error) == TReadResult::Read) document.Parse(bytes, error);
+  return document;
+}
+
+}  // namespace sheetline

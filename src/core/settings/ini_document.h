@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sheetline {
+
+// An ini file's text in memory: sections and keys compare without regard to letter
+// case, and the layout and comments of the file are kept when it is written back.
+// Where a key stands twice in a section, the first line counts.
+class TIniDocument {
+ public:
+  TIniDocument();
+  ~TIniDocument();
+  TIniDocument(TIniDocument&&) noexcept;
+  TIniDocument& operator=(TIniDocument&&) noexcept;
+
+  // Any bytes read as an ini file: what is not a section or a key line is ignored.
+  bool Parse(std::string_view text, std::string& error);
+  std::string Text() const;
+
+  bool ReadValue(std::string_view section, std::string_view key, std::string& value) const;
+  void WriteValue(std::string_view section, std::string_view key, std::string_view value);
+  // The section's lines in file order: each key once, with the value of its first line.
+  std::vector<std::pair<std::string, std::string>> SectionLines(std::string_view section) const;
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> Impl;
+};
+
+// The whole file read as an ini document; a missing or unreadable file reads empty.
+TIniDocument ReadIniFile(const std::string& path);
+
+}  // namespace sheetline
