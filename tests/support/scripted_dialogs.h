@@ -53,8 +53,17 @@ class TCollectedMessages : public TUserMessages {
   TCollectedMessages() { SetUserMessages(this); }
   ~TCollectedMessages() override { SetUserMessages(nullptr); }
   void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  // Answered from `YesToAll` in turn, Cancel when it runs out.
+  bool AskYesToAll(const std::string& text) override {
+    Messages.push_back(text);
+    if (YesToAll.empty()) return false;
+    const bool answer = YesToAll.front();
+    YesToAll.pop_front();
+    return answer;
+  }
 
   std::vector<std::string> Messages;
+  std::deque<bool> YesToAll;
 };
 
 }  // namespace sheetline::test

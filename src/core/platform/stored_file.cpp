@@ -26,6 +26,11 @@ bool TStoredFile::ChangedOnDisk() const { return !(Now() == Seen); }
 TReadResult TStoredFile::Read(std::string& bytes, std::string& error) {
   // Stamped before reading: a write that lands while we read is seen next time.
   Seen = Now();
+  // Not there, also when its folder is a file: nothing to read rather than a failure.
+  if (!Seen.Exists) {
+    bytes.clear();
+    return TReadResult::Missing;
+  }
   return ReadWholeFile(Path, bytes, error);
 }
 

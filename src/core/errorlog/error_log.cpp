@@ -1,0 +1,238 @@
+#include "errorlog/error_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "errorlog/error_time_stamp.h"
+#include "platform/services.h"
+#include "settings/program_identity.h"
+
+namespace sheetline {
+namespace {
+
+// An entry is one line of the log file: the characters that would cut it or shift its
+// fields are written escaped.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  line.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '\t': line += "\\t"; break;
+      case '\r': line += "\\r"; break;
+      case '\n': line += "\\n"; break;
+      default: line += c;
+    }
+  }
+  return line;
+}
+
+TCommError& KeepCategory(std::unique_ptr<TCommError> category) {
+  static std::mutex mutex;
+  static std::deque<std::unique_ptr<TCommError>> categories;
+  const std::lock_guard lock(mutex);
+  return *categories.emplace_back(std::move(category));
+}
+
+std::mutex log_mutex;
+std::unique_ptr<TErrors> error_log;
+std::atomic<TErrors*> error_log_pointer{nullptr};
+
+}  // namespace
+
+void TCommError::Report(const std::string& text) {
+  TErrors* window = Window.load();
+  if (window && (ToList || ToFile)) window->AddEntry(*this, text);
+}
+
+TErrors::TErrors(std::string log_file_name) : LogFileName(std::move(log_file_name)), StampFunction(ErrorTimeStamp) {
+  const int fd = ::open(LogFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0)
+    FileOff = true;
+  else
+    ::close(fd);
+}
+
+TErrors::~TErrors() {
+  for (TCommError* category : Categories()) category->Window = nullptr;
+  WriteFileEntries();
+}
+
+bool TErrors::AddCategory(TCommError*& category, const std::string& code, const std::string& title, bool alarm,
+                          bool to_list, bool to_file) {
+  if (TCommError* taken = FindCategory(code)) {
+    category = taken;
+    return false;
+  }
+  category = &KeepCategory(std::make_unique<TCommError>(code, title, alarm, to_list, to_file));
+  category->Window = this;
+  const std::lock_guard lock(Mutex);
+  Rows.push_back(category);
+  return true;
+}
+
+TCommError* TErrors::FindCategory(const std::string& code) const {
+  const std::lock_guard lock(Mutex);
+  for (TCommError* category : Rows)
+    if (category->Code == code) return category;
+  return nullptr;
+}
+
+std::vector<TCommError*> TErrors::Categories() const {
+  const std::lock_guard lock(Mutex);
+  return Rows;
+}
+
+void TErrors::AddEntry(TCommError& category, const std::string& text) {
+  const bool to_list = ListEnabled && category.ToList;
+  const bool to_file = !FileOff && category.ToFile;
+  if (!to_list && !category.ToFile) return;
+  bool post_list = false, post_file = false;
+  {
+    const std::lock_guard lock(Mutex);
+    if (text == Last) return;
+    Last = text;
+    const std::string entry = StampFunction() + '\t' + category.Code + '\t' + OneLine(text);
+    // One message wakes the log's thread, which takes everything waiting.
+    if (to_list) {
+      post_list = ListWaiting.empty();
+      ListWaiting.push_back({entry, category.Alarm});
+    }
+    if (to_file) {
+      post_file = FileWaiting.empty();
+      FileWaiting.push_back(entry);
+    }
+  }
+  if (post_list) Post(kErrorListMessage);
+  if (post_file) Post(kErrorFileMessage);
+}
+
+void TErrors::AddMark() {
+  if (TCommError* mark = FindCategory("ma")) AddEntry(*mark, "Mark: ----------------------------");
+}
+
+void TErrors::SetReceiver(std::shared_ptr<TMessageReceiver> receiver) {
+  bool list_waiting = false, file_waiting = false;
+  {
+    const std::lock_guard lock(Mutex);
+    Receiver = std::move(receiver);
+    list_waiting = !ListWaiting.empty();
+    file_waiting = !FileWaiting.empty();
+  }
+  if (list_waiting) Post(kErrorListMessage);
+  if (file_waiting) Post(kErrorFileMessage);
+}
+
+void TErrors::Post(int message_number) {
+  std::shared_ptr<TMessageReceiver> receiver;
+  {
+    const std::lock_guard lock(Mutex);
+    receiver = Receiver;
+  }
+  if (receiver) receiver->Receive(message_number, 0, 0);
+}
+
+void TErrors::HandleMessage(int message_number) {
+  if (message_number == kErrorFileMessage) {
+    WriteFileEntries();
+    return;
+  }
+  if (message_number != kErrorListMessage) return;
+  std::deque<TListEntry> entries;
+  {
+    const std::lock_guard lock(Mutex);
+    entries.swap(ListWaiting);
+  }
+  for (const TListEntry& entry : entries) {
+    if (OnListLine) OnListLine(entry.Text);
+    if (entry.Alarm && ++AlarmCount >= ErrorLimit) AlarmCount = 0;
+  }
+}
+
+void TErrors::WriteFileEntries() {
+  std::deque<std::string> lines;
+  {
+    const std::lock_guard lock(Mutex);
+    lines.swap(FileWaiting);
+  }
+  if (lines.empty() || FileOff) return;
+  if (AppendLines(lines)) return;
+  FileOff = true;
+  UserMessages().ShowMessage("Can't write log file " + LogFileName + "!");
+}
+
+// Each line goes out in one write on a file opened for appending, so a line is never
+// split, whoever else appends to the file.
+bool TErrors::AppendLines(const std::deque<std::string>& lines) {
+  const int fd = ::open(LogFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool written = true;
+  for (const std::string& entry : lines) {
+    const std::string line = entry + "\r\n";
+    ssize_t n;
+    do {
+      n = ::write(fd, line.data(), line.size());
+    } while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(line.size())) {
+      written = false;
+      break;
+    }
+  }
+  return ::close(fd) == 0 && written;
+}
+
+void TErrors::ShowList(bool show_errors_checked) {
+  ListEnabled = show_errors_checked;
+  AlarmCount = 0;
+}
+
+void TErrors::HideList() {
+  ListEnabled = false;
+  AlarmCount = 0;
+}
+
+void TErrors::ClearList() {
+  AlarmCount = 0;
+  const std::lock_guard lock(Mutex);
+  Last.clear();
+}
+
+std::string TErrors::LastText() const {
+  const std::lock_guard lock(Mutex);
+  return Last;
+}
+
+bool RegisterErrorCategory(TCommError*& category, const std::string& code, const std::string& title, bool alarm,
+                           bool to_list, bool to_file) {
+  const std::lock_guard lock(log_mutex);
+  if (!error_log) {
+    error_log = std::make_unique<TErrors>(WorkingDir() + "/errorlog.txt");
+    error_log_pointer = error_log.get();
+  }
+  return error_log->AddCategory(category, code, title, alarm, to_list, to_file);
+}
+
+TErrors* ErrorLog() { return error_log_pointer.load(); }
+
+void CloseErrorLog() {
+  const std::lock_guard lock(log_mutex);
+  error_log_pointer = nullptr;
+  error_log.reset();
+}
+
+const TStationErrorCategories& RegisterStationErrorCategories() {
+  static TStationErrorCategories categories;
+  RegisterErrorCategory(categories.Comment, "co", "Comment", false, false, true);
+  RegisterErrorCategory(categories.NoError, "ne", "No error", false, false, false);
+  RegisterErrorCategory(categories.Mark, "ma", "An mark", false, false, false);
+  RegisterErrorCategory(categories.ProgramDebug, "pd", "Program debug", false, false, false);
+  RegisterErrorCategory(categories.CommunicationError, "ce", "Communication error", true, false, false);
+  RegisterErrorCategory(categories.CommunicationDebug, "cd", "Communication debug", false, false, false);
+  RegisterErrorCategory(categories.ModbusError, "me", "Modbus error", true, false, false);
+  RegisterErrorCategory(categories.ModbusDebug, "md", "Modbus debug", true, false, false);
+  RegisterErrorCategory(categories.Creasing, "cr", "Creasing", false, true, true);
+  return categories;
+}
+
+}  // namespace sheetline

@@ -1,0 +1,59 @@
+#include "support/settings_workplace.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "settings/program_identity.h"
+
+namespace sheetline::test {
+
+TSettingsWorkplace::TSettingsWorkplace() : Work(Folder.Root + "/work"), Prog(Folder.Root + "/prog") {
+  std::filesystem::create_directories(Work);
+  std::filesystem::create_directories(Prog);
+  ::setenv("SHEETLINE_USER_REGISTRY", (Folder.Root + "/user").c_str(), 1);
+  ::setenv("SHEETLINE_MACHINE_REGISTRY", (Folder.Root + "/machine").c_str(), 1);
+  OldWorkingDir = std::filesystem::current_path().string();
+  std::filesystem::current_path(Work);
+  SetProgramName("sheetline");
+}
+
+TSettingsWorkplace::~TSettingsWorkplace() {
+  StopSettings();
+  SetProgramName("");
+  std::filesystem::current_path(OldWorkingDir);
+  ::unsetenv("SHEETLINE_USER_REGISTRY");
+  ::unsetenv("SHEETLINE_MACHINE_REGISTRY");
+}
+
+std::unique_ptr<TIniReadOrder> TSettingsWorkplace::NewOrder() const {
+  auto order = std::make_unique<TIniReadOrder>();
+  order->Vars.SetVar("%PROGDIR%", Prog + "/");
+  return order;
+}
+
+void TSettingsWorkplace::WriteVini(const std::string& vars, const std::string& write_all) const {
+  std::string text;
+  if (!write_all.empty()) text += "[IniReadOrder]\nWriteAll=" + write_all + "\n";
+  text += "[IniReadOrderVars]\n%PROGDIR%=" + Prog + "/\n" + vars;
+  WriteText(WorkFile("vini.ini"), text);
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace sheetline::test
