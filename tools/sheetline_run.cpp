@@ -28,6 +28,8 @@
 #include "io/io_steps.h"
 #include "io/simulated_card.h"
 #include "platform/message_receiver.h"
+#include "settings/ini_read_order.h"
+#include "settings/program_identity.h"
 #include "util/number_locale.h"
 #include "util/number_text.h"
 
@@ -43,7 +45,7 @@ constexpr std::string_view kHelp =
     "       sheetline-run --list FILE\n"
     "       sheetline-run [--start NAME]... [--for MS] [--until-post NAME] [--params] [--trace]\n"
     "                     [--names FILE] [--driver PATH] [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
-    "                     [--bits] FILE\n"
+    "                     [--bits] [--progname NAME] FILE\n"
     "\n"
     "Reads a logic program file; unknown commands are reported on standard error.\n"
     "\n"
@@ -74,6 +76,7 @@ constexpr std::string_view kHelp =
     "  --input BIT=0|1@MS  at MS milliseconds, set that input (a number or a name)\n"
     "  --counter N=RATE@MS  from MS milliseconds on, counter N counts RATE pulses a second\n"
     "  --bits             print the 48 bits at the end\n"
+    "  --progname NAME    the program whose settings are used (default sheetline)\n"
     "  --help             show this text\n"
     "\n"
     "Exit status: 0 when the file was read (and run), 2 for a bad option, an unknown\n"
@@ -100,6 +103,7 @@ struct TOptions {
   std::string UntilPost;
   bool Params = false;
   bool Trace = false;
+  std::string ProgramName = "sheetline";
 };
 
 int Usage(const std::string& problem) {
@@ -312,7 +316,7 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
     const std::string arg = argv[i];
     const bool takes_value = arg == "--dump" || arg == "--list" || arg == "--start" || arg == "--for" ||
                              arg == "--until-post" || arg == "--names" || arg == "--driver" || arg == "--input" ||
-                             arg == "--counter";
+                             arg == "--counter" || arg == "--progname";
     if (takes_value && i + 1 >= argc) return Usage(arg + " needs a value");
     if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
@@ -336,6 +340,8 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
       if (!ReadMachineEvent(argv[++i], arg == "--input", event))
         return Usage(arg == "--input" ? "--input needs BIT=0|1@MS" : "--counter needs N=RATE@MS");
       options.Machine.push_back(event);
+    } else if (arg == "--progname") {
+      options.ProgramName = argv[++i];
     } else if (arg == "--bits") {
       options.Bits = true;
     } else if (arg == "--params") {
@@ -370,6 +376,9 @@ int main(int argc, char** argv) {
   RegisterStationMessages();
   TOptions options;
   if (const auto status = ReadOptions(argc, argv, options)) return *status;
+  // The station's settings, as the station finds them.
+  SetProgramName(options.ProgramName);
+  StartSettings();
 
   // The card and the bits' names come first, since the I/O steps find their bits by
   // name as the program file is read. A refused driver library is reported, and the

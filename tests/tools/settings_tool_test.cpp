@@ -1,0 +1,81 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/settings_workplace.h"
+
+namespace sheetline {
+namespace {
+
+using test::FileText;
+using test::TSettingsWorkplace;
+using test::WriteText;
+
+struct TRun {
+  std::string Out;
+  int Status = -1;
+};
+
+// Runs sheetline-settings in the workplace's working folder, with its registry folders.
+TRun Settings(const std::string& arguments) {
+  TRun run;
+  FILE* pipe = ::popen((std::string(SHEETLINE_SETTINGS) + " " + arguments + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(SettingsTool, GetSetAndSources) {
+  TSettingsWorkplace place;
+  const std::string beside = std::string(SHEETLINE_BIN_DIR) + "/sheetline.ini";
+  EXPECT_EQ(Settings("sources").Out,
+            "registry\tHKEY_CURRENT_USER\\software\\Vemla\\sheetline\t-\tmissing\n"
+            "ini\t" + place.WorkFile("sheetline.ini") + "\tn\tmissing\n"
+            "registry\tHKEY_LOCAL_MACHINE\\software\\Vemla\\sheetline\t-\tmissing\n"
+            "ini\t" + beside + "\t-\tmissing\n");
+
+  struct Case {
+    std::string Arguments, Out;
+    int Status;
+  } cases[] = {
+      {"get Pos FormProg", "", 1},
+      {"get Pos FormProg 0,0", "0,0\n", 0},
+      {"set Pos FormProg '1,2,3,4'", "", 0},
+      {"get pos formprog", "1,2,3,4\n", 0},
+      {"get --order M Pos FormProg", "", 1},
+      {"set --order - Pos X 1", "", 0},
+      {"get Pos X", "", 1},
+      {"get --progname other Pos FormProg", "", 1},
+  };
+  for (const Case& c : cases) {
+    const TRun run = Settings(c.Arguments);
+    EXPECT_EQ(run.Out, c.Out) << c.Arguments;
+    EXPECT_EQ(run.Status, c.Status) << c.Arguments;
+  }
+  EXPECT_EQ(FileText(place.UserStore()), "[software\\Vemla\\sheetline\\Pos]\nFormProg=1,2,3,4\n");
+  for (const char* bad : {"", "get Pos", "set Pos K", "frobnicate", "--order", "--bogus get S K"})
+    EXPECT_EQ(Settings(bad).Status, 2) << bad;
+}
+
+TEST(SettingsTool, FollowsViniLikeTheStation) {
+  TSettingsWorkplace place;
+  WriteText(place.WorkFile("vini.ini"), "[IniReadOrder]\nWriteAll=1\n[IniReadOrderVars]\n%COMPANY%=Acme\n");
+  WriteText(place.WorkFile("sheetline.ini"), "; kept\n[S]\nK=old\n");
+  ASSERT_EQ(Settings("set S K new").Status, 0);
+  // The comment stays; blank lines between sections are SimpleIni's.
+  EXPECT_EQ(FileText(place.WorkFile("sheetline.ini")), "; kept\n\n\n[S]\nK=new\n");
+  EXPECT_NE(FileText(place.UserStore()).find("[software\\Acme\\sheetline\\S]\nK=new"), std::string::npos);
+  EXPECT_NE(FileText(place.MachineStore()).find("[software\\Acme\\sheetline\\S]\nK=new"), std::string::npos);
+  EXPECT_EQ(Settings("sources --order L --progname press").Out,
+            "ini\t" + place.WorkFile("press.ini") + "\tn\tmissing\n"
+            "registry\tHKEY_LOCAL_MACHINE\\software\\Acme\\press\t-\tmissing\n"
+            "ini\t" + std::string(SHEETLINE_BIN_DIR) + "/press.ini\t-\tmissing\n");
+}
+
+}  // namespace
+}  // namespace sheetline
