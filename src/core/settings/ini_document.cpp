@@ -12,7 +12,9 @@
 namespace sheetline {
 
 struct TIniDocument::TImpl {
-  TImpl() : Ini(/*a_bIsUtf8=*/false, /*a_bMultiKey=*/true, /*a_bMultiLine=*/true) { Ini.SetSpaces(false); }
+  // Without multi-line values: a value that starts with "<<<" is then just text, where
+  // it would otherwise swallow the lines after it when the file is read again.
+  TImpl() : Ini(/*a_bIsUtf8=*/false, /*a_bMultiKey=*/true, /*a_bMultiLine=*/false) { Ini.SetSpaces(false); }
   CSimpleIniA Ini;
 };
 
@@ -44,8 +46,21 @@ bool TIniDocument::ReadValue(std::string_view section, std::string_view key, std
   return true;
 }
 
+namespace {
+
+// An ini line can't hold a line break: one would end the value and start a line of
+// its own (a key, a section) in the file. Breaks are stored as blanks.
+std::string OneLine(std::string_view text) {
+  std::string line(text);
+  std::replace(line.begin(), line.end(), '\r', ' ');
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  return line;
+}
+
+}  // namespace
+
 void TIniDocument::WriteValue(std::string_view section, std::string_view key, std::string_view value) {
-  Impl->Ini.SetValue(std::string(section).c_str(), std::string(key).c_str(), std::string(value).c_str(), nullptr,
+  Impl->Ini.SetValue(OneLine(section).c_str(), OneLine(key).c_str(), OneLine(value).c_str(), nullptr,
                      /*a_bForceReplace=*/true);
 }
 

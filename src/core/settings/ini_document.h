@@ -10,7 +10,8 @@ namespace sheetline {
 
 // An ini file's text in memory: sections and keys compare without regard to letter
 // case, and the layout and comments of the file are kept when it is written back.
-// Where a key stands twice in a section, the first line counts.
+// Where a key stands twice in a section, the first line counts. Values are one line:
+// a line break written into one is stored as a blank.
 class TIniDocument {
  public:
   TIniDocument();

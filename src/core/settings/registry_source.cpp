@@ -20,9 +20,9 @@ std::string UserConfigDir() {
   return std::string(home ? home : "") + "/.config";
 }
 
-std::string RootPathTaken(std::string name, TRegistryRoot& root) {
-  root = RegistryRootOf(name);
-  return name;
+std::pair<TRegistryRoot, std::string> RootAndPath(std::string name) {
+  const TRegistryRoot root = RegistryRootOf(name);
+  return {root, std::move(name)};
 }
 
 }  // namespace
@@ -35,7 +35,11 @@ std::string RegistryStorePath(TRegistryRoot root) {
 }
 
 TvRegistryIniFile::TvRegistryIniFile(std::string name, bool read_only)
-    : KeyPath(RootPathTaken(std::move(name), Root)),
+    : TvRegistryIniFile(RootAndPath(std::move(name)), read_only) {}
+
+TvRegistryIniFile::TvRegistryIniFile(std::pair<TRegistryRoot, std::string> root_and_path, bool read_only)
+    : KeyPath(std::move(root_and_path.second)),
+      Root(root_and_path.first),
       ReadOnly(read_only),
       Opened(false),
       Store(RegistryStorePath(Root)) {

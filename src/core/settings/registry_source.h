@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "settings/registry_data.h"
 #include "settings/registry_root.h"
@@ -31,6 +32,7 @@ class TvRegistryIniFile final : public TSettingsSource {
   bool Opened;
 
  private:
+  TvRegistryIniFile(std::pair<TRegistryRoot, std::string> root_and_path, bool read_only);
   std::string SubkeyPath(std::string_view section) const;
   bool OpenForCreating();
 

@@ -89,7 +89,12 @@ TEST(IniDocument, CaseInsensitiveAndKeepsComments) {
   TIniDocument again;
   ASSERT_TRUE(again.Parse(text, error));
   ASSERT_TRUE(again.ReadValue("new", "key", value));
-  EXPECT_EQ(value, "two\nlines");
+  EXPECT_EQ(value, "two lines");  // a break would have made a line of its own
+  ini.WriteValue("S", "K", "<<<END");
+  ini.WriteValue("S", "After", "kept");
+  ASSERT_TRUE(again.Parse(ini.Text(), error));
+  ASSERT_TRUE(again.ReadValue("S", "After", value));
+  EXPECT_EQ(value, "kept");
 }
 
 TEST(MacroVars, LoadVarsTakesTheFirstLineAndDropsOneQuote) {
