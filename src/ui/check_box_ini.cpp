@@ -1,0 +1,69 @@
+#include "ui/check_box_ini.h"
+
+#include "util/number_text.h"
+#include "util/text_fields.h"
+
+namespace sheetline {
+namespace {
+
+constexpr int kLongestCaption = 200;
+
+}  // namespace
+
+TCheckBoxIni::TCheckBoxIni(QWidget* parent) : TCheckBoxIni(parent, QStringLiteral("CheckBoxIni")) {}
+
+TCheckBoxIni::TCheckBoxIni(QWidget* parent, const QString& gen_name)
+    : QCheckBox(parent), Ini(new TIniSave(this, true, QStringLiteral("AsString"), gen_name)) {
+  connect(this, &QCheckBox::stateChanged, this, &TCheckBoxIni::StateChanged);
+  connect(this, &QObject::objectNameChanged, this, &TCheckBoxIni::NameChanged);
+}
+
+TCheckBoxIni::~TCheckBoxIni() { Ini->SaveIfChanged(); }
+
+QString TCheckBoxIni::GetAsString() const {
+  switch (checkState()) {
+    case Qt::Checked: return QStringLiteral("1");
+    case Qt::PartiallyChecked: return QStringLiteral("2");
+    default: return QStringLiteral("0");
+  }
+}
+
+void TCheckBoxIni::SetAsString(const QString& text) {
+  int state = 0;
+  if (!ReadWholeNumber(Trim(text.toStdString()), state)) state = 0;
+  static constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+  setCheckState(kStates[Clamp(state, 0, 2)]);
+}
+
+void TCheckBoxIni::StateChanged() {
+  if (OnClick) OnClick(this);
+  Ini->SaveIfChanged();
+}
+
+void TCheckBoxIni::Loaded() {
+  Ini->ComponentLoaded = true;
+  Ini->LoadOnce();
+}
+
+// A check box made and named at run time takes a caption from its name.
+void TCheckBoxIni::NameChanged(const QString& name) {
+  const QString prefix = ClassPrefix();
+  QString caption = text();
+  if (caption == OldName) caption = name;
+  bool renamed = false;
+  if (OldName.isEmpty() && caption.isEmpty()) {
+    if (name.startsWith(prefix, Qt::CaseInsensitive)) caption = name.mid(prefix.size()).left(kLongestCaption);
+    renamed = true;
+  } else if (OldName.endsWith(caption, Qt::CaseInsensitive)) {
+    const QString old_prefix = OldName.left(OldName.size() - caption.size());
+    if (name.startsWith(old_prefix, Qt::CaseInsensitive)) {
+      caption = name.mid(old_prefix.size()).left(kLongestCaption);
+      renamed = true;
+    }
+  }
+  if (!renamed && caption.startsWith(prefix, Qt::CaseInsensitive)) caption = caption.mid(prefix.size());
+  setText(caption);
+  OldName = name;
+}
+
+}  // namespace sheetline

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QCheckBox>
+#include <functional>
+
+#include "ui/ini_save.h"
+
+namespace sheetline {
+
+// A check box whose state is kept in the settings: "0" unchecked, "1" checked,
+// "2" grayed. Every change of state, by the operator or by a program, is saved at once.
+class TCheckBoxIni : public QCheckBox, public TPersisting {
+  Q_OBJECT
+  Q_PROPERTY(QString AsString READ GetAsString WRITE SetAsString)
+  Q_PROPERTY(sheetline::TIniSave* Ini READ GetIni)
+
+ public:
+  explicit TCheckBoxIni(QWidget* parent = nullptr);
+  ~TCheckBoxIni() override;
+
+  QString GetAsString() const;
+  void SetAsString(const QString& text);
+  TIniSave* GetIni() const { return Ini; }
+
+  void Loaded() override;
+
+  // The window's click handler: runs on every change of state, before the save.
+  std::function<void(TCheckBoxIni* sender)> OnClick;
+
+ protected:
+  TCheckBoxIni(QWidget* parent, const QString& gen_name);
+  virtual QString ClassPrefix() const { return QStringLiteral("CheckBoxIni"); }
+
+ private:
+  void StateChanged();
+  void NameChanged(const QString& name);
+
+  QString OldName;
+  TIniSave* Ini;
+};
+
+// The same check box under its own class name (its key drops "vCheckBox").
+class TvCheckBox : public TCheckBoxIni {
+  Q_OBJECT
+
+ public:
+  explicit TvCheckBox(QWidget* parent = nullptr) : TCheckBoxIni(parent, QStringLiteral("vCheckBox")) {}
+
+ protected:
+  QString ClassPrefix() const override { return QStringLiteral("vCheckBox"); }
+};
+
+}  // namespace sheetline

@@ -1,0 +1,153 @@
+// sheetline-screenshots FOLDER: renders the station's components in their states, and
+// the keypad in its main states, to PNG files named for what they show. For review:
+// nothing is committed, the pictures are looked at.
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <functional>
+
+#include "ui/check_box_ini.h"
+#include "ui/counter.h"
+#include "ui/keypad_dialog.h"
+#include "ui/option_button.h"
+#include "ui/vparam.h"
+
+namespace {
+
+using namespace sheetline;
+
+class TShots {
+ public:
+  explicit TShots(QString folder) : Folder(std::move(folder)) {}
+
+  void Save(QWidget& widget, const QString& name) {
+    const QString path = QDir(Folder).filePath(name + ".png");
+    if (!widget.grab().save(path)) {
+      std::fprintf(stderr, "sheetline-screenshots: can't write %s\n", qPrintable(path));
+      Failed = true;
+    } else {
+      std::printf("%s\n", qPrintable(path));
+    }
+  }
+
+  // One component alone on a small plain window, the way a window shows it.
+  void Component(const QString& name, const std::function<QWidget*(QWidget* window)>& make) {
+    QWidget window;
+    window.setObjectName("FormShots");
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(make(&window));
+    window.adjustSize();
+    window.show();
+    Save(window, name);
+  }
+
+  QString Folder;
+  bool Failed = false;
+};
+
+TvParam* Param(QWidget* window, double value, bool enabled) {
+  auto* param = new TvParam(window);
+  param->setObjectName("ParamSpeed");
+  param->SetCaption("Speed");
+  param->SetLabelWidth(60);
+  param->SetDesim(1);
+  param->SetValue(value);
+  param->setEnabled(enabled);
+  param->setMinimumSize(180, 28);
+  return param;
+}
+
+// The keypad while a question is open: each step acts, then the dialog is shot.
+void ShootKeypad(TShots& shots) {
+  struct TStep {
+    QString Name;
+    std::function<void(TFormNumerot&)> Act;
+  };
+  const std::vector<TStep> steps = {
+      {"keypad-initial", [](TFormNumerot&) {}},
+      {"keypad-typing", [](TFormNumerot& k) { QTest::keyClicks(&k, "12.5"); }},
+      {"keypad-operation", [](TFormNumerot& k) { QTest::keyClicks(&k, "x4"); }},
+      {"keypad-over", [](TFormNumerot& k) { QTest::keyClicks(&k, "=x3"); }},
+      {"keypad-under", [](TFormNumerot& k) { QTest::keyClick(&k, Qt::Key_Delete); QTest::keyClicks(&k, "-20"); }},
+      {"keypad-lone-minus",
+       [](TFormNumerot& k) {
+         QTest::keyClick(&k, Qt::Key_Delete);
+         for (int i = 0; i < 3; ++i) QTest::keyClick(&k, Qt::Key_Backspace);
+         for (QPushButton* button : k.findChildren<QPushButton*>())
+           if (button->text() == "+/-") button->click();
+       }},
+  };
+  TFormNumerot& keypad = KeypadDialog();
+  QTimer::singleShot(0, &keypad, [&] {
+    for (const TStep& step : steps) {
+      step.Act(keypad);
+      QApplication::processEvents();
+      shots.Save(keypad, step.Name);
+    }
+    keypad.reject();
+  });
+  double value = 12;
+  AskNumber("Speed of the feed roller (m/min)", value, 1, 0, 100);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc != 2) {
+    std::fprintf(stderr, "Usage: sheetline-screenshots FOLDER\n");
+    return 2;
+  }
+  // Settings of its own, so that nothing is read from or written to the station's.
+  QTemporaryDir settings;
+  qputenv("SHEETLINE_USER_REGISTRY", settings.filePath("user").toUtf8());
+  qputenv("SHEETLINE_MACHINE_REGISTRY", settings.filePath("machine").toUtf8());
+  QApplication application(argc, argv);
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  if (!QDir().mkpath(folder)) {
+    std::fprintf(stderr, "sheetline-screenshots: can't make %s\n", argv[1]);
+    return 2;
+  }
+  QDir::setCurrent(settings.path());
+  TShots shots(QDir(folder).absolutePath());
+
+  shots.Component("counter", [](QWidget* window) {
+    auto* counter = new TCounter(window);
+    counter->SetDesim(2);
+    counter->SetValue(1234.5);
+    counter->setMinimumSize(120, 28);
+    return counter;
+  });
+  shots.Component("counter-label-top", [](QWidget* window) {
+    auto* counter = new TCounter(window);
+    counter->SetCaption("Sheets cut");
+    counter->SetLabelAlign(TCounter::TLabelAlign::Top);
+    counter->SetLabelHeight(18);
+    counter->SetValue(128);
+    counter->setMinimumSize(120, 46);
+    return counter;
+  });
+  shots.Component("tvparam-enabled", [](QWidget* window) { return Param(window, 42.5, true); });
+  shots.Component("tvparam-disabled", [](QWidget* window) { return Param(window, 42.5, false); });
+  for (const auto& [name, state] : {std::pair{"checkbox-unchecked", "0"}, {"checkbox-checked", "1"},
+                                    {"checkbox-grayed", "2"}}) {
+    shots.Component(name, [state = QString(state)](QWidget* window) {
+      auto* box = new TCheckBoxIni(window);
+      box->setText("Close automatically");
+      box->SetAsString(state);
+      return box;
+    });
+  }
+  shots.Component("option-button", [](QWidget* window) {
+    auto* button = new TOptionButton("OK", window);
+    button->setMinimumSize(96, 40);
+    return button;
+  });
+  ShootKeypad(shots);
+  return shots.Failed ? 1 : 0;
+}
