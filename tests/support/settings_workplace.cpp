@@ -13,7 +13,29 @@
 
 namespace sheetline::test {
 
-TSettingsWorkplace::TSettingsWorkplace() : Work(Folder.Root + "/work"), Prog(Folder.Root + "/prog") {
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+void RestoreEnvironment(const char* name, const std::string& value) {
+  if (value.empty())
+    ::unsetenv(name);
+  else
+    ::setenv(name, value.c_str(), 1);
+}
+
+}  // namespace
+
+TSettingsWorkplace::TSettingsWorkplace()
+    : Work(Folder.Root + "/work"),
+      Prog(Folder.Root + "/prog"),
+      OldUserRegistry(Environment("SHEETLINE_USER_REGISTRY")),
+      OldMachineRegistry(Environment("SHEETLINE_MACHINE_REGISTRY")) {
+  // A search order started before would still hold the sources of another world.
+  StopSettings();
   std::filesystem::create_directories(Work);
   std::filesystem::create_directories(Prog);
   ::setenv("SHEETLINE_USER_REGISTRY", (Folder.Root + "/user").c_str(), 1);
@@ -27,8 +49,8 @@ TSettingsWorkplace::~TSettingsWorkplace() {
   StopSettings();
   SetProgramName("");
   std::filesystem::current_path(OldWorkingDir);
-  ::unsetenv("SHEETLINE_USER_REGISTRY");
-  ::unsetenv("SHEETLINE_MACHINE_REGISTRY");
+  RestoreEnvironment("SHEETLINE_USER_REGISTRY", OldUserRegistry);
+  RestoreEnvironment("SHEETLINE_MACHINE_REGISTRY", OldMachineRegistry);
 }
 
 std::unique_ptr<TIniReadOrder> TSettingsWorkplace::NewOrder() const {

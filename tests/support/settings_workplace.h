@@ -9,7 +9,8 @@
 namespace sheetline::test {
 
 // A settings world of its own: the registry stores, the working folder and the
-// program's folder all in a temporary folder, and the program named "sheetline".
+// program's folder all in a temporary folder, and the program named "sheetline". The
+// process's search order starts afresh in it and is stopped when it ends.
 class TSettingsWorkplace {
  public:
   TSettingsWorkplace();
@@ -33,6 +34,7 @@ class TSettingsWorkplace {
 
  private:
   std::string OldWorkingDir;
+  std::string OldUserRegistry, OldMachineRegistry;
 };
 
 // A file's bytes, or "" when it is missing.

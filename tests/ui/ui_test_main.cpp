@@ -1,9 +1,15 @@
-// Widget tests run without a display, on Qt's offscreen platform.
+// Widget tests run without a display, on Qt's offscreen platform, and with settings
+// of their own: a widget that a test does not give a settings world still saves
+// itself when it goes.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QTemporaryDir settings;
+  qputenv("SHEETLINE_USER_REGISTRY", settings.filePath("user").toUtf8());
+  qputenv("SHEETLINE_MACHINE_REGISTRY", settings.filePath("machine").toUtf8());
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
