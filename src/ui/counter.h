@@ -51,15 +51,12 @@ class TCounter : public QWidget, public TPersisting {
 
   void SetColor(const QColor& color);
   void SetDisabledColor(const QColor& color);
-  QColor GetColor() const { return Color; }
-  QColor GetDisabledColor() const { return DisabledColor; }
   void SetValueAlignment(Qt::Alignment alignment);
   void SetBevelWidth(int width);
   void SetLabelAlign(TLabelAlign align);
   void SetLabelAlignment(Qt::Alignment alignment);
   void SetLabelWidth(int width);
   void SetLabelHeight(int height);
-  int GetLabelWidth() const { return LabelWidth; }
 
   void Loaded() override;
 

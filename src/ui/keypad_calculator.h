@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "ui/keypad_entry.h"
@@ -38,7 +37,6 @@ class TKeypadCalculator {
 
   TView View() const;
   const cDesim& Outcome() const { return OutcomeValue; }
-  double Original() const { return OriginalValue; }
 
  private:
   void Update();

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <memory>
 #include <optional>
 
 #include "ui/keypad_calculator.h"
