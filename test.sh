@@ -16,7 +16,10 @@ configure_build_test() {
   ctest --test-dir "$folder" --output-on-failure -j "$jobs"
 }
 
-configure_build_test build-asan -DSHEETLINE_SANITIZE=address -DSHEETLINE_BENCH=OFF
+# The sanitizer builds compile at -O1 with line tables only: what the sanitizers need
+# for their reports, in half the compile time of -O2 with full debug information.
+sanitizer_flags=(-DSHEETLINE_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+configure_build_test build-asan -DSHEETLINE_SANITIZE=address "${sanitizer_flags[@]}"
 SHEETLINE_STRESS_SECONDS=20 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  configure_build_test build-tsan -DSHEETLINE_SANITIZE=thread -DSHEETLINE_BENCH=OFF
+  configure_build_test build-tsan -DSHEETLINE_SANITIZE=thread "${sanitizer_flags[@]}"
 configure_build_test build
