@@ -104,10 +104,9 @@ int main(int argc, char** argv) {
   const std::string& command = words[0];
   int status = 0;
   if (command == "get" && (words.size() == 3 || words.size() == 4)) {
-    // A stored value is never this text, so it tells "absent" apart from any default.
-    constexpr std::string_view kAbsentValue = "\xC2\xA7";
-    const std::string value = ReadSetting(order, words[1], words[2], words.size() == 4 ? words[3] : kAbsentValue);
-    if (value == kAbsentValue) {
+    const std::string value =
+        ReadSetting(order, words[1], words[2], words.size() == 4 ? words[3] : kNoSettingValue);
+    if (value == kNoSettingValue) {
       status = kAbsent;
     } else {
       std::cout << value << '\n';

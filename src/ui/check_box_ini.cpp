@@ -1,5 +1,6 @@
 #include "ui/check_box_ini.h"
 
+#include "ui/caption_from_name.h"
 #include "util/number_text.h"
 #include "util/text_fields.h"
 
@@ -50,18 +51,10 @@ void TCheckBoxIni::NameChanged(const QString& name) {
   const QString prefix = ClassPrefix();
   QString caption = text();
   if (caption == OldName) caption = name;
-  bool renamed = false;
-  if (OldName.isEmpty() && caption.isEmpty()) {
-    if (name.startsWith(prefix, Qt::CaseInsensitive)) caption = name.mid(prefix.size()).left(kLongestCaption);
-    renamed = true;
-  } else if (OldName.endsWith(caption, Qt::CaseInsensitive)) {
-    const QString old_prefix = OldName.left(OldName.size() - caption.size());
-    if (name.startsWith(old_prefix, Qt::CaseInsensitive)) {
-      caption = name.mid(old_prefix.size()).left(kLongestCaption);
-      renamed = true;
-    }
-  }
-  if (!renamed && caption.startsWith(prefix, Qt::CaseInsensitive)) caption = caption.mid(prefix.size());
+  if (OldName.isEmpty() && caption.isEmpty())
+    caption = name.startsWith(prefix, Qt::CaseInsensitive) ? name.mid(prefix.size()).left(kLongestCaption) : QString();
+  else
+    caption = CaptionAfterRename(OldName, name, caption, prefix, kLongestCaption);
   setText(caption);
   OldName = name;
 }

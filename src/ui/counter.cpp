@@ -3,10 +3,10 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QtWidgets/qdrawutil.h>
 #include <cmath>
 
+#include "ui/caption_from_name.h"
 #include "util/number_text.h"
 
 namespace sheetline {
@@ -201,21 +201,8 @@ void TCounter::Loaded() {
 // A counter made and named at run time takes a caption from its name.
 void TCounter::NameChanged(const QString& name) {
   const QString prefix = ClassPrefix();
-  QString caption = GetCaption();
-  if (caption.isEmpty()) {
-    caption = name.mid(prefix.size());
-  } else {
-    bool renamed = false;
-    if (OldName.endsWith(caption, Qt::CaseInsensitive)) {
-      const QString old_prefix = OldName.left(OldName.size() - caption.size());
-      if (name.startsWith(old_prefix, Qt::CaseInsensitive)) {
-        caption = name.mid(old_prefix.size());
-        renamed = true;
-      }
-    }
-    if (!renamed && caption.startsWith(prefix, Qt::CaseInsensitive)) caption = caption.mid(prefix.size());
-  }
-  SetCaption(caption);
+  const QString caption = GetCaption();
+  SetCaption(caption.isEmpty() ? name.mid(prefix.size()) : CaptionAfterRename(OldName, name, caption, prefix));
   OldName = name;
 }
 

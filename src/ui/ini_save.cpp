@@ -8,9 +8,6 @@
 namespace sheetline {
 namespace {
 
-// A stored value is never this text, so the answer tells "nothing stored" apart.
-const QString kNothingStored = QStringLiteral("\u00A7");
-
 // The window a component belongs to: its owner, whose name makes the section.
 const QObject* OwnerOf(const QObject* component) {
   const QObject* parent = component->parent();
@@ -65,11 +62,9 @@ QString TIniSave::EffectiveOrder() const {
 
 void TIniSave::LoadValue() {
   if (!Component) return;
-  const std::string stored =
-      ReadSetting(EffectiveOrder().toStdString(), EffectiveSection().toStdString(), EffectiveKey().toStdString(),
-                  kNothingStored.toStdString());
-  const QString text = QString::fromStdString(stored);
-  if (text != kNothingStored) SetAsString(text);
+  const std::string stored = ReadSetting(EffectiveOrder().toStdString(), EffectiveSection().toStdString(),
+                                         EffectiveKey().toStdString(), kNoSettingValue);
+  if (stored != kNoSettingValue) SetAsString(QString::fromStdString(stored));
 }
 
 void TIniSave::LoadOnce() {

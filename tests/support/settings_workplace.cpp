@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -64,18 +62,6 @@ void TSettingsWorkplace::WriteVini(const std::string& vars, const std::string& w
   if (!write_all.empty()) text += "[IniReadOrder]\nWriteAll=" + write_all + "\n";
   text += "[IniReadOrderVars]\n%PROGDIR%=" + Prog + "/\n" + vars;
   WriteText(WorkFile("vini.ini"), text);
-}
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 }  // namespace sheetline::test

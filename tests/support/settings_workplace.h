@@ -37,8 +37,4 @@ class TSettingsWorkplace {
   std::string OldUserRegistry, OldMachineRegistry;
 };
 
-// A file's bytes, or "" when it is missing.
-std::string FileText(const std::string& path);
-void WriteText(const std::string& path, const std::string& text);
-
 }  // namespace sheetline::test

@@ -22,15 +22,22 @@ TTempFolder::~TTempFolder() {
 }
 
 std::string TTempFolder::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(Path(name), std::ios::binary) << bytes;
+  WriteText(Path(name), bytes);
   return Path(name);
 }
 
-std::string TTempFolder::Read(const std::string& name) const {
-  std::ifstream in(Path(name), std::ios::binary);
+std::string TTempFolder::Read(const std::string& name) const { return FileText(Path(name)); }
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
 }
 
 }  // namespace sheetline::test

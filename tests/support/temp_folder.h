@@ -19,4 +19,9 @@ class TTempFolder {
   std::string Root;
 };
 
+// A file's bytes, or "" when it is missing.
+std::string FileText(const std::string& path);
+// Writes the bytes, making the folders on the way.
+void WriteText(const std::string& path, const std::string& text);
+
 }  // namespace sheetline::test

@@ -5,23 +5,19 @@
 // line ("# run: OPTIONS", %DIR% standing for this folder), the times taken out.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "support/run_command.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string ReadFile(const fs::path& path) { return sheetline::test::FileText(path.string()); }
 
 struct TRun {
   std::string Out;
@@ -33,12 +29,8 @@ TRun RunTool(const std::string& options, const fs::path& file) {
   const fs::path err = fs::temp_directory_path() / ("sheetline-golden-" + std::to_string(::getpid()) + ".err");
   const std::string command = std::string(SHEETLINE_RUN) + " " + options + " '" + file.string() + "' 2>'" +
                               err.string() + "'";
-  TRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const sheetline::test::TCommandRun output = sheetline::test::RunCommand(command);
+  TRun run{.Out = output.Out, .Status = output.Status};
   run.Err = ReadFile(err);
   fs::remove(err);
   return run;

@@ -1,10 +1,8 @@
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "support/run_command.h"
 #include "support/settings_workplace.h"
 
 namespace sheetline {
@@ -14,20 +12,11 @@ using test::FileText;
 using test::TSettingsWorkplace;
 using test::WriteText;
 
-struct TRun {
-  std::string Out;
-  int Status = -1;
-};
+using TRun = test::TCommandRun;
 
 // Runs sheetline-settings in the workplace's working folder, with its registry folders.
 TRun Settings(const std::string& arguments) {
-  TRun run;
-  FILE* pipe = ::popen((std::string(SHEETLINE_SETTINGS) + " " + arguments + " 2>&1").c_str(), "r");
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test::RunCommand(std::string(SHEETLINE_SETTINGS) + " " + arguments + " 2>&1");
 }
 
 TEST(SettingsTool, GetSetAndSources) {

@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 
 #include "errorlog/error_time_stamp.h"
+#include "platform/file_io.h"
 #include "platform/services.h"
 #include "settings/program_identity.h"
 
@@ -168,17 +168,7 @@ bool TErrors::AppendLines(const std::deque<std::string>& lines) {
   const int fd = ::open(LogFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool written = true;
-  for (const std::string& entry : lines) {
-    const std::string line = entry + "\r\n";
-    ssize_t n;
-    do {
-      n = ::write(fd, line.data(), line.size());
-    } while (n < 0 && errno == EINTR);
-    if (n != static_cast<ssize_t>(line.size())) {
-      written = false;
-      break;
-    }
-  }
+  for (auto line = lines.begin(); written && line != lines.end(); ++line) written = WriteAllBytes(fd, *line + "\r\n");
   return ::close(fd) == 0 && written;
 }
 

@@ -35,17 +35,6 @@ class TFileDescriptor {
   int Fd;
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The file a path leads to: a link is followed so that saving keeps the link.
 std::string TargetOf(const std::string& path) {
   char resolved[PATH_MAX];
@@ -56,6 +45,17 @@ std::string TargetOf(const std::string& path) {
 }
 
 }  // namespace
+
+bool WriteAllBytes(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 std::string FolderOfPath(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -106,7 +106,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   }
   struct stat old_info {};
   const mode_t mode = ::stat(target.c_str(), &old_info) == 0 ? (old_info.st_mode & 07777) : 0644;
-  const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
+  const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAllBytes(file.Get(), bytes) && ::fsync(file.Get()) == 0;
   const int write_errno = errno;
   if (!file.Close() || !written) {
     error = Reason(written ? errno : write_errno);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace sheetline {
 
@@ -13,6 +14,9 @@ TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::stri
 // the target, so a crash or a full disk never leaves a torn file: on failure the old
 // file is as it was. A link is followed and its target replaced; the old file's
 // permissions are kept.
+// Writes all the bytes to the descriptor, going on after interrupted and partial writes.
+bool WriteAllBytes(int fd, std::string_view bytes);
+
 // The folder part of a path: "." for a bare name, "/" for a file at the root.
 std::string FolderOfPath(const std::string& path);
 

@@ -1,7 +1,5 @@
 #include "settings/ini_read_order.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 
@@ -15,14 +13,6 @@
 
 namespace sheetline {
 namespace {
-
-// A stored value never has this text, so a source answering with it has no value.
-constexpr std::string_view kNoValue = "\xC2\xA7";  // "§"
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0;
-}
 
 // "%PROGDIR%" ends with a separator and the templates add one: runs of separators
 // become one, in key paths and in file paths alike.
@@ -137,8 +127,8 @@ std::string TIniReadOrder::ReadValue(std::string_view order_text, std::string_vi
   if (!order) return std::string(default_value);
   for (const TOneReadOrder::TEntry& entry : order->Entries) {
     if (!entry.Source) continue;
-    std::string value = entry.Source->ReadString(section, key, kNoValue);
-    if (value != kNoValue) return value;
+    std::string value = entry.Source->ReadString(section, key, kNoSettingValue);
+    if (value != kNoSettingValue) return value;
   }
   return std::string(default_value);
 }

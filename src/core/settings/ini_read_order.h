@@ -11,6 +11,10 @@
 
 namespace sheetline {
 
+// What a source answers for a key it does not hold: a stored value with this text
+// ("§") reads as no value at all.
+inline constexpr std::string_view kNoSettingValue = "\xC2\xA7";
+
 // One order text resolved into its sources. An entry whose source could not be opened
 // keeps its place and is skipped.
 struct TOneReadOrder {

@@ -22,9 +22,12 @@ std::string SettingsFileName(std::string name, std::string default_extension) {
   }
   if (name.find('.') == std::string::npos) name += default_extension;
   const std::string local = WorkingDir() + "/" + name;
+  return FileExists(local) ? local : ProgramDir() + name;
+}
+
+bool FileExists(const std::string& path) {
   struct stat info {};
-  if (::stat(local.c_str(), &info) == 0) return local;
-  return ProgramDir() + name;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
 bool CanAppendFile(const std::string& path) {
