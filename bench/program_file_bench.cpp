@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/all_steps.h"
-#include "engine/command_table.h"
+#include "core/engine/all_steps.h"
+#include "core/station/command_table.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/all_steps.h"
-#include "engine/command_table.h"
-#include "engine/step_program.h"
+#include "core/engine/all_steps.h"
+#include "core/station/command_table.h"
+#include "core/engine/step_program.h"
 
 namespace {
 

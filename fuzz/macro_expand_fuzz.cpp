@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/macro_vars.h"
+#include "core/util/macro_vars.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using sheetline::TvMacroVarList;

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "io/io_bits.h"
-#include "platform/services.h"
+#include "core/io/io_bits.h"
+#include "core/platform/services.h"
 
 namespace {
 

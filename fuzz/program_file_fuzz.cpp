@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/all_steps.h"
-#include "engine/command_table.h"
-#include "engine/label_step.h"
-#include "engine/step_program.h"
-#include "platform/services.h"
-#include "util/text_fields.h"
+#include "core/engine/all_steps.h"
+#include "core/station/command_table.h"
+#include "core/engine/label_step.h"
+#include "core/engine/step_program.h"
+#include "core/platform/services.h"
+#include "core/util/text_fields.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/registry_data.h"
+#include "core/settings/registry_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using sheetline::TRegistryData;

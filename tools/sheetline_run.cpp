@@ -18,20 +18,17 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/all_steps.h"
-#include "engine/command_table.h"
-#include "engine/post_msgs.h"
-#include "engine/step_program.h"
-#include "io/card_driver.h"
-#include "io/driver_loader.h"
-#include "io/io_bits.h"
-#include "io/io_steps.h"
-#include "io/simulated_card.h"
-#include "platform/message_receiver.h"
-#include "settings/ini_read_order.h"
-#include "settings/program_identity.h"
-#include "util/number_locale.h"
-#include "util/number_text.h"
+#include "core/engine/all_steps.h"
+#include "core/engine/post_msgs.h"
+#include "core/engine/step_program.h"
+#include "core/io/card_driver.h"
+#include "core/io/io_bits.h"
+#include "core/io/io_steps.h"
+#include "core/io/simulated_card.h"
+#include "core/platform/message_receiver.h"
+#include "core/station/station.h"
+#include "core/station/station_messages.h"
+#include "core/util/number_text.h"
 
 namespace {
 
@@ -164,28 +161,10 @@ class TPrintingReceiver : public TMessageReceiver {
   static inline bool Arrived = false;
 };
 
-// The named messages the station's windows register, the main window's and the
-// creasing panel's: their names are what the program file shows after the numbers.
-struct TStationMessage {
-  int Id;
-  int Number;
-  const char* Name;
-};
-constexpr TStationMessage kStationMessages[] = {
-    {1, 0x0464, "CutDone"},     {2, 0x0465, "CutIsNotUp"},   {3, 0x0466, "CutIsUp"},   {4, 0x0467, "PressDone"},
-    {5, 0x0468, "PressIsNotUp"}, {6, 0x0469, "PressIsUp"},   {7, 0x046A, "RearCutDone"}, {8, 0x046B, "RearCutIsUp"},
-    {41, 0x0590, "CreasingStart"}, {42, 0x0591, "CreasingOK"}, {43, 0x0592, "CreasingTimeOut"},
-};
-
-void RegisterStationMessages() {
-  for (const TStationMessage& message : kStationMessages)
-    PostMsgs().RegisterPostMsg(message.Id, message.Number, message.Name, nullptr);
-}
-
 // Stands in for the windows while the programs run: every message goes to a printer.
 std::vector<std::shared_ptr<TMessageReceiver>> ReceiveStationMessages(TOutput& output, const std::string& awaited) {
   std::vector<std::shared_ptr<TMessageReceiver>> receivers;
-  for (const TStationMessage& message : kStationMessages) {
+  for (const TStationMessage& message : StationMessages()) {
     receivers.push_back(std::make_shared<TPrintingReceiver>(message.Id, message.Name, output, awaited));
     PostMsgs().UpdatePostMsg(message.Id, 0, "", receivers.back());
   }
@@ -371,21 +350,17 @@ std::unique_ptr<TIoBits> LoadNames(const std::string& names_option) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetNumberLocaleFromSystem();
-  RegisterCommandTable();
-  RegisterStationMessages();
   TOptions options;
   if (const auto status = ReadOptions(argc, argv, options)) return *status;
-  // The station's settings, as the station finds them.
-  SetProgramName(options.ProgramName);
-  StartSettings();
+  TStationOptions station_options;
+  station_options.ProgramName = options.ProgramName;
+  station_options.DriverLibrary = options.Driver;
+  station_options.ErrorLog = false;
+  const TStation station(station_options);
+  const bool own_card = station.OwnCard();
 
-  // The card and the bits' names come first, since the I/O steps find their bits by
-  // name as the program file is read. A refused driver library is reported, and the
-  // simulated card runs instead.
-  const bool own_card = !UseDriverLibrary(options.Driver);
-  CardDriver().CreateDriver();
-  CardDriver().EnableIO(true);
+  // The bits' names come first, since the I/O steps find their bits by name as the
+  // program file is read.
   const std::unique_ptr<TIoBits> bits = LoadNames(options.Names);
   SetIoBits(bits.get());
 

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "ui/check_box_ini.h"
-#include "ui/counter.h"
-#include "ui/keypad_dialog.h"
-#include "ui/option_button.h"
-#include "ui/vparam.h"
+#include "ui/components/check_box_ini.h"
+#include "ui/components/counter.h"
+#include "ui/components/keypad_dialog.h"
+#include "ui/components/option_button.h"
+#include "ui/components/vparam.h"
 
 namespace {
 

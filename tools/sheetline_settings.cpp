@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services.h"
-#include "settings/ini_read_order.h"
-#include "settings/ini_source.h"
-#include "settings/program_identity.h"
-#include "settings/registry_source.h"
-#include "settings/settings_file_name.h"
+#include "core/platform/services.h"
+#include "core/settings/ini_read_order.h"
+#include "core/settings/ini_source.h"
+#include "core/settings/registry_source.h"
+#include "core/settings/settings_file_name.h"
+#include "core/station/station.h"
 
 namespace {
 
@@ -98,8 +98,10 @@ int main(int argc, char** argv) {
 
   TToolMessages messages;
   SetUserMessages(&messages);
-  SetProgramName(program_name);
-  StartSettings();
+  TStationOptions settings_only;
+  settings_only.ProgramName = program_name;
+  settings_only.SettingsOnly = true;
+  const TStation station(settings_only);
 
   const std::string& command = words[0];
   int status = 0;
@@ -120,7 +122,5 @@ int main(int argc, char** argv) {
   } else {
     status = Usage("bad command or number of arguments: " + command);
   }
-  StopSettings();
-  SetUserMessages(nullptr);
   return status;
 }

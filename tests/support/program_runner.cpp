@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/command_table.h"
+#include "core/station/command_table.h"
 
 namespace sheetline::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
+#include "core/platform/services.h"
 
 namespace sheetline::test {
 

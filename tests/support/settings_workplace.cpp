@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/program_identity.h"
+#include "core/platform/program_identity.h"
 
 namespace sheetline::test {
 

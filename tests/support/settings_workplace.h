@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "settings/ini_read_order.h"
+#include "core/settings/ini_read_order.h"
 #include "support/temp_folder.h"
 
 namespace sheetline::test {

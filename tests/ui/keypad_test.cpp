@@ -2,10 +2,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "ui/counter.h"
-#include "ui/keypad_calculator.h"
-#include "ui/keypad_dialog.h"
-#include "util/number_locale.h"
+#include "ui/components/counter.h"
+#include "ui/components/keypad_calculator.h"
+#include "ui/components/keypad_dialog.h"
+#include "core/util/number_locale.h"
 
 namespace sheetline {
 namespace {

@@ -4,13 +4,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "settings/ini_read_order.h"
+#include "core/settings/ini_read_order.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
-#include "ui/check_legal.h"
-#include "ui/counter.h"
-#include "ui/option_button.h"
-#include "ui/place_dialog.h"
+#include "ui/components/check_legal.h"
+#include "ui/components/counter.h"
+#include "ui/components/option_button.h"
+#include "ui/components/place_dialog.h"
 
 namespace sheetline {
 namespace {

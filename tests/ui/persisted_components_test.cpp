@@ -5,16 +5,16 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "settings/ini_read_order.h"
+#include "core/settings/ini_read_order.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
-#include "ui/check_box_ini.h"
-#include "ui/counter.h"
-#include "ui/keypad_dialog.h"
-#include "ui/property_access.h"
-#include "ui/save_pos.h"
-#include "ui/vparam.h"
-#include "util/number_locale.h"
+#include "ui/components/check_box_ini.h"
+#include "ui/components/counter.h"
+#include "ui/components/keypad_dialog.h"
+#include "ui/components/property_access.h"
+#include "ui/components/save_pos.h"
+#include "ui/components/vparam.h"
+#include "core/util/number_locale.h"
 
 namespace sheetline {
 namespace {

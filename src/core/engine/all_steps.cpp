@@ -1,9 +1,9 @@
-#include "engine/all_steps.h"
+#include "core/engine/all_steps.h"
 
 #include <mutex>
 
-#include "engine/comment_steps.h"
-#include "engine/step_program.h"
+#include "core/engine/comment_steps.h"
+#include "core/engine/step_program.h"
 
 namespace sheetline {
 

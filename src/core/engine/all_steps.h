@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/one_prog_step.h"
-#include "platform/lines_lock.h"
+#include "core/engine/one_prog_step.h"
+#include "core/platform/lines_lock.h"
 
 namespace sheetline {
 

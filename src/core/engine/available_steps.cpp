@@ -1,7 +1,7 @@
-#include "engine/available_steps.h"
+#include "core/engine/available_steps.h"
 
-#include "engine/step_dummy.h"
-#include "util/text_fields.h"
+#include "core/engine/step_dummy.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/step_basic.h"
+#include "core/engine/step_basic.h"
 
 namespace sheetline {
 

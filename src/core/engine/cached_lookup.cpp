@@ -1,7 +1,7 @@
-#include "engine/cached_lookup.h"
+#include "core/engine/cached_lookup.h"
 
-#include "engine/all_steps.h"
-#include "engine/comment_steps.h"
+#include "core/engine/all_steps.h"
+#include "core/engine/comment_steps.h"
 
 namespace sheetline {
 namespace {

@@ -1,7 +1,7 @@
-#include "engine/calc_operators.h"
+#include "core/engine/calc_operators.h"
 
-#include "engine/step_program.h"
-#include "util/text_fields.h"
+#include "core/engine/step_program.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

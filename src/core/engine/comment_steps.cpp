@@ -1,8 +1,8 @@
-#include "engine/comment_steps.h"
+#include "core/engine/comment_steps.h"
 
-#include "platform/services.h"
-#include "util/number_text.h"
-#include "util/text_fields.h"
+#include "core/platform/services.h"
+#include "core/util/number_text.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/component_steps.h"
+#include "core/engine/component_steps.h"
 
-#include "engine/all_steps.h"
-#include "engine/formula_dialog.h"
-#include "platform/services.h"
-#include "util/text_fields.h"
+#include "core/engine/all_steps.h"
+#include "core/engine/formula_dialog.h"
+#include "core/platform/services.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

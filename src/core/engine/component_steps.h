@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/calc_operators.h"
-#include "engine/step_cond.h"
-#include "platform/component_access.h"
+#include "core/engine/calc_operators.h"
+#include "core/engine/step_cond.h"
+#include "core/platform/component_access.h"
 
 namespace sheetline {
 

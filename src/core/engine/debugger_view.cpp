@@ -1,4 +1,4 @@
-#include "engine/debugger_view.h"
+#include "core/engine/debugger_view.h"
 
 #include <atomic>
 

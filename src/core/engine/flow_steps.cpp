@@ -1,13 +1,13 @@
-#include "engine/flow_steps.h"
+#include "core/engine/flow_steps.h"
 
 #include <climits>
 #include <cmath>
 
-#include "engine/all_steps.h"
-#include "engine/step_program.h"
-#include "platform/services.h"
-#include "util/number_text.h"
-#include "util/text_fields.h"
+#include "core/engine/all_steps.h"
+#include "core/engine/step_program.h"
+#include "core/platform/services.h"
+#include "core/util/number_text.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

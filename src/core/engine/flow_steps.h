@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/cached_lookup.h"
-#include "engine/calc_operators.h"
-#include "engine/step_double.h"
+#include "core/engine/cached_lookup.h"
+#include "core/engine/calc_operators.h"
+#include "core/engine/step_double.h"
 
 namespace sheetline {
 

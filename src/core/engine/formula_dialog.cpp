@@ -1,6 +1,6 @@
-#include "engine/formula_dialog.h"
+#include "core/engine/formula_dialog.h"
 
-#include "engine/step_double.h"
+#include "core/engine/step_double.h"
 
 namespace sheetline {
 

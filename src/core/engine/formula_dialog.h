@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_service.h"
+#include "core/platform/dialog_service.h"
 
 namespace sheetline {
 

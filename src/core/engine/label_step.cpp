@@ -1,6 +1,6 @@
-#include "engine/label_step.h"
+#include "core/engine/label_step.h"
 
-#include "platform/services.h"
+#include "core/platform/services.h"
 
 namespace sheetline {
 

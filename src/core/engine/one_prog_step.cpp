@@ -1,8 +1,8 @@
-#include "engine/one_prog_step.h"
+#include "core/engine/one_prog_step.h"
 
-#include "engine/all_steps.h"
-#include "engine/available_steps.h"
-#include "engine/comment_steps.h"
+#include "core/engine/all_steps.h"
+#include "core/engine/available_steps.h"
+#include "core/engine/comment_steps.h"
 
 namespace sheetline {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/step_basic.h"
+#include "core/engine/step_basic.h"
 
 namespace sheetline {
 

@@ -1,8 +1,8 @@
-#include "engine/param_steps.h"
+#include "core/engine/param_steps.h"
 
-#include "engine/formula_dialog.h"
-#include "platform/services.h"
-#include "util/text_fields.h"
+#include "core/engine/formula_dialog.h"
+#include "core/platform/services.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/calc_operators.h"
-#include "engine/parameters.h"
-#include "engine/step_cond.h"
+#include "core/engine/calc_operators.h"
+#include "core/engine/parameters.h"
+#include "core/engine/step_cond.h"
 
 namespace sheetline {
 

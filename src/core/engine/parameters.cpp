@@ -1,6 +1,6 @@
-#include "engine/parameters.h"
+#include "core/engine/parameters.h"
 
-#include "engine/all_steps.h"
+#include "core/engine/all_steps.h"
 
 namespace sheetline {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/cached_lookup.h"
+#include "core/engine/cached_lookup.h"
 
 namespace sheetline {
 

@@ -1,11 +1,11 @@
-#include "engine/post_msgs.h"
+#include "core/engine/post_msgs.h"
 
 #include <cmath>
 #include <mutex>
 
-#include "platform/services.h"
-#include "util/number_text.h"
-#include "util/text_fields.h"
+#include "core/platform/services.h"
+#include "core/util/number_text.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

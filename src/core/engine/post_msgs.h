@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/step_double.h"
-#include "platform/message_receiver.h"
+#include "core/engine/step_double.h"
+#include "core/platform/message_receiver.h"
 
 namespace sheetline {
 

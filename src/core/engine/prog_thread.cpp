@@ -1,12 +1,12 @@
-#include "engine/prog_thread.h"
+#include "core/engine/prog_thread.h"
 
 #include <chrono>
 #include <cmath>
 #include <shared_mutex>
 
-#include "engine/all_steps.h"
-#include "engine/step_program.h"
-#include "platform/timer_slack.h"
+#include "core/engine/all_steps.h"
+#include "core/engine/step_program.h"
+#include "core/platform/timer_slack.h"
 
 namespace sheetline {
 namespace {

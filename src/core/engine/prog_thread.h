@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/event.h"
+#include "core/platform/event.h"
 
 namespace sheetline {
 

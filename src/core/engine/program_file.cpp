@@ -1,11 +1,11 @@
-#include "engine/program_file.h"
+#include "core/engine/program_file.h"
 
-#include "engine/all_steps.h"
-#include "engine/available_steps.h"
-#include "engine/label_step.h"
-#include "platform/file_io.h"
-#include "platform/services.h"
-#include "util/text_fields.h"
+#include "core/engine/all_steps.h"
+#include "core/engine/available_steps.h"
+#include "core/engine/label_step.h"
+#include "core/platform/file_io.h"
+#include "core/platform/services.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/runtime_lock.h"
+#include "core/engine/runtime_lock.h"
 
 namespace sheetline {
 

@@ -1,11 +1,11 @@
-#include "engine/stack_steps.h"
+#include "core/engine/stack_steps.h"
 
 #include <cmath>
 
-#include "engine/all_steps.h"
-#include "engine/step_program.h"
-#include "engine/formula_dialog.h"
-#include "platform/services.h"
+#include "core/engine/all_steps.h"
+#include "core/engine/step_program.h"
+#include "core/engine/formula_dialog.h"
+#include "core/platform/services.h"
 
 namespace sheetline {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/calc_operators.h"
-#include "engine/step_cond.h"
+#include "core/engine/calc_operators.h"
+#include "core/engine/step_cond.h"
 
 namespace sheetline {
 

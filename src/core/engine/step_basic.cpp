@@ -1,7 +1,7 @@
-#include "engine/step_basic.h"
+#include "core/engine/step_basic.h"
 
-#include "engine/all_steps.h"
-#include "platform/services.h"
+#include "core/engine/all_steps.h"
+#include "core/platform/services.h"
 
 namespace sheetline {
 

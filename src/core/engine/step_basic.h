@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/step_value.h"
+#include "core/engine/step_value.h"
 
 namespace sheetline {
 

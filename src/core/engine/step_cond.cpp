@@ -1,7 +1,7 @@
-#include "engine/step_cond.h"
+#include "core/engine/step_cond.h"
 
-#include "engine/all_steps.h"
-#include "engine/step_program.h"
+#include "core/engine/all_steps.h"
+#include "core/engine/step_program.h"
 
 namespace sheetline {
 

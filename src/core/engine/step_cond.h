@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "engine/step_double.h"
+#include "core/engine/step_double.h"
 
 namespace sheetline {
 

@@ -1,8 +1,8 @@
-#include "engine/step_double.h"
+#include "core/engine/step_double.h"
 
-#include "engine/step_program.h"
-#include "platform/services.h"
-#include "util/number_text.h"
+#include "core/engine/step_program.h"
+#include "core/platform/services.h"
+#include "core/util/number_text.h"
 
 namespace sheetline {
 namespace {

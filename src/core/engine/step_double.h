@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/step_basic.h"
-#include "util/shared_real.h"
+#include "core/engine/step_basic.h"
+#include "core/util/shared_real.h"
 
 namespace sheetline {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/step_basic.h"
+#include "core/engine/step_basic.h"
 
 namespace sheetline {
 

@@ -1,16 +1,16 @@
-#include "engine/step_program.h"
+#include "core/engine/step_program.h"
 
 #include <algorithm>
 #include <cmath>
 #include <shared_mutex>
 #include <thread>
 
-#include "engine/all_steps.h"
-#include "engine/prog_thread.h"
-#include "engine/runtime_lock.h"
-#include "platform/services.h"
-#include "util/number_text.h"
-#include "util/text_fields.h"
+#include "core/engine/all_steps.h"
+#include "core/engine/prog_thread.h"
+#include "core/engine/runtime_lock.h"
+#include "core/platform/services.h"
+#include "core/util/number_text.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/debugger_view.h"
-#include "engine/label_step.h"
-#include "engine/step_value.h"
-#include "engine/value_stacks.h"
-#include "platform/event.h"
-#include "util/shared_real.h"
+#include "core/engine/debugger_view.h"
+#include "core/engine/label_step.h"
+#include "core/engine/step_value.h"
+#include "core/engine/value_stacks.h"
+#include "core/platform/event.h"
+#include "core/util/shared_real.h"
 
 namespace sheetline {
 

@@ -1,9 +1,9 @@
-#include "engine/value_stacks.h"
+#include "core/engine/value_stacks.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "util/number_text.h"
+#include "core/util/number_text.h"
 
 namespace sheetline {
 

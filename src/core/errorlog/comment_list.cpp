@@ -1,11 +1,11 @@
-#include "errorlog/comment_list.h"
+#include "core/errorlog/comment_list.h"
 
 #include <algorithm>
 
-#include "errorlog/error_log.h"
-#include "platform/file_io.h"
-#include "platform/services.h"
-#include "util/text_fields.h"
+#include "core/errorlog/error_log.h"
+#include "core/platform/file_io.h"
+#include "core/platform/services.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 

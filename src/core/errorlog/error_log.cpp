@@ -1,13 +1,10 @@
-#include "errorlog/error_log.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "core/errorlog/error_log.h"
 
 
-#include "errorlog/error_time_stamp.h"
-#include "platform/file_io.h"
-#include "platform/services.h"
-#include "settings/program_identity.h"
+#include "core/errorlog/error_time_stamp.h"
+#include "core/platform/file_io.h"
+#include "core/platform/services.h"
+#include "core/platform/program_identity.h"
 
 namespace sheetline {
 namespace {
@@ -47,11 +44,7 @@ void TCommError::Report(const std::string& text) {
 }
 
 TErrors::TErrors(std::string log_file_name) : LogFileName(std::move(log_file_name)), StampFunction(ErrorTimeStamp) {
-  const int fd = ::open(LogFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0)
-    FileOff = true;
-  else
-    ::close(fd);
+  FileOff = !AppendLinesToFile(LogFileName, {}, "");
 }
 
 TErrors::~TErrors() {
@@ -157,19 +150,9 @@ void TErrors::WriteFileEntries() {
     lines.swap(FileWaiting);
   }
   if (lines.empty() || FileOff) return;
-  if (AppendLines(lines)) return;
+  if (AppendLinesToFile(LogFileName, lines, "\r\n")) return;
   FileOff = true;
   UserMessages().ShowMessage("Can't write log file " + LogFileName + "!");
-}
-
-// Each line goes out in one write on a file opened for appending, so a line is never
-// split, whoever else appends to the file.
-bool TErrors::AppendLines(const std::deque<std::string>& lines) {
-  const int fd = ::open(LogFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool written = true;
-  for (auto line = lines.begin(); written && line != lines.end(); ++line) written = WriteAllBytes(fd, *line + "\r\n");
-  return ::close(fd) == 0 && written;
 }
 
 void TErrors::ShowList(bool show_errors_checked) {

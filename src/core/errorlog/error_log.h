@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_receiver.h"
+#include "core/platform/message_receiver.h"
 
 namespace sheetline {
 
@@ -89,7 +89,6 @@ class TErrors {
   };
   void Post(int message_number);
   void WriteFileEntries();
-  bool AppendLines(const std::deque<std::string>& lines);
 
   mutable std::mutex Mutex;  // guards everything below
   std::string Last;

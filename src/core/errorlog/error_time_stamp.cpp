@@ -1,4 +1,4 @@
-#include "errorlog/error_time_stamp.h"
+#include "core/errorlog/error_time_stamp.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "errorlog/headless_error_log.h"
+#include "core/errorlog/headless_error_log.h"
 
 namespace sheetline {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "errorlog/error_log.h"
+#include "core/errorlog/error_log.h"
 
 namespace sheetline {
 

@@ -1,6 +1,6 @@
-#include "io/card_driver.h"
+#include "core/io/card_driver.h"
 
-#include "io/simulated_card.h"
+#include "core/io/simulated_card.h"
 
 namespace sheetline {
 namespace {

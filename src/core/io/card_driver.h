@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "io/driver_functions.h"
+#include "core/io/driver_functions.h"
 
 namespace sheetline {
 

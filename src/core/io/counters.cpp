@@ -1,8 +1,8 @@
-#include "io/counters.h"
+#include "core/io/counters.h"
 
 #include <cmath>
 
-#include "io/card_driver.h"
+#include "core/io/card_driver.h"
 
 namespace sheetline {
 namespace {

@@ -1,37 +1,13 @@
-#include "io/driver_loader.h"
+#include "core/io/driver_loader.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
-#include <cstring>
 #include <filesystem>
 
-#include "io/card_driver.h"
-#include "io/simulated_card.h"
-#include "platform/services.h"
+#include "core/io/card_driver.h"
+#include "core/io/simulated_card.h"
+#include "core/platform/services.h"
+#include "core/platform/shared_library.h"
 
 namespace sheetline {
-namespace {
-
-// The file and every folder above it: none may be writable by anyone. A folder with
-// the sticky bit (like /tmp) is safe all the same: nobody can replace what others put in it.
-bool SafeFromOthers(const std::filesystem::path& path, std::string& error) {
-  for (std::filesystem::path at = path;; at = at.parent_path()) {
-    struct stat info {};
-    if (::stat(at.c_str(), &info) != 0) {
-      error = at.string() + ": " + std::strerror(errno);
-      return false;
-    }
-    const bool shared_folder = S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX);
-    if ((info.st_mode & S_IWOTH) && !shared_folder) {
-      error = at.string() + " can be written by anyone";
-      return false;
-    }
-    if (at == at.root_path()) return true;
-  }
-}
-
-}  // namespace
 
 std::optional<TDriverFunctions> LoadDriverLibrary(const std::string& path, std::string& error) {
   const std::filesystem::path library(path);
@@ -39,19 +15,16 @@ std::optional<TDriverFunctions> LoadDriverLibrary(const std::string& path, std::
     error = "the driver library's path must be absolute: " + path;
     return std::nullopt;
   }
-  if (!SafeFromOthers(library, error)) return std::nullopt;
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    error = ::dlerror();
-    return std::nullopt;
-  }
+  if (!SafeFromOthers(path, error)) return std::nullopt;
+  TSharedLibrary handle = TSharedLibrary::Open(path, error);
+  if (!handle.IsOpen()) return std::nullopt;
   TDriverFunctions functions{};
   auto* slots = reinterpret_cast<void**>(&functions);
   for (std::size_t i = 0; i < std::size(kDriverFunctionNames); ++i) {
-    slots[i] = ::dlsym(handle, kDriverFunctionNames[i]);
+    slots[i] = handle.Symbol(kDriverFunctionNames[i]);
     if (!slots[i]) {
       error = path + " has no function " + kDriverFunctionNames[i];
-      ::dlclose(handle);
+      handle.Close();
       return std::nullopt;
     }
   }

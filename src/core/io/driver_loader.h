@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "io/driver_functions.h"
+#include "core/io/driver_functions.h"
 
 namespace sheetline {
 

@@ -1,10 +1,10 @@
-#include "io/io_bits.h"
+#include "core/io/io_bits.h"
 
-#include "io/card_driver.h"
-#include "platform/file_io.h"
-#include "platform/services.h"
-#include "util/number_text.h"
-#include "util/text_fields.h"
+#include "core/io/card_driver.h"
+#include "core/platform/file_io.h"
+#include "core/platform/services.h"
+#include "core/util/number_text.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

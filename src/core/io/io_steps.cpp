@@ -1,14 +1,14 @@
-#include "io/io_steps.h"
+#include "core/io/io_steps.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
-#include "engine/step_program.h"
-#include "io/card_driver.h"
-#include "io/counters.h"
-#include "io/io_bits.h"
-#include "platform/services.h"
+#include "core/engine/step_program.h"
+#include "core/io/card_driver.h"
+#include "core/io/counters.h"
+#include "core/io/io_bits.h"
+#include "core/platform/services.h"
 
 namespace sheetline {
 namespace {

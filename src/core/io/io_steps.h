@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/step_cond.h"
+#include "core/engine/step_cond.h"
 
 namespace sheetline {
 

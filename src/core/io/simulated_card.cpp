@@ -1,23 +1,12 @@
-#include "io/simulated_card.h"
-
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
+#include "core/io/simulated_card.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 namespace sheetline {
 namespace {
 
 constexpr int kInterruptBits = 8;
-
-void Wake(int fd) {
-  const std::uint64_t one = 1;
-  while (::write(fd, &one, sizeof one) < 0 && errno == EINTR) {
-  }
-}
 
 }  // namespace
 
@@ -52,7 +41,7 @@ void TSimulatedCard::SetLevelLocked(int bit, bool level) {
   Bits[static_cast<std::size_t>(bit)].Level = level;
   const bool state = StateLocked(bit);
   for (const TWaiter& waiter : Waiters)
-    if (waiter.Bit == bit && waiter.On == state) Wake(waiter.WakeFd);
+    if (waiter.Bit == bit && waiter.On == state) waiter.Wake->Set();
 }
 
 void TSimulatedCard::SetBit(int bit, bool on) {
@@ -129,28 +118,19 @@ void TSimulatedCard::SetBitHWIRQ(int bit, bool on) {
 }
 
 int TSimulatedCard::WaitBit(int bit, bool on, int timeout_ms, int event_fd) {
-  const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (wake < 0) return 1;
+  TEvent wake("SimulatedCardWait");
   {
     std::lock_guard lock(Mutex);
-    if (!Faults.Dead && ValidBit(bit) && StateLocked(bit) == on) {
-      ::close(wake);
-      return 0;
-    }
-    Waiters.push_back({bit, on, wake});
+    if (!Faults.Dead && ValidBit(bit) && StateLocked(bit) == on) return 0;
+    Waiters.push_back({bit, on, &wake});
   }
-  pollfd fds[2] = {{wake, POLLIN, 0}, {Faults.WaitsIgnoreEvent ? -1 : event_fd, POLLIN, 0}};
-  int ready = 0;
-  do {
-    ready = ::poll(fds, 2, timeout_ms < 0 ? -1 : timeout_ms);
-  } while (ready < 0 && errno == EINTR);
+  const bool bit_came = wake.WaitWith(Faults.WaitsIgnoreEvent ? -1 : event_fd, timeout_ms) == TEvent::TWake::Event;
   {
     std::lock_guard lock(Mutex);
-    Waiters.erase(std::remove_if(Waiters.begin(), Waiters.end(), [&](const TWaiter& w) { return w.WakeFd == wake; }),
+    Waiters.erase(std::remove_if(Waiters.begin(), Waiters.end(), [&](const TWaiter& w) { return w.Wake == &wake; }),
                   Waiters.end());
   }
-  ::close(wake);
-  return (ready > 0 && (fds[0].revents & POLLIN)) ? 0 : 1;
+  return bit_came ? 0 : 1;
 }
 
 double TSimulatedCard::ReadCounter(int counter) {

@@ -5,7 +5,8 @@
 #include <mutex>
 #include <vector>
 
-#include "io/driver_functions.h"
+#include "core/io/driver_functions.h"
+#include "core/platform/event.h"
 
 namespace sheetline {
 
@@ -87,7 +88,7 @@ class TSimulatedCard {
   struct TWaiter {
     int Bit;
     bool On;
-    int WakeFd;
+    TEvent* Wake;
   };
 
   static bool ValidBit(int bit) { return bit >= 0 && bit < kBits; }

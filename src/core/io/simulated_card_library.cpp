@@ -1,8 +1,8 @@
 // The simulated card as a driver library (libv3mdrv_sim.so), so that the loader is
 // tried on a real library.
 
-#include "io/simulated_card.h"
-#include "io/v3m_driver_api.h"
+#include "core/io/simulated_card.h"
+#include "core/io/v3m_driver_api.h"
 
 using sheetline::SimulatedCardFunctions;
 

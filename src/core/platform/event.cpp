@@ -1,4 +1,4 @@
-#include "platform/event.h"
+#include "core/platform/event.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -28,15 +28,18 @@ void TEvent::Reset() {
   }
 }
 
-bool TEvent::Wait(int ms) {
-  pollfd readable{Fd, POLLIN, 0};
+bool TEvent::Wait(int ms) { return WaitWith(-1, ms) == TWake::Event; }
+
+TEvent::TWake TEvent::WaitWith(int other_fd, int ms) {
+  pollfd readable[2] = {{Fd, POLLIN, 0}, {other_fd, POLLIN, 0}};
   for (;;) {
-    const int ready = ::poll(&readable, 1, ms < 0 ? -1 : ms);
+    const int ready = ::poll(readable, 2, ms < 0 ? -1 : ms);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (ready <= 0) return TWake::TimeOut;
     std::uint64_t count = 0;
-    // Another wait may have taken it first: then this one goes on waiting.
-    if (::read(Fd, &count, sizeof count) == sizeof count) return true;
+    // Another wait may have taken the event first: then this one goes on waiting.
+    if ((readable[0].revents & POLLIN) && ::read(Fd, &count, sizeof count) == sizeof count) return TWake::Event;
+    if (readable[1].revents & POLLIN) return TWake::Other;
   }
 }
 

@@ -19,6 +19,10 @@ class TEvent {
   // True when the event was set, false when `ms` milliseconds passed first;
   // a negative time waits until the event is set.
   bool Wait(int ms);
+  // Waits for this event or for `other_fd` to become readable (a negative one is never
+  // looked at); the event, when it ended the wait, is consumed.
+  enum class TWake { Event, Other, TimeOut };
+  TWake WaitWith(int other_fd, int ms);
   // Readable while the event is set; what the card driver's waits are given.
   int Handle() const { return Fd; }
 

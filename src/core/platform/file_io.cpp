@@ -1,4 +1,4 @@
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,6 +121,27 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   TFileDescriptor folder(::open(FolderOfPath(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() >= 0) ::fsync(folder.Get());
   return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+bool CanAppendFile(const std::string& path) {
+  TFileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  return file.Get() >= 0;
+}
+
+bool CanWriteFolder(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+
+bool AppendLinesToFile(const std::string& path, const std::deque<std::string>& lines, std::string_view line_end) {
+  TFileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  if (file.Get() < 0) return false;
+  bool written = true;
+  for (auto line = lines.begin(); written && line != lines.end(); ++line)
+    written = WriteAllBytes(file.Get(), *line + std::string(line_end));
+  return file.Close() && written;
 }
 
 }  // namespace sheetline

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,15 @@ bool WriteAllBytes(int fd, std::string_view bytes);
 std::string FolderOfPath(const std::string& path);
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+
+bool FileExists(const std::string& path);
+// Whether an existing file can be opened for appending (nothing is written).
+bool CanAppendFile(const std::string& path);
+// Whether this process may create files in the folder.
+bool CanWriteFolder(const std::string& folder);
+// Appends each line and its end to the file, creating it when missing. Each line goes
+// out in one write on a file opened for appending, so a line is never split, whoever
+// else appends to the file. With no lines it only makes sure the file can be written.
+bool AppendLinesToFile(const std::string& path, const std::deque<std::string>& lines, std::string_view line_end);
 
 }  // namespace sheetline

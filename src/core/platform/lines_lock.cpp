@@ -1,4 +1,4 @@
-#include "platform/lines_lock.h"
+#include "core/platform/lines_lock.h"
 
 namespace sheetline {
 

@@ -1,6 +1,6 @@
-#include "platform/services.h"
+#include "core/platform/services.h"
 
-#include "platform/component_access.h"
+#include "core/platform/component_access.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dialog_service.h"
-#include "platform/user_messages.h"
+#include "core/platform/dialog_service.h"
+#include "core/platform/user_messages.h"
 
 namespace sheetline {
 

@@ -1,4 +1,4 @@
-#include "platform/stored_file.h"
+#include "core/platform/stored_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

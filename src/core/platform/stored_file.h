@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 namespace sheetline {
 

@@ -1,4 +1,4 @@
-#include "platform/timer_slack.h"
+#include "core/platform/timer_slack.h"
 
 #include <sys/prctl.h>
 

@@ -1,4 +1,4 @@
-#include "settings/ini_document.h"
+#include "core/settings/ini_document.h"
 
 // The only file that uses SimpleIni, so it also holds its implementation.
 #define SI_NO_CONVERSION
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "platform/file_io.h"
+#include "core/platform/file_io.h"
 
 namespace sheetline {
 
@@ -65,14 +65,13 @@ void TIniDocument::WriteValue(std::string_view section, std::string_view key, st
 }
 
 std::vector<std::pair<std::string, std::string>> TIniDocument::SectionLines(std::string_view section) const {
-  CSimpleIniA::TNamesDepend keys;
-  Impl->Ini.GetAllKeys(std::string(section).c_str(), keys);
-  keys.sort(CSimpleIniA::Entry::LoadOrder());
   std::vector<std::pair<std::string, std::string>> lines;
-  for (const CSimpleIniA::Entry& key : keys) {
-    const char* value = Impl->Ini.GetValue(std::string(section).c_str(), key.pItem);
-    lines.emplace_back(key.pItem, value ? value : "");
-  }
+  const CSimpleIniA::TKeyVal* entries = Impl->Ini.GetSection(std::string(section).c_str());
+  if (!entries) return lines;
+  std::vector<std::pair<CSimpleIniA::Entry, const char*>> ordered(entries->begin(), entries->end());
+  std::sort(ordered.begin(), ordered.end(),
+            [](const auto& a, const auto& b) { return CSimpleIniA::Entry::LoadOrder()(a.first, b.first); });
+  for (const auto& [key, value] : ordered) lines.emplace_back(key.pItem, value ? value : "");
   return lines;
 }
 

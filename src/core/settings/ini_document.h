@@ -25,7 +25,7 @@ class TIniDocument {
 
   bool ReadValue(std::string_view section, std::string_view key, std::string& value) const;
   void WriteValue(std::string_view section, std::string_view key, std::string_view value);
-  // The section's lines in file order: each key once, with the value of its first line.
+  // Every line of the section, in file order, as written (a key may stand twice).
   std::vector<std::pair<std::string, std::string>> SectionLines(std::string_view section) const;
 
  private:

@@ -1,15 +1,17 @@
-#include "settings/ini_read_order.h"
+#include "core/settings/ini_read_order.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "platform/services.h"
-#include "settings/ini_document.h"
-#include "settings/ini_source.h"
-#include "settings/program_identity.h"
-#include "settings/registry_source.h"
-#include "settings/settings_file_name.h"
-#include "util/text_fields.h"
+#include "core/platform/file_io.h"
+#include "core/platform/program_identity.h"
+#include "core/platform/services.h"
+#include "core/settings/ini_document.h"
+#include "core/settings/ini_source.h"
+#include "core/settings/macro_var_file.h"
+#include "core/settings/registry_source.h"
+#include "core/settings/settings_file_name.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {
@@ -170,7 +172,7 @@ void TIniReadOrder::LoadConfig(const std::string& file_name) {
   std::string text;
   long long write_all = 0;
   if (config.ReadValue("IniReadOrder", "WriteAll", text) && ParseInteger(text, write_all)) WriteAll = write_all != 0;
-  Vars.LoadVars(path, "IniReadOrderVars");
+  LoadVars(Vars, path, "IniReadOrderVars");
   ResetSources();
 }
 

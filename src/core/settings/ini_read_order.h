@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/settings_source.h"
-#include "util/macro_vars.h"
+#include "core/settings/settings_source.h"
+#include "core/util/macro_vars.h"
 
 namespace sheetline {
 

@@ -1,4 +1,4 @@
-#include "settings/ini_source.h"
+#include "core/settings/ini_source.h"
 
 namespace sheetline {
 

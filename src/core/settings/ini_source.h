@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "settings/ini_document.h"
-#include "settings/settings_file_cache.h"
-#include "settings/settings_source.h"
+#include "core/settings/ini_document.h"
+#include "core/settings/settings_file_cache.h"
+#include "core/settings/settings_source.h"
 
 namespace sheetline {
 

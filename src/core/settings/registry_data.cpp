@@ -1,6 +1,6 @@
-#include "settings/registry_data.h"
+#include "core/settings/registry_data.h"
 
-#include "util/text_fields.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/registry_root.h"
+#include "core/settings/registry_root.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "settings/registry_source.h"
-
-#include <unistd.h>
+#include "core/settings/registry_source.h"
 
 #include <cstdlib>
 #include <filesystem>
+
+#include "core/platform/file_io.h"
 
 namespace sheetline {
 namespace {
@@ -63,7 +63,7 @@ bool TvRegistryIniFile::OpenForCreating() {
   const std::string folder = FolderOfPath(Store.Path());
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  return !error && ::access(folder.c_str(), W_OK) == 0;
+  return !error && CanWriteFolder(folder);
 }
 
 void TvRegistryIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "settings/registry_data.h"
-#include "settings/registry_root.h"
-#include "settings/settings_file_cache.h"
-#include "settings/settings_source.h"
+#include "core/settings/registry_data.h"
+#include "core/settings/registry_root.h"
+#include "core/settings/settings_file_cache.h"
+#include "core/settings/settings_source.h"
 
 namespace sheetline {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
-#include "platform/stored_file.h"
+#include "core/platform/services.h"
+#include "core/platform/stored_file.h"
 
 namespace sheetline {
 

@@ -1,10 +1,7 @@
-#include "settings/settings_file_name.h"
+#include "core/settings/settings_file_name.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "settings/program_identity.h"
+#include "core/platform/file_io.h"
+#include "core/platform/program_identity.h"
 
 namespace sheetline {
 
@@ -23,18 +20,6 @@ std::string SettingsFileName(std::string name, std::string default_extension) {
   if (name.find('.') == std::string::npos) name += default_extension;
   const std::string local = WorkingDir() + "/" + name;
   return FileExists(local) ? local : ProgramDir() + name;
-}
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0;
-}
-
-bool CanAppendFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
 }
 
 }  // namespace sheetline

@@ -10,9 +10,4 @@ namespace sheetline {
 // starts with "." is the extension for the program's own file.
 std::string SettingsFileName(std::string name, std::string default_extension);
 
-bool FileExists(const std::string& path);
-
-// Whether an existing file can be opened for appending (nothing is written).
-bool CanAppendFile(const std::string& path);
-
 }  // namespace sheetline

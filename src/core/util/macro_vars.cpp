@@ -1,7 +1,6 @@
-#include "util/macro_vars.h"
+#include "core/util/macro_vars.h"
 
-#include "settings/ini_document.h"
-#include "util/text_fields.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 
@@ -41,14 +40,6 @@ void TvMacroVarList::SetVar(std::string_view name, std::string_view value) {
 void TvMacroVarList::RemoveVar(std::string_view name) {
   const int index = IndexOfVar(name);
   if (index >= 0) Vars.erase(Vars.begin() + index);
-}
-
-void TvMacroVarList::LoadVars(const std::string& file_name, std::string_view section) {
-  for (auto& [name, value] : ReadIniFile(file_name).SectionLines(section)) {
-    std::string_view var_name = name;
-    if (!var_name.empty() && (var_name.front() == '"' || var_name.front() == '\'')) var_name.remove_prefix(1);
-    SetVar(var_name, value);
-  }
 }
 
 std::string TvMacroVarList::ValueOf(std::string_view name) const { return ValueAt(IndexOfVar(name)); }

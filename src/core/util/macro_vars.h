@@ -50,9 +50,6 @@ class TvMacroVarList {
   virtual void SetVar(std::string_view name, std::string_view value);
   virtual std::string Expand(std::string_view text) const;
   virtual void RemoveVar(std::string_view name);
-  // Sets a variable from every line of the ini file's section, in file order; a name
-  // that stands twice takes its first line's value, and one leading quote is dropped.
-  virtual void LoadVars(const std::string& file_name, std::string_view section);
 
   std::string ValueOf(std::string_view name) const;
   std::string ValueAt(int index) const;

@@ -1,4 +1,4 @@
-#include "util/number_locale.h"
+#include "core/util/number_locale.h"
 
 #include <atomic>
 #include <clocale>

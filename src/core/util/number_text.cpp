@@ -1,4 +1,4 @@
-#include "util/number_text.h"
+#include "core/util/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "util/number_locale.h"
-#include "util/text_fields.h"
+#include "core/util/number_locale.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

@@ -2,16 +2,16 @@
 
 #include <map>
 
-#include "engine/available_steps.h"
-#include "engine/command_table.h"
-#include "engine/component_steps.h"
-#include "engine/param_steps.h"
-#include "engine/parameters.h"
-#include "engine/stack_steps.h"
-#include "platform/services.h"
+#include "core/engine/available_steps.h"
+#include "core/station/command_table.h"
+#include "core/engine/component_steps.h"
+#include "core/engine/param_steps.h"
+#include "core/engine/parameters.h"
+#include "core/engine/stack_steps.h"
+#include "core/platform/services.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
-#include "util/number_text.h"
+#include "core/util/number_text.h"
 
 namespace sheetline {
 namespace {

@@ -3,10 +3,10 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/available_steps.h"
-#include "engine/command_table.h"
-#include "engine/flow_steps.h"
-#include "engine/post_msgs.h"
+#include "core/engine/available_steps.h"
+#include "core/station/command_table.h"
+#include "core/engine/flow_steps.h"
+#include "core/engine/post_msgs.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
 

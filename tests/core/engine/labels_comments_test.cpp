@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/comment_steps.h"
-#include "engine/label_step.h"
+#include "core/engine/comment_steps.h"
+#include "core/engine/label_step.h"
 
 namespace sheetline {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/program_file.h"
+#include "core/engine/program_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/all_steps.h"
-#include "engine/command_table.h"
+#include "core/engine/all_steps.h"
+#include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/step_fixtures.h"
 #include "support/temp_folder.h"

@@ -5,9 +5,9 @@
 
 #include <thread>
 
-#include "engine/command_table.h"
-#include "engine/step_program.h"
-#include "platform/timer_slack.h"
+#include "core/station/command_table.h"
+#include "core/engine/step_program.h"
+#include "core/platform/timer_slack.h"
 #include "support/program_runner.h"
 #include "support/step_fixtures.h"
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/all_steps.h"
-#include "engine/available_steps.h"
-#include "engine/command_table.h"
-#include "engine/comment_steps.h"
-#include "engine/label_step.h"
-#include "engine/step_program.h"
-#include "engine/step_cond.h"
+#include "core/engine/all_steps.h"
+#include "core/engine/available_steps.h"
+#include "core/station/command_table.h"
+#include "core/engine/comment_steps.h"
+#include "core/engine/label_step.h"
+#include "core/engine/step_program.h"
+#include "core/engine/step_cond.h"
 #include "support/scripted_dialogs.h"
 #include "support/step_fixtures.h"
 

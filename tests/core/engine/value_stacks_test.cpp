@@ -1,4 +1,4 @@
-#include "engine/value_stacks.h"
+#include "core/engine/value_stacks.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "errorlog/comment_list.h"
-#include "errorlog/error_log.h"
-#include "errorlog/error_time_stamp.h"
-#include "errorlog/headless_error_log.h"
+#include "core/errorlog/comment_list.h"
+#include "core/errorlog/error_log.h"
+#include "core/errorlog/error_time_stamp.h"
+#include "core/errorlog/headless_error_log.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
 

@@ -1,10 +1,10 @@
-#include "io/io_bits.h"
+#include "core/io/io_bits.h"
 
 #include <gtest/gtest.h>
 
-#include "io/card_driver.h"
-#include "io/counters.h"
-#include "io/simulated_card.h"
+#include "core/io/card_driver.h"
+#include "core/io/counters.h"
+#include "core/io/simulated_card.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 

@@ -1,12 +1,12 @@
-#include "io/io_steps.h"
+#include "core/io/io_steps.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "io/card_driver.h"
-#include "io/counters.h"
-#include "io/simulated_card.h"
+#include "core/io/card_driver.h"
+#include "core/io/counters.h"
+#include "core/io/simulated_card.h"
 #include "support/program_runner.h"
 
 namespace sheetline {

@@ -1,12 +1,12 @@
-#include "io/simulated_card.h"
+#include "core/io/simulated_card.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <thread>
 
-#include "io/driver_loader.h"
-#include "platform/event.h"
+#include "core/io/driver_loader.h"
+#include "core/platform/event.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 

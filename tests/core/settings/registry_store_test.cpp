@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/ini_document.h"
-#include "settings/ini_read_order.h"
-#include "settings/registry_data.h"
+#include "core/settings/ini_document.h"
+#include "core/settings/ini_read_order.h"
+#include "core/settings/registry_data.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
 

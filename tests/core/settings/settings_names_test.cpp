@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "settings/ini_document.h"
-#include "settings/program_identity.h"
-#include "settings/registry_root.h"
-#include "settings/settings_file_name.h"
+#include "core/platform/file_io.h"
+#include "core/settings/ini_document.h"
+#include "core/settings/macro_var_file.h"
+#include "core/platform/program_identity.h"
+#include "core/settings/registry_root.h"
+#include "core/settings/settings_file_name.h"
 #include "support/settings_workplace.h"
-#include "util/macro_vars.h"
+#include "core/util/macro_vars.h"
 
 namespace sheetline {
 namespace {
@@ -97,6 +99,7 @@ TEST(IniDocument, CaseInsensitiveAndKeepsComments) {
   EXPECT_EQ(value, "kept");
 }
 
+// A name that stands twice, in another letter case too, takes its first line's value on every line.
 TEST(MacroVars, LoadVarsTakesTheFirstLineAndDropsOneQuote) {
   TSettingsWorkplace place;
   WriteText(place.WorkFile("vars.ini"),
@@ -104,14 +107,14 @@ TEST(MacroVars, LoadVarsTakesTheFirstLineAndDropsOneQuote) {
   TvMacroVarList vars;
   std::vector<std::string> changed;
   vars.OnChange = [&](TvMacroVarList& list, int index) { changed.push_back(list.ValueAt(index)); };
-  vars.LoadVars(place.WorkFile("vars.ini"), "vars");
+  LoadVars(vars, place.WorkFile("vars.ini"), "vars");
   EXPECT_EQ(vars.ValueOf("%SUBKEY%"), "one");
   EXPECT_EQ(vars.ValueOf("Q"), "two");
   EXPECT_EQ(vars.ValueOf("%X%"), "first");
-  EXPECT_EQ(vars.IndexOfVar("%x%"), -1);
+  EXPECT_EQ(vars.ValueOf("%x%"), "first");
   EXPECT_EQ(vars.ValueOf("'R"), "three");
   EXPECT_EQ(vars.IndexOfVar("A"), -1);
-  EXPECT_EQ(changed, (std::vector<std::string>{"one", "two", "first", "three"}));
+  EXPECT_EQ(changed, (std::vector<std::string>{"one", "two", "first", "first", "three"}));
 }
 
 }  // namespace

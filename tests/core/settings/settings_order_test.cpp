@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/ini_read_order.h"
-#include "settings/registry_source.h"
+#include "core/settings/ini_read_order.h"
+#include "core/settings/registry_source.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
 

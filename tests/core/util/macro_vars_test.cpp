@@ -1,4 +1,4 @@
-#include "util/macro_vars.h"
+#include "core/util/macro_vars.h"
 
 #include <gtest/gtest.h>
 

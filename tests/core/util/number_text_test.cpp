@@ -1,11 +1,11 @@
-#include "util/number_text.h"
+#include "core/util/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "util/number_locale.h"
+#include "core/util/number_locale.h"
 
 namespace sheetline {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/text_fields.h"
+#include "core/util/text_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ui/check_legal.h"
+#include "ui/components/check_legal.h"
 
-#include "ui/property_access.h"
+#include "ui/components/property_access.h"
 
 namespace sheetline {
 

@@ -1,4 +1,4 @@
-#include "ui/counter.h"
+#include "ui/components/counter.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -6,8 +6,8 @@
 #include <QtWidgets/qdrawutil.h>
 #include <cmath>
 
-#include "ui/caption_from_name.h"
-#include "util/number_text.h"
+#include "ui/components/caption_from_name.h"
+#include "core/util/number_text.h"
 
 namespace sheetline {
 

@@ -1,10 +1,10 @@
-#include "ui/option_button.h"
+#include "ui/components/option_button.h"
 
 #include <QDialog>
 
-#include "platform/services.h"
-#include "ui/check_legal.h"
-#include "ui/ini_save.h"
+#include "core/platform/services.h"
+#include "ui/components/check_legal.h"
+#include "ui/components/ini_save.h"
 
 namespace sheetline {
 

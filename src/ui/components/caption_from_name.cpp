@@ -1,4 +1,4 @@
-#include "ui/caption_from_name.h"
+#include "ui/components/caption_from_name.h"
 
 namespace sheetline {
 

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <optional>
 
-#include "ui/keypad_calculator.h"
+#include "ui/components/keypad_calculator.h"
 
 namespace sheetline {
 

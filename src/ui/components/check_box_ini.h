@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <functional>
 
-#include "ui/ini_save.h"
+#include "ui/components/ini_save.h"
 
 namespace sheetline {
 

@@ -1,4 +1,4 @@
-#include "ui/keypad_dialog.h"
+#include "ui/components/keypad_dialog.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -7,11 +7,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/counter.h"
-#include "ui/ini_save.h"
-#include "ui/save_pos.h"
-#include "util/number_locale.h"
-#include "util/number_text.h"
+#include "ui/components/counter.h"
+#include "ui/components/ini_save.h"
+#include "ui/components/save_pos.h"
+#include "core/util/number_locale.h"
+#include "core/util/number_text.h"
 
 namespace sheetline {
 namespace {

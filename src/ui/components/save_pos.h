@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/ini_save.h"
+#include "ui/components/ini_save.h"
 
 namespace sheetline {
 

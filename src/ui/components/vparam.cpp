@@ -1,6 +1,6 @@
-#include "ui/vparam.h"
+#include "ui/components/vparam.h"
 
-#include "ui/keypad_dialog.h"
+#include "ui/components/keypad_dialog.h"
 
 namespace sheetline {
 

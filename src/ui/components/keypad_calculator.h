@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/keypad_entry.h"
+#include "ui/components/keypad_entry.h"
 
 namespace sheetline {
 

@@ -1,4 +1,4 @@
-#include "settings/program_identity.h"
+#include "core/platform/program_identity.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "ui/place_dialog.h"
+#include "ui/components/place_dialog.h"
 
 #include <QCursor>
 

@@ -1,15 +1,15 @@
-#include "engine/command_table.h"
+#include "core/station/command_table.h"
 
-#include "engine/available_steps.h"
-#include "engine/comment_steps.h"
-#include "engine/component_steps.h"
-#include "engine/flow_steps.h"
-#include "engine/label_step.h"
-#include "engine/param_steps.h"
-#include "engine/post_msgs.h"
-#include "engine/stack_steps.h"
-#include "engine/step_program.h"
-#include "io/io_steps.h"
+#include "core/engine/available_steps.h"
+#include "core/engine/comment_steps.h"
+#include "core/engine/component_steps.h"
+#include "core/engine/flow_steps.h"
+#include "core/engine/label_step.h"
+#include "core/engine/param_steps.h"
+#include "core/engine/post_msgs.h"
+#include "core/engine/stack_steps.h"
+#include "core/engine/step_program.h"
+#include "core/io/io_steps.h"
 
 namespace sheetline {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/property_access.h"
+#include "ui/components/property_access.h"
 
 #include <QMetaProperty>
 

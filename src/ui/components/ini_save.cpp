@@ -1,9 +1,9 @@
-#include "ui/ini_save.h"
+#include "ui/components/ini_save.h"
 
 #include <QWidget>
 
-#include "settings/ini_read_order.h"
-#include "ui/property_access.h"
+#include "core/settings/ini_read_order.h"
+#include "ui/components/property_access.h"
 
 namespace sheetline {
 namespace {

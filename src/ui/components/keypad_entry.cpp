@@ -1,11 +1,11 @@
-#include "ui/keypad_entry.h"
+#include "ui/components/keypad_entry.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "util/number_locale.h"
-#include "util/number_text.h"
-#include "util/text_fields.h"
+#include "core/util/number_locale.h"
+#include "core/util/number_text.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

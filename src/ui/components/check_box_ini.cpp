@@ -1,8 +1,8 @@
-#include "ui/check_box_ini.h"
+#include "ui/components/check_box_ini.h"
 
-#include "ui/caption_from_name.h"
-#include "util/number_text.h"
-#include "util/text_fields.h"
+#include "ui/components/caption_from_name.h"
+#include "core/util/number_text.h"
+#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ui/ini_save.h"
+#include "ui/components/ini_save.h"
 
 namespace sheetline {
 

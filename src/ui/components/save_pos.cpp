@@ -1,9 +1,9 @@
-#include "ui/save_pos.h"
+#include "ui/components/save_pos.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "util/number_text.h"
+#include "core/util/number_text.h"
 
 namespace sheetline {
 

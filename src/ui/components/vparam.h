@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/counter.h"
+#include "ui/components/counter.h"
 
 namespace sheetline {
 

@@ -1,7 +1,7 @@
-#include "ui/keypad_calculator.h"
+#include "ui/components/keypad_calculator.h"
 
-#include "util/number_locale.h"
-#include "util/number_text.h"
+#include "core/util/number_locale.h"
+#include "core/util/number_text.h"
 
 namespace sheetline {
 

@@ -1,0 +1,35 @@
+#include "core/station/station.h"
+
+#include "core/errorlog/error_log.h"
+#include "core/io/card_driver.h"
+#include "core/io/driver_loader.h"
+#include "core/platform/program_identity.h"
+#include "core/settings/ini_read_order.h"
+#include "core/station/command_table.h"
+#include "core/station/station_messages.h"
+#include "core/util/number_locale.h"
+
+namespace sheetline {
+
+TStation::TStation(const TStationOptions& options)
+    : SettingsOnly(options.SettingsOnly), HasErrorLog(options.ErrorLog && !options.SettingsOnly) {
+  SetNumberLocaleFromSystem();
+  SetProgramName(options.ProgramName);
+  StartSettings();
+  if (SettingsOnly) return;
+  if (HasErrorLog) RegisterStationErrorCategories();
+  RegisterCommandTable();
+  RegisterStationMessages();
+  // A refused driver library has been reported; the simulated card runs instead.
+  UsesOwnCard = !UseDriverLibrary(options.DriverLibrary);
+  CardDriver().CreateDriver();
+  CardDriver().EnableIO(true);
+}
+
+TStation::~TStation() {
+  if (!SettingsOnly) CardDriver().EnableIO(false);
+  if (HasErrorLog) CloseErrorLog();
+  StopSettings();
+}
+
+}  // namespace sheetline
