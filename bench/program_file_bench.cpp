@@ -28,14 +28,30 @@ std::string ProgramText() {
   for (int i = 0; i < kLines; ++i) {
     const std::string n = std::to_string(i);
     switch (i % 8) {
-      case 0: text += "  ---:              Station block " + n + "   |   1\r\n"; break;
-      case 1: text += "  --:               Program of station " + n + "\r\n"; break;
-      case 2: text += "Label:              Begin" + n + "                                # loop start\r\n"; break;
-      case 3: text += "  Double:           Delay" + n + "?=250.0000\r\n"; break;
-      case 4: text += "  Double:           Pop\r\n"; break;
-      case 5: text += "  -:                wait for the sheet to arrive at the knife\r\n"; break;
-      case 6: text += "  Double:           -12.5000                                 # offset in mm\r\n"; break;
-      default: text += "Label:              End" + n + "\r\n"; break;
+      case 0:
+        text += "  ---:              Station block " + n + "   |   1\r\n";
+        break;
+      case 1:
+        text += "  --:               Program of station " + n + "\r\n";
+        break;
+      case 2:
+        text += "Label:              Begin" + n + "                                # loop start\r\n";
+        break;
+      case 3:
+        text += "  Double:           Delay" + n + "?=250.0000\r\n";
+        break;
+      case 4:
+        text += "  Double:           Pop\r\n";
+        break;
+      case 5:
+        text += "  -:                wait for the sheet to arrive at the knife\r\n";
+        break;
+      case 6:
+        text += "  Double:           -12.5000                                 # offset in mm\r\n";
+        break;
+      default:
+        text += "Label:              End" + n + "\r\n";
+        break;
     }
   }
   return text;

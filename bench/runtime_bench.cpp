@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "core/engine/all_steps.h"
-#include "core/station/command_table.h"
 #include "core/engine/step_program.h"
+#include "core/station/command_table.h"
 
 namespace {
 
@@ -79,9 +79,8 @@ void BM_ProgramLoop(benchmark::State& state) {
     WaitFor([&] { return i.GetValue() == 0 && loop.IsHolding(); });
   }
   state.SetItemsProcessed(state.iterations() * kLoops);
-  state.counters["ns_per_loop"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kLoops), benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+  state.counters["ns_per_loop"] = benchmark::Counter(static_cast<double>(state.iterations() * kLoops),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   steps->TerminateAll();
 }
 BENCHMARK(BM_ProgramLoop)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -129,7 +128,9 @@ double MedianMicroseconds(std::vector<double>& samples) {
   return samples[samples.size() / 2];
 }
 
-double Since(TClock::time_point start) { return std::chrono::duration<double, std::micro>(TClock::now() - start).count(); }
+double Since(TClock::time_point start) {
+  return std::chrono::duration<double, std::micro>(TClock::now() - start).count();
+}
 
 constexpr int kHandOvers = 400;
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/ini_read_order.h"
 #include "core/platform/program_identity.h"
+#include "core/settings/ini_read_order.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -113,9 +113,7 @@ class TOutput {
  public:
   explicit TOutput(TClock::time_point start) : Start(start) {}
 
-  long long Ms() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - Start).count();
-  }
+  long long Ms() const { return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - Start).count(); }
   void Line(const std::string& text) {
     std::lock_guard lock(Mutex);
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -187,9 +185,7 @@ void WriteList(const TAllSteps& steps) {
 }
 
 // The bit an --input names: by name or number; -1 when there is none.
-int InputBit(const std::string& text) {
-  return IoBits() ? IoBits()->IndexOfName(text, true) : BitNumberOf(text);
-}
+int InputBit(const std::string& text) { return IoBits() ? IoBits()->IndexOfName(text, true) : BitNumberOf(text); }
 
 // Sets the inputs and moves the counters at their times, as the machine would.
 // On the simulated card of this process the counter's pulses are set; a driver

@@ -73,7 +73,11 @@ void ShootKeypad(TShots& shots) {
       {"keypad-typing", [](TFormNumerot& k) { QTest::keyClicks(&k, "12.5"); }},
       {"keypad-operation", [](TFormNumerot& k) { QTest::keyClicks(&k, "x4"); }},
       {"keypad-over", [](TFormNumerot& k) { QTest::keyClicks(&k, "=x3"); }},
-      {"keypad-under", [](TFormNumerot& k) { QTest::keyClick(&k, Qt::Key_Delete); QTest::keyClicks(&k, "-20"); }},
+      {"keypad-under",
+       [](TFormNumerot& k) {
+         QTest::keyClick(&k, Qt::Key_Delete);
+         QTest::keyClicks(&k, "-20");
+       }},
       {"keypad-lone-minus",
        [](TFormNumerot& k) {
          QTest::keyClick(&k, Qt::Key_Delete);
@@ -134,8 +138,8 @@ int main(int argc, char** argv) {
   });
   shots.Component("tvparam-enabled", [](QWidget* window) { return Param(window, 42.5, true); });
   shots.Component("tvparam-disabled", [](QWidget* window) { return Param(window, 42.5, false); });
-  for (const auto& [name, state] : {std::pair{"checkbox-unchecked", "0"}, {"checkbox-checked", "1"},
-                                    {"checkbox-grayed", "2"}}) {
+  for (const auto& [name, state] :
+       {std::pair{"checkbox-unchecked", "0"}, {"checkbox-checked", "1"}, {"checkbox-grayed", "2"}}) {
     shots.Component(name, [state = QString(state)](QWidget* window) {
       auto* box = new TCheckBoxIni(window);
       box->setText("Close automatically");

@@ -106,8 +106,7 @@ int main(int argc, char** argv) {
   const std::string& command = words[0];
   int status = 0;
   if (command == "get" && (words.size() == 3 || words.size() == 4)) {
-    const std::string value =
-        ReadSetting(order, words[1], words[2], words.size() == 4 ? words[3] : kNoSettingValue);
+    const std::string value = ReadSetting(order, words[1], words[2], words.size() == 4 ? words[3] : kNoSettingValue);
     if (value == kNoSettingValue) {
       status = kAbsent;
     } else {

@@ -1,11 +1,10 @@
 #include "support/settings_workplace.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "core/platform/program_identity.h"
 

@@ -1,11 +1,11 @@
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
-#include <stdlib.h>
 
 namespace sheetline::test {
 

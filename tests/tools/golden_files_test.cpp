@@ -27,8 +27,8 @@ struct TRun {
 
 TRun RunTool(const std::string& options, const fs::path& file) {
   const fs::path err = fs::temp_directory_path() / ("sheetline-golden-" + std::to_string(::getpid()) + ".err");
-  const std::string command = std::string(SHEETLINE_RUN) + " " + options + " '" + file.string() + "' 2>'" +
-                              err.string() + "'";
+  const std::string command =
+      std::string(SHEETLINE_RUN) + " " + options + " '" + file.string() + "' 2>'" + err.string() + "'";
   const sheetline::test::TCommandRun output = sheetline::test::RunCommand(command);
   TRun run{.Out = output.Out, .Status = output.Status};
   run.Err = ReadFile(err);
@@ -40,8 +40,7 @@ TRun RunTool(const std::string& options, const fs::path& file) {
 std::vector<std::string> ProgramFiles(const std::string& expected_extension) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(PROGRAMS_DIR))
-    if (entry.path().extension() == ".prg" &&
-        fs::exists(fs::path(entry.path()).replace_extension(expected_extension)))
+    if (entry.path().extension() == ".prg" && fs::exists(fs::path(entry.path()).replace_extension(expected_extension)))
       names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;

@@ -1,6 +1,6 @@
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "support/run_command.h"
 #include "support/settings_workplace.h"
@@ -24,9 +24,12 @@ TEST(SettingsTool, GetSetAndSources) {
   const std::string beside = std::string(SHEETLINE_BIN_DIR) + "/sheetline.ini";
   EXPECT_EQ(Settings("sources").Out,
             "registry\tHKEY_CURRENT_USER\\software\\Vemla\\sheetline\t-\tmissing\n"
-            "ini\t" + place.WorkFile("sheetline.ini") + "\tn\tmissing\n"
-            "registry\tHKEY_LOCAL_MACHINE\\software\\Vemla\\sheetline\t-\tmissing\n"
-            "ini\t" + beside + "\t-\tmissing\n");
+            "ini\t" +
+                place.WorkFile("sheetline.ini") +
+                "\tn\tmissing\n"
+                "registry\tHKEY_LOCAL_MACHINE\\software\\Vemla\\sheetline\t-\tmissing\n"
+                "ini\t" +
+                beside + "\t-\tmissing\n");
 
   struct Case {
     std::string Arguments, Out;
@@ -61,9 +64,11 @@ TEST(SettingsTool, FollowsViniLikeTheStation) {
   EXPECT_NE(FileText(place.UserStore()).find("[software\\Acme\\sheetline\\S]\nK=new"), std::string::npos);
   EXPECT_NE(FileText(place.MachineStore()).find("[software\\Acme\\sheetline\\S]\nK=new"), std::string::npos);
   EXPECT_EQ(Settings("sources --order L --progname press").Out,
-            "ini\t" + place.WorkFile("press.ini") + "\tn\tmissing\n"
-            "registry\tHKEY_LOCAL_MACHINE\\software\\Acme\\press\t-\tmissing\n"
-            "ini\t" + std::string(SHEETLINE_BIN_DIR) + "/press.ini\t-\tmissing\n");
+            "ini\t" + place.WorkFile("press.ini") +
+                "\tn\tmissing\n"
+                "registry\tHKEY_LOCAL_MACHINE\\software\\Acme\\press\t-\tmissing\n"
+                "ini\t" +
+                std::string(SHEETLINE_BIN_DIR) + "/press.ini\t-\tmissing\n");
 }
 
 }  // namespace

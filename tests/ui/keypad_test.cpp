@@ -1,11 +1,12 @@
-#include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QTimer>
+
+#include "core/util/number_locale.h"
 #include "ui/components/counter.h"
 #include "ui/components/keypad_calculator.h"
 #include "ui/components/keypad_dialog.h"
-#include "core/util/number_locale.h"
 
 namespace sheetline {
 namespace {
@@ -49,13 +50,37 @@ void Press(TKeypadCalculator& keypad, const std::string& key) {
 
 TEST(Keypad, KeySequences) {
   const Case cases[] = {
-      {"typing replaces the caller's value", 12, 1, 0, 100, true, "12.0",
+      {"typing replaces the caller's value",
+       12,
+       1,
+       0,
+       100,
+       true,
+       "12.0",
        {{"3", "3", 3}, {".", "3.", 3}, {"5", "3.5", 3.5}}},
-      {"left to right", 0, 0, 0, 100, true, "0",
+      {"left to right",
+       0,
+       0,
+       0,
+       100,
+       true,
+       "0",
        {{"2", "2", 2}, {"+", "2+", 2}, {"3", "2+3", 5}, {"x", "5x", 0}, {"4", "5x4", 20}, {"=", "20", 20}}},
-      {"dividing by zero keeps the left value", 0, 0, 0, 100, true, "0",
+      {"dividing by zero keeps the left value",
+       0,
+       0,
+       0,
+       100,
+       true,
+       "0",
        {{"1", "1", 1}, {"0", "10", 10}, {"/", "10/", 10}, {"0", "10/0", 10}, {"=", "10", 10}}},
-      {"a seventh decimal is ignored", 0, 2, -10, 10, true, "0.00",
+      {"a seventh decimal is ignored",
+       0,
+       2,
+       -10,
+       10,
+       true,
+       "0.00",
        {{"1", "1", 1},
         {".", "1.", 1},
         {"1", "1.1", 1.1},
@@ -65,14 +90,38 @@ TEST(Keypad, KeySequences) {
         {"5", "1.12345", 1.12345},
         {"6", "1.123456", 1.123456},
         {"7", "1.123456", 1.123456}}},
-      {"backspace to empty", 12.5, 1, 0, 100, true, "12.5",
+      {"backspace to empty",
+       12.5,
+       1,
+       0,
+       100,
+       true,
+       "12.5",
        {{"<=", "12.5", 12.5}, {"<=", "12.", 12}, {"<=", "12", 12}, {"<=", "1", 1}, {"<=", "", 0}, {"<=", "", 0}}},
       // A whole number turns editable without a point; 12.5 keeps its decimal.
-      {"a lone minus", 5, 0, -100, 100, true, "5",
+      {"a lone minus",
+       5,
+       0,
+       -100,
+       100,
+       true,
+       "5",
        {{"<=", "5", 5}, {"<=", "", 0}, {"+/-", "-", 0}, {"3", "-3", -3}, {"<=", "-", 0}}},
-      {"minus on an empty entry subtracts", 5, 0, -100, 100, true, "5",
+      {"minus on an empty entry subtracts",
+       5,
+       0,
+       -100,
+       100,
+       true,
+       "5",
        {{"<=", "5", 5}, {"<=", "", 0}, {"-", "0-", 0}, {"4", "0-4", -4}, {"<=", "0-", 0}, {"<=", "0", 0}}},
-      {"over and under", 50, 0, 0, 100, true, "50",
+      {"over and under",
+       50,
+       0,
+       0,
+       100,
+       true,
+       "50",
        {{"1", "1", 1},
         {"5", "15", 15},
         {"0", "150", 150, false, true},
@@ -85,7 +134,13 @@ TEST(Keypad, KeySequences) {
         {"down", "-1", -1, false, false, true},
         {"ctrl+right Under", "-1", -1},
         {"orig", "50", 50}}},
-      {"ctrl+right click lifts the high limit", 50, 0, 0, 100, true, "50",
+      {"ctrl+right click lifts the high limit",
+       50,
+       0,
+       0,
+       100,
+       true,
+       "50",
        {{"2", "2", 2}, {"0", "20", 20}, {"0", "200", 200, false, true}, {"ctrl+right Over", "200", 200}}},
   };
   for (const Case& c : cases) {

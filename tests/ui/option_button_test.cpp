@@ -1,15 +1,17 @@
+#include "ui/components/option_button.h"
+
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "core/settings/ini_read_order.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
 #include "ui/components/check_legal.h"
 #include "ui/components/counter.h"
-#include "ui/components/option_button.h"
 #include "ui/components/place_dialog.h"
 
 namespace sheetline {
@@ -71,11 +73,8 @@ TEST(OptionButton, ModalResultsSaveOrRestore) {
     double ValueAfter;
     std::string Stored;
   } cases[] = {
-      {TModalResult::OK, 1, 5, "5"},
-      {TModalResult::Cancel, 2, 0, "absent"},
-      {TModalResult::Yes, -1, 5, "5"},
-      {TModalResult::No, -1, 0, "absent"},
-      {TModalResult::None, -1, 5, "absent"},
+      {TModalResult::OK, 1, 5, "5"},       {TModalResult::Cancel, 2, 0, "absent"}, {TModalResult::Yes, -1, 5, "5"},
+      {TModalResult::No, -1, 0, "absent"}, {TModalResult::None, -1, 5, "absent"},
   };
   for (const Case& c : cases) {
     StopSettings();

@@ -1,11 +1,13 @@
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "core/settings/ini_read_order.h"
+#include "core/util/number_locale.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
 #include "ui/components/check_box_ini.h"
@@ -14,7 +16,6 @@
 #include "ui/components/property_access.h"
 #include "ui/components/save_pos.h"
 #include "ui/components/vparam.h"
-#include "core/util/number_locale.h"
 
 namespace sheetline {
 namespace {

@@ -1,9 +1,10 @@
 // Widget tests run without a display, on Qt's offscreen platform, and with settings
 // of their own: a widget that a test does not give a settings world still saves
 // itself when it goes.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

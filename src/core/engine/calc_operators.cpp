@@ -12,10 +12,8 @@ using TArithmetic = double (*)(double current, double operand);
 using TComparison = bool (*)(double difference);
 
 constexpr TArithmetic kArithmetic[] = {
-    [](double c, double x) { return c + x; },
-    [](double c, double x) { return c - x; },
-    [](double c, double x) { return c * x; },
-    [](double c, double x) { return x == 0 ? 0 : c / x; },
+    [](double c, double x) { return c + x; }, [](double c, double x) { return c - x; },
+    [](double c, double x) { return c * x; }, [](double c, double x) { return x == 0 ? 0 : c / x; },
     [](double, double x) { return x; },
 };
 

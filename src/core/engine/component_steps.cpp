@@ -12,8 +12,8 @@ constexpr std::size_t kLongestComponentName = 100;
 
 }  // namespace
 
-std::unique_ptr<TCalcPValue> TCalcPValue::ParseText(std::string_view text,
-                                                          const std::vector<std::string>& table, TStepNumber& number) {
+std::unique_ptr<TCalcPValue> TCalcPValue::ParseText(std::string_view text, const std::vector<std::string>& table,
+                                                    TStepNumber& number) {
   const std::vector<std::string_view> fields = FormulaFields(text);
   auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
   auto formula = std::make_unique<TCalcPValue>();
@@ -104,8 +104,7 @@ void TStepParamVCondition::Prepare(TStepValue& context) {
 }
 
 bool TStepParamVCondition::Test(TStepValue& context) {
-  return context.TargetComponent &&
-         Compare(Formula.Get()->OpIndex, context.TargetComponent->GetValue(), context.Value);
+  return context.TargetComponent && Compare(Formula.Get()->OpIndex, context.TargetComponent->GetValue(), context.Value);
 }
 
 void TStepParamVCondition::SetParams(const std::string& text) {

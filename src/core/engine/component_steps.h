@@ -15,7 +15,7 @@ namespace sheetline {
 // 100.0000", a component on a window (on any window when the window name is empty).
 struct TCalcPValue {
   static std::unique_ptr<TCalcPValue> ParseText(std::string_view text, const std::vector<std::string>& table,
-                                                      TStepNumber& number);
+                                                TStepNumber& number);
   std::string FormatText(bool with_operand, const TStepNumber& number) const;
   // The component's value, found once and then kept; a component not found is looked
   // for again on the next arrival.

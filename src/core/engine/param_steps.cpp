@@ -7,7 +7,7 @@
 namespace sheetline {
 
 std::unique_ptr<TCalcValue> TCalcValue::ParseText(std::string_view text, const std::vector<std::string>& table,
-                                                        TStepNumber& number) {
+                                                  TStepNumber& number) {
   const std::vector<std::string_view> fields = FormulaFields(text);
   auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
   auto formula = std::make_unique<TCalcValue>();
@@ -58,7 +58,9 @@ std::string TStepCalc::GetParams() const {
   return formula->FormatText(CalcTakesOperand(formula->OpIndex), StepNumber);
 }
 
-void TStepCalc::SetParams(const std::string& text) { Formula.Set(TCalcValue::ParseText(text, CalcOperators(), StepNumber), ProgramsMayRun()); }
+void TStepCalc::SetParams(const std::string& text) {
+  Formula.Set(TCalcValue::ParseText(text, CalcOperators(), StepNumber), ProgramsMayRun());
+}
 
 void TStepParamCondition::Prepare(TStepValue& context) {
   TStepCond::Prepare(context);

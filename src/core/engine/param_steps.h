@@ -15,7 +15,7 @@ namespace sheetline {
 struct TCalcValue {
   // Reads "p NAME OPERATOR OPERAND"; the operand goes to `number`.
   static std::unique_ptr<TCalcValue> ParseText(std::string_view text, const std::vector<std::string>& table,
-                                                     TStepNumber& number);
+                                               TStepNumber& number);
   std::string FormatText(bool with_operand, const TStepNumber& number) const;
   // The parameter's step, or none.
   TStepBasic* Find(const TAllSteps* steps) const { return steps ? Lookup.Find(*steps, ParamName) : nullptr; }

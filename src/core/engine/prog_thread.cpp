@@ -18,7 +18,9 @@ constexpr int kStepsPerLock = 256;
 
 TProgThread::TProgThread(TStepProgram& program) : Program(program), Event("Program" + program.Id + "Event") {}
 
-void TProgThread::Launch() { Thread = std::thread([this] { Execute(); }); }
+void TProgThread::Launch() {
+  Thread = std::thread([this] { Execute(); });
+}
 
 TProgThread::~TProgThread() { Shutdown(nullptr); }
 

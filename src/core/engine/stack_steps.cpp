@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/engine/all_steps.h"
-#include "core/engine/step_program.h"
 #include "core/engine/formula_dialog.h"
+#include "core/engine/step_program.h"
 #include "core/platform/services.h"
 
 namespace sheetline {
@@ -35,9 +35,8 @@ const std::vector<TStackOperator>& StackCondOperators() {
   return table;
 }
 
-std::unique_ptr<TCalcSValue> TCalcSValue::ParseText(std::string_view text,
-                                                          const std::vector<TStackOperator>& table,
-                                                          TStepNumber& number) {
+std::unique_ptr<TCalcSValue> TCalcSValue::ParseText(std::string_view text, const std::vector<TStackOperator>& table,
+                                                    TStepNumber& number) {
   const std::vector<std::string_view> fields = FormulaFields(text);
   auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
   auto formula = std::make_unique<TCalcSValue>();
@@ -84,7 +83,9 @@ int TStepCalcStack::Execute(TStepValue& context) {
       // The same table positions as the parameter calculations' arithmetic.
       r = Calculate(op, y, x, nullptr).Value;
       break;
-    case kNegate: r = -y; break;
+    case kNegate:
+      r = -y;
+      break;
     case kSwap:
       if (p) p->PushValue(x);
       r = y;
@@ -93,13 +94,17 @@ int TStepCalcStack::Execute(TStepValue& context) {
       if (p) p->PushValue(y);
       r = y;
       break;
-    case kPush: r = context.Value; break;
+    case kPush:
+      r = context.Value;
+      break;
     case kPopNext:
       r = y;
       push = false;
       if (TStepBasic* next = Steps ? StepAt(*Steps, NextIndex()) : nullptr) next->SetValue(r);
       break;
-    case kAbs: r = std::fabs(y); break;
+    case kAbs:
+      r = std::fabs(y);
+      break;
     case kRotate:
       push = false;
       if (p) {

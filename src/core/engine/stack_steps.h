@@ -29,8 +29,8 @@ const std::vector<TStackOperator>& StackCondOperators();
 
 // The formula of a "CalcStack" or "StackCond" line: "s Push 2.5000", "s >= 10.0000".
 struct TCalcSValue {
-  static std::unique_ptr<TCalcSValue> ParseText(std::string_view text,
-                                                      const std::vector<TStackOperator>& table, TStepNumber& number);
+  static std::unique_ptr<TCalcSValue> ParseText(std::string_view text, const std::vector<TStackOperator>& table,
+                                                TStepNumber& number);
   std::string FormatText(const std::vector<TStackOperator>& table, const TStepNumber& number) const;
 
   std::string OpText;

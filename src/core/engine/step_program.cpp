@@ -240,7 +240,8 @@ bool TStepProgram::StartProgram(bool and_run) {
     }
     return false;
   }
-  if (!Thread && !Steps->weak_from_this().lock()) return false;  // a stuck thread could outlive a list not held by a shared_ptr
+  if (!Thread && !Steps->weak_from_this().lock())
+    return false;  // a stuck thread could outlive a list not held by a shared_ptr
   bool started_paused = false;
   const int position = StartPosition(started_paused);
   if (OnOwnThread()) {

@@ -37,7 +37,9 @@ std::string TDoubleStack::ItemText(int index) const {
   return FormatSettingsNumber(4, Items[static_cast<std::size_t>(index)]);
 }
 
-double TDoubleStack::Peek(int depth) const { return IsEmpty() ? 0 : Items[static_cast<std::size_t>(IndexOfDepth(depth))]; }
+double TDoubleStack::Peek(int depth) const {
+  return IsEmpty() ? 0 : Items[static_cast<std::size_t>(IndexOfDepth(depth))];
+}
 
 void TDoubleStack::Store(int depth, double value) {
   if (!IsEmpty()) Items[static_cast<std::size_t>(IndexOfDepth(depth))] = value;

@@ -1,10 +1,9 @@
 #include "core/errorlog/error_log.h"
 
-
 #include "core/errorlog/error_time_stamp.h"
 #include "core/platform/file_io.h"
-#include "core/platform/services.h"
 #include "core/platform/program_identity.h"
+#include "core/platform/services.h"
 
 namespace sheetline {
 namespace {
@@ -16,10 +15,17 @@ std::string OneLine(const std::string& text) {
   line.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '\t': line += "\\t"; break;
-      case '\r': line += "\\r"; break;
-      case '\n': line += "\\n"; break;
-      default: line += c;
+      case '\t':
+        line += "\\t";
+        break;
+      case '\r':
+        line += "\\r";
+        break;
+      case '\n':
+        line += "\\n";
+        break;
+      default:
+        line += c;
     }
   }
   return line;

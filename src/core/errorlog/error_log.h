@@ -50,8 +50,8 @@ class TErrors {
   TErrors& operator=(const TErrors&) = delete;
 
   // False with the first category of that code when the code is taken.
-  bool AddCategory(TCommError*& category, const std::string& code, const std::string& title, bool alarm,
-                   bool to_list, bool to_file);
+  bool AddCategory(TCommError*& category, const std::string& code, const std::string& title, bool alarm, bool to_list,
+                   bool to_file);
   TCommError* FindCategory(const std::string& code) const;
   std::vector<TCommError*> Categories() const;
 

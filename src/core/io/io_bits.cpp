@@ -87,8 +87,9 @@ bool TIoBit::Value() const { return CardDriver().GetBit(BitNr); }
 void TIoBit::SetValue(bool on) { CardDriver().SetBit(BitNr, on); }
 
 std::string TIoBit::OrigName() const {
-  return PosIndex >= 0 && PosIndex < static_cast<int>(Bits.PosNames.size()) ? Bits.PosNames[static_cast<std::size_t>(PosIndex)]
-                                                                            : Caption;
+  return PosIndex >= 0 && PosIndex < static_cast<int>(Bits.PosNames.size())
+             ? Bits.PosNames[static_cast<std::size_t>(PosIndex)]
+             : Caption;
 }
 
 void TIoBit::SetNameLine(std::string_view line) {
@@ -147,11 +148,16 @@ bool TIoBit::SameName(std::string_view text) const { return NormalName(text) == 
 
 TeMust TIoBit::CheckState(bool checked) const {
   switch (MustBeOn) {
-    case mustOn: return checked ? mustDoC : mustOn;
-    case mustOff: return checked ? mustOff : mustDoC;
-    case mustWaitOn: return checked ? mustDoC : mustWaitOn;
-    case mustWaitOff: return checked ? mustWaitOff : mustDoC;
-    default: return mustDoC;
+    case mustOn:
+      return checked ? mustDoC : mustOn;
+    case mustOff:
+      return checked ? mustOff : mustDoC;
+    case mustWaitOn:
+      return checked ? mustDoC : mustWaitOn;
+    case mustWaitOff:
+      return checked ? mustWaitOff : mustDoC;
+    default:
+      return mustDoC;
   }
 }
 

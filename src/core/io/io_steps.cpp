@@ -62,9 +62,7 @@ std::string TStepIOCond::GetParams() const {
 bool TStepCondAInpOn::Test(TStepValue&) { return CardDriver().GetBit(BitIndex); }
 bool TStepCondAInpOn::WaitInDriver(TStepValue& context) { return CardDriver().WaitBitOn(BitIndex, EventOf(context)); }
 bool TStepCondAInpOff::Test(TStepValue&) { return !CardDriver().GetBit(BitIndex); }
-bool TStepCondAInpOff::WaitInDriver(TStepValue& context) {
-  return CardDriver().WaitBitOff(BitIndex, EventOf(context));
-}
+bool TStepCondAInpOff::WaitInDriver(TStepValue& context) { return CardDriver().WaitBitOff(BitIndex, EventOf(context)); }
 
 int TStepDoAOutOn::Execute(TStepValue&) {
   CardDriver().SetBit(BitIndex, SwitchesOn());
@@ -75,9 +73,7 @@ int TStepDoAOutOn::Execute(TStepValue&) {
 bool TStepCondMeasureGT::Test(TStepValue& context) { return Counters().ReadMeasure(MeasureIndex) > context.Value; }
 
 // Not at least the limit: false whenever the comparison is undecided.
-bool TStepCondMeasureLT::Test(TStepValue& context) {
-  return !(Counters().ReadMeasure(MeasureIndex) >= context.Value);
-}
+bool TStepCondMeasureLT::Test(TStepValue& context) { return !(Counters().ReadMeasure(MeasureIndex) >= context.Value); }
 
 void TStepCondMove::Prepare(TStepValue& context) {
   TStepCond::Prepare(context);

@@ -100,9 +100,7 @@ class TStepCondMove : public TStepCond {
  public:
   std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondMove>(); }
   std::string GetKeyword() const override { return "CondMove"; }
-  std::string GetExplanation() const override {
-    return "True when line has gone this much forward(+) or backward(-)";
-  }
+  std::string GetExplanation() const override { return "True when line has gone this much forward(+) or backward(-)"; }
   void Prepare(TStepValue& context) override;
   int GetDecimals() const override { return 1; }
   bool Test(TStepValue& context) override;

@@ -184,9 +184,8 @@ void TSimulatedCard::EnableCounter(int counter, bool enable) {
 }
 
 void TSimulatedCard::SetSpeed(int counter, double speed) {
-  ChangeCounter(counter, [&](TCounter& found) {
-    found.Rate = found.SpeedMultiplier != 0 ? speed / found.SpeedMultiplier : 0;
-  });
+  ChangeCounter(counter,
+                [&](TCounter& found) { found.Rate = found.SpeedMultiplier != 0 ? speed / found.SpeedMultiplier : 0; });
 }
 
 void TSimulatedCard::SetCounterSimulated(int counter, bool simulated) {

@@ -97,7 +97,9 @@ class TSimulatedCard {
   template <class TChange>
   void ChangeCounter(int counter, TChange change);
   void Advance(TCounter& counter);
-  bool StateLocked(int bit) const { return Bits[static_cast<std::size_t>(bit)].Level != Bits[static_cast<std::size_t>(bit)].Inverted; }
+  bool StateLocked(int bit) const {
+    return Bits[static_cast<std::size_t>(bit)].Level != Bits[static_cast<std::size_t>(bit)].Inverted;
+  }
   void SetLevelLocked(int bit, bool level);
 
   std::mutex Mutex;

@@ -34,7 +34,9 @@ double ReadCounter(int32_t counter) { return SimulatedCardFunctions().ReadCounte
 double ReadTotalCounter(int32_t counter) { return SimulatedCardFunctions().ReadTotalCounter(counter); }
 double ReadCntSpeed(int32_t counter) { return SimulatedCardFunctions().ReadCntSpeed(counter); }
 void SetCounter(int32_t counter, double value) { SimulatedCardFunctions().SetCounter(counter, value); }
-void SetCounterMultiplier(int32_t counter, double value) { SimulatedCardFunctions().SetCounterMultiplier(counter, value); }
+void SetCounterMultiplier(int32_t counter, double value) {
+  SimulatedCardFunctions().SetCounterMultiplier(counter, value);
+}
 void SetCntSpeedMultiplier(int32_t counter, double value) {
   SimulatedCardFunctions().SetCntSpeedMultiplier(counter, value);
 }

@@ -35,8 +35,8 @@ class TDialogService {
   // The label dialog; `level` is given only for a block comment.
   virtual bool AskLabel(const std::string& caption, std::string& text, int* level) = 0;
   virtual bool AskCommentAndId(const std::string& prompt, std::string& comment, std::string& id) = 0;
-  virtual bool AskProgram(const std::string& caption, const TAllSteps* steps, std::string& name,
-                          std::string& start_id, double& interval) = 0;
+  virtual bool AskProgram(const std::string& caption, const TAllSteps* steps, std::string& name, std::string& start_id,
+                          double& interval) = 0;
   virtual bool AskTarget(const std::string& caption, const TAllSteps* steps, std::string& target,
                          std::string& program_name) = 0;
   virtual bool AskPost(int& message_id, std::uint16_t& w, std::int32_t& l) = 0;

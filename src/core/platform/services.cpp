@@ -1,9 +1,9 @@
 #include "core/platform/services.h"
 
-#include "core/platform/component_access.h"
-
 #include <atomic>
 #include <cstdio>
+
+#include "core/platform/component_access.h"
 
 namespace sheetline {
 namespace {

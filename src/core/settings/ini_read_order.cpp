@@ -195,8 +195,7 @@ std::string ReadSetting(std::string_view order_text, std::string_view section, s
   return SettingsOrder().ReadValue(order_text, section, key, default_value);
 }
 
-void WriteSetting(std::string_view order_text, std::string_view section, std::string_view key,
-                  std::string_view value) {
+void WriteSetting(std::string_view order_text, std::string_view section, std::string_view key, std::string_view value) {
   SettingsOrder().WriteValue(order_text, section, key, value);
 }
 

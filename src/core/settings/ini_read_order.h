@@ -48,8 +48,7 @@ class TIniReadOrder {
   void UpdateLocalDir();
   std::string ReadValue(std::string_view order_text, std::string_view section, std::string_view key,
                         std::string_view default_value);
-  void WriteValue(std::string_view order_text, std::string_view section, std::string_view key,
-                  std::string_view value);
+  void WriteValue(std::string_view order_text, std::string_view section, std::string_view key, std::string_view value);
 
   // Between these two, writes stay in memory and reach the files together at the end:
   // one file write per file instead of one per value.

@@ -111,7 +111,8 @@ std::string TRegistryData::Text() const {
   for (const auto& [folded, key] : Keys) {
     if (!text.empty()) text += '\n';
     text += '[' + Escape(key.Path, false) + "]\n";
-    for (const auto& [folded_name, value] : key.Values) text += Escape(value.Name, true) + '=' + Escape(value.Value, false) + '\n';
+    for (const auto& [folded_name, value] : key.Values)
+      text += Escape(value.Name, true) + '=' + Escape(value.Value, false) + '\n';
   }
   return text;
 }

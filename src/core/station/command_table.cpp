@@ -25,30 +25,30 @@ void Register() {
 // add each command at its place.
 void RegisterCommandTable() {
   if (AvailableSteps().Count() > 0) return;
-  Register<TStepBlockComment>();  // ---         Comment for many programs
-  Register<TStepProgComment>();   // --          Comment for one program
-  Register<TStepComment>();       // -           Pure comment
-  Register<TStepLabel>();         // Label       Place where to jump
-  Register<TStepProgram>();       // Program     Program to run
-  Register<TStepGoto>();          // Goto        Command to jump
-  Register<TStepIfTrueGoto>();    // IfTrueGoto  Jump if previous condition true
-  Register<TStepIfFalseGoto>();   // IfFalseGoto Jump if previous condition false
-  Register<TStepRepeat>();        // Repeat      Repeat the program from start!
-  Register<TStepPause>();         // Pause       Stop the program!
-  Register<TStepRun>();           // Run         Continue the program!
-  Register<TStepStart>();         // Start       Start and run the program!
-  Register<TStepWait>();          // Wait        Waits choosen amount of seconds!
-  Register<TStepCall>();          // Call        Subroutine to go
-  Register<TStepDouble>();        // Double      Real number as a variable
-  Register<TStepCondAInpOn>();    // CondAInpOn  True when selected input is on  (state).
-  Register<TStepCondAInpOff>();   // CondAInpOff True when selected input is off (state).
-  Register<TStepDoAOutOn>();      // DoAOutOn    Set selected output on (perm).
-  Register<TStepDoAOutOff>();     // DoAOutOff   Set selected output off (perm).
-  Register<TStepCondMeasureGT>(); // CondMeas>   True when measure is > chosen value
-  Register<TStepCondMeasureLT>(); // CondMeas<   True when measure is < chosen value
-  Register<TStepCondMove>();      // CondMove    True when line has gone this much forward(+) or backward(-)
-  Register<TStepPost>();          // Post        Message to post
-  Register<TStepCalc>();          // Calc        Operates to the parameter
+  Register<TStepBlockComment>();     // ---         Comment for many programs
+  Register<TStepProgComment>();      // --          Comment for one program
+  Register<TStepComment>();          // -           Pure comment
+  Register<TStepLabel>();            // Label       Place where to jump
+  Register<TStepProgram>();          // Program     Program to run
+  Register<TStepGoto>();             // Goto        Command to jump
+  Register<TStepIfTrueGoto>();       // IfTrueGoto  Jump if previous condition true
+  Register<TStepIfFalseGoto>();      // IfFalseGoto Jump if previous condition false
+  Register<TStepRepeat>();           // Repeat      Repeat the program from start!
+  Register<TStepPause>();            // Pause       Stop the program!
+  Register<TStepRun>();              // Run         Continue the program!
+  Register<TStepStart>();            // Start       Start and run the program!
+  Register<TStepWait>();             // Wait        Waits choosen amount of seconds!
+  Register<TStepCall>();             // Call        Subroutine to go
+  Register<TStepDouble>();           // Double      Real number as a variable
+  Register<TStepCondAInpOn>();       // CondAInpOn  True when selected input is on  (state).
+  Register<TStepCondAInpOff>();      // CondAInpOff True when selected input is off (state).
+  Register<TStepDoAOutOn>();         // DoAOutOn    Set selected output on (perm).
+  Register<TStepDoAOutOff>();        // DoAOutOff   Set selected output off (perm).
+  Register<TStepCondMeasureGT>();    // CondMeas>   True when measure is > chosen value
+  Register<TStepCondMeasureLT>();    // CondMeas<   True when measure is < chosen value
+  Register<TStepCondMove>();         // CondMove    True when line has gone this much forward(+) or backward(-)
+  Register<TStepPost>();             // Post        Message to post
+  Register<TStepCalc>();             // Calc        Operates to the parameter
   Register<TStepParamCondition>();   // ParamCond   Condition for parameter
   Register<TStepCalcStack>();        // CalcStack   Operates to the stack
   Register<TStepStackCondition>();   // StackCond   Condition for stack

@@ -96,7 +96,8 @@ class TMacroExpansion {
       const TvBaseMacroVar* match = nullptr;
       for (const auto& var : List.Vars) {
         const std::string& name = var->Name;
-        if (!name.empty() && static_cast<int>(name.size()) > List.MinNameLength && piece.compare(at, name.size(), name) == 0) {
+        if (!name.empty() && static_cast<int>(name.size()) > List.MinNameLength &&
+            piece.compare(at, name.size(), name) == 0) {
           match = var.get();
           break;
         }

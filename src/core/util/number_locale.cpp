@@ -15,8 +15,7 @@ std::atomic<char> thousand_separator{','};
 }  // namespace
 
 TNumberLocale NumberLocale() {
-  return {decimal_separator.load(std::memory_order_relaxed),
-          thousand_separator.load(std::memory_order_relaxed)};
+  return {decimal_separator.load(std::memory_order_relaxed), thousand_separator.load(std::memory_order_relaxed)};
 }
 
 void SetNumberLocale(TNumberLocale locale) {
@@ -30,8 +29,7 @@ void SetNumberLocaleFromSystem() {
   std::setlocale(LC_NUMERIC, "");
   const std::lconv* conv = std::localeconv();
   TNumberLocale locale;
-  if (conv->decimal_point && std::strlen(conv->decimal_point) == 1)
-    locale.DecimalSeparator = conv->decimal_point[0];
+  if (conv->decimal_point && std::strlen(conv->decimal_point) == 1) locale.DecimalSeparator = conv->decimal_point[0];
   const std::size_t sep_len = conv->thousands_sep ? std::strlen(conv->thousands_sep) : 0;
   if (sep_len == 1)
     locale.ThousandSeparator = conv->thousands_sep[0];

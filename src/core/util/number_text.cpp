@@ -196,9 +196,7 @@ std::string FormatDisplayNumber(int decimals, double x) {
   return FormatNumber(decimals, x, locale.DecimalSeparator, locale.ThousandSeparator);
 }
 
-std::string FormatSettingsNumber(int decimals, double x) {
-  return FormatNumber(decimals, x, '.', 0);
-}
+std::string FormatSettingsNumber(int decimals, double x) { return FormatNumber(decimals, x, '.', 0); }
 
 double ParseDisplayNumber(std::string_view text, double default_value) {
   const TNumberLocale locale = NumberLocale();

@@ -1,8 +1,8 @@
 #include "ui/components/check_box_ini.h"
 
-#include "ui/components/caption_from_name.h"
 #include "core/util/number_text.h"
 #include "core/util/text_fields.h"
+#include "ui/components/caption_from_name.h"
 
 namespace sheetline {
 namespace {
@@ -23,9 +23,12 @@ TCheckBoxIni::~TCheckBoxIni() { Ini->SaveIfChanged(); }
 
 QString TCheckBoxIni::GetAsString() const {
   switch (checkState()) {
-    case Qt::Checked: return QStringLiteral("1");
-    case Qt::PartiallyChecked: return QStringLiteral("2");
-    default: return QStringLiteral("0");
+    case Qt::Checked:
+      return QStringLiteral("1");
+    case Qt::PartiallyChecked:
+      return QStringLiteral("2");
+    default:
+      return QStringLiteral("0");
   }
 }
 

@@ -1,13 +1,14 @@
 #include "ui/components/counter.h"
 
+#include <QtWidgets/qdrawutil.h>
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtWidgets/qdrawutil.h>
 #include <cmath>
 
-#include "ui/components/caption_from_name.h"
 #include "core/util/number_text.h"
+#include "ui/components/caption_from_name.h"
 
 namespace sheetline {
 

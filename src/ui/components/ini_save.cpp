@@ -108,7 +108,8 @@ void ForEachIniSave(QObject* root, const std::function<void(TIniSave&)>& operati
 }
 
 void RestoreAllIniSaves(QObject* root, const QString& filter) {
-  ForEachIniSave(root, [](TIniSave& binder) { binder.RestoreValue(); }, filter);
+  ForEachIniSave(
+      root, [](TIniSave& binder) { binder.RestoreValue(); }, filter);
 }
 
 void SaveAllIniSaves(QObject* root, const QString& filter) {

@@ -7,11 +7,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/util/number_locale.h"
+#include "core/util/number_text.h"
 #include "ui/components/counter.h"
 #include "ui/components/ini_save.h"
 #include "ui/components/save_pos.h"
-#include "core/util/number_locale.h"
-#include "core/util/number_text.h"
 
 namespace sheetline {
 namespace {

@@ -113,12 +113,21 @@ void cDesim::Calculate(char op, const cDesim& left, const cDesim& right) {
   const double b = right.CurrentValue();
   double result = a;
   switch (op) {
-    case '+': result = a + b; break;
-    case '-': result = a - b; break;
+    case '+':
+      result = a + b;
+      break;
+    case '-':
+      result = a - b;
+      break;
     case '*':
-    case 'x': result = a * b; break;
-    case '/': result = b != 0 ? a / b : a; break;
-    default: break;
+    case 'x':
+      result = a * b;
+      break;
+    case '/':
+      result = b != 0 ? a / b : a;
+      break;
+    default:
+      break;
   }
   SetNumber(result);
 }

@@ -8,8 +8,8 @@
 namespace sheetline {
 
 TSavePos::TSavePos(QObject* parent)
-    : QObject(parent), Ini(new TIniSave(this, true, QStringLiteral("AsString"), QStringLiteral("SavePos"),
-                                        QStringLiteral("Pos"))) {}
+    : QObject(parent),
+      Ini(new TIniSave(this, true, QStringLiteral("AsString"), QStringLiteral("SavePos"), QStringLiteral("Pos"))) {}
 
 TSavePos::~TSavePos() {
   if (Enabled) Ini->SaveValue();

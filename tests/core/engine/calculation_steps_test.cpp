@@ -3,15 +3,15 @@
 #include <map>
 
 #include "core/engine/available_steps.h"
-#include "core/station/command_table.h"
 #include "core/engine/component_steps.h"
 #include "core/engine/param_steps.h"
 #include "core/engine/parameters.h"
 #include "core/engine/stack_steps.h"
 #include "core/platform/services.h"
+#include "core/station/command_table.h"
+#include "core/util/number_text.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
-#include "core/util/number_text.h"
 
 namespace sheetline {
 namespace {
@@ -20,9 +20,7 @@ using test::TProgramRunner;
 
 // Runs one line's step as a program arriving at it would, without a thread.
 struct TStepRun {
-  explicit TStepRun(TProgramRunner& runner) : Runner(runner) {
-    Context.Program = &Program;
-  }
+  explicit TStepRun(TProgramRunner& runner) : Runner(runner) { Context.Program = &Program; }
   int At(int line) {
     TStepBasic& step = *Runner.Steps->Line(line).Step;
     step.Prepare(Context);
@@ -75,7 +73,7 @@ TEST(CalculationSteps, Calc) {
     bool Condition;
   };
   const Case cases[] = {
-      {10, "+ 2", 12, true}, {10, "- 2", 8, true},   {10, "* 2", 20, true}, {10, "/ 4", 2.5, true},
+      {10, "+ 2", 12, true}, {10, "- 2", 8, true},   {10, "* 2", 20, true},  {10, "/ 4", 2.5, true},
       {10, "/ 0", 0, false}, {10, "= -3", -3, true}, {10, "- 10", 0, false},
   };
   for (const Case& c : cases) {
@@ -115,12 +113,12 @@ TEST(CalculationSteps, ParamCond) {
     bool Holds;
   };
   const Case cases[] = {
-      {5, "= 5", true},     {5.0000001, "= 5", false}, {4, "< 5", true},  {5, "<= 5", true},
-      {5, "!= 5", false},   {6, ">= 5", true},         {5, "> 5", false},
+      {5, "= 5", true},   {5.0000001, "= 5", false}, {4, "< 5", true},  {5, "<= 5", true},
+      {5, "!= 5", false}, {6, ">= 5", true},         {5, "> 5", false},
   };
   for (const Case& c : cases) {
-    TProgramRunner runner("  Double: a?=" + FormatSettingsNumber(-1, c.Parameter) + "\n  ParamCond: p a? " +
-                          c.Formula + "\n  IfTrueGoto: 5\n");
+    TProgramRunner runner("  Double: a?=" + FormatSettingsNumber(-1, c.Parameter) + "\n  ParamCond: p a? " + c.Formula +
+                          "\n  IfTrueGoto: 5\n");
     TStepRun run(runner);
     EXPECT_EQ(run.At(1), 2) << c.Formula;  // before a conditional jump it never waits
     EXPECT_EQ(run.Context.Condition, c.Holds) << c.Formula;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/engine/available_steps.h"
-#include "core/station/command_table.h"
 #include "core/engine/flow_steps.h"
 #include "core/engine/post_msgs.h"
+#include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
 
@@ -211,8 +211,8 @@ TEST(FlowSteps, EditTakesTheTargetDialogsAnswer) {
   EXPECT_EQ(call.GetParams(), "Sub  in  Feed");
   EXPECT_FALSE(call.Edit());  // an empty target changes nothing
   EXPECT_EQ(call.GetParams(), "Sub  in  Feed");
-  EXPECT_EQ(dialogs.Asked, (std::vector<std::string>{"Give place where to go as subroutine",
-                                                     "Give place where to go as subroutine"}));
+  EXPECT_EQ(dialogs.Asked,
+            (std::vector<std::string>{"Give place where to go as subroutine", "Give place where to go as subroutine"}));
 }
 
 }  // namespace

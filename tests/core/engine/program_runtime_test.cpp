@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-
-#include <atomic>
 #include <sys/prctl.h>
 
+#include <atomic>
 #include <thread>
 
-#include "core/station/command_table.h"
 #include "core/engine/step_program.h"
 #include "core/platform/timer_slack.h"
+#include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/step_fixtures.h"
 

@@ -4,13 +4,13 @@
 
 #include "core/engine/all_steps.h"
 #include "core/engine/available_steps.h"
-#include "core/station/command_table.h"
 #include "core/engine/comment_steps.h"
 #include "core/engine/label_step.h"
 #include "core/engine/step_double.h"
+#include "core/station/command_table.h"
+#include "core/util/text_fields.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
-#include "core/util/text_fields.h"
 
 namespace sheetline {
 namespace {

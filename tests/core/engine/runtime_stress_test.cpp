@@ -76,13 +76,27 @@ TEST(RuntimeStress, ProgramsActingOnEachOtherWhileTheListIsHalted) {
     while (std::chrono::steady_clock::now() < end) {
       TStepProgram& program = *programs[random() % kPrograms];
       switch (random() % 7) {
-        case 0: program.SingleStep(); break;
-        case 1: program.Stop(); break;
-        case 2: program.Continue(); break;
-        case 3: program.JumpTo(static_cast<int>(random() % runner.Steps->Count())); break;
-        case 4: program.Pause(); break;
-        case 5: program.StartAndRun(); break;
-        default: program.RestartAfterEdit(); break;
+        case 0:
+          program.SingleStep();
+          break;
+        case 1:
+          program.Stop();
+          break;
+        case 2:
+          program.Continue();
+          break;
+        case 3:
+          program.JumpTo(static_cast<int>(random() % runner.Steps->Count()));
+          break;
+        case 4:
+          program.Pause();
+          break;
+        case 5:
+          program.StartAndRun();
+          break;
+        default:
+          program.RestartAfterEdit();
+          break;
       }
       std::this_thread::sleep_for(100us);
     }

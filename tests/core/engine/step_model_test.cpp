@@ -2,11 +2,11 @@
 
 #include "core/engine/all_steps.h"
 #include "core/engine/available_steps.h"
-#include "core/station/command_table.h"
 #include "core/engine/comment_steps.h"
 #include "core/engine/label_step.h"
-#include "core/engine/step_program.h"
 #include "core/engine/step_cond.h"
+#include "core/engine/step_program.h"
+#include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/step_fixtures.h"
 
@@ -275,8 +275,9 @@ TEST_F(StepModel, EditAsksTheDialogService) {
   test::TScriptedDialogs dialogs;
   TAllSteps steps;
   Fill(steps, {{kDouble, "1.5"}, {kLabel, "Begin"}, {kBlockComment, "Block"}, {kProgComment, "Prog"}});
-  dialogs.Answers = {{.Number = 2.25}, {.Cancel = true}, {.Text = "Start"}, {.Text = "Blocks", .Level = 3},
-                     {.Cancel = true}, {.Text = "why", .Id = "len?"}};
+  dialogs.Answers = {{.Number = 2.25},  {.Cancel = true},
+                     {.Text = "Start"}, {.Text = "Blocks", .Level = 3},
+                     {.Cancel = true},  {.Text = "why", .Id = "len?"}};
   EXPECT_TRUE(steps.Line(0).Edit());
   EXPECT_FALSE(steps.Line(0).Step->EditValue());
   EXPECT_TRUE(steps.Line(1).Edit());
@@ -289,11 +290,11 @@ TEST_F(StepModel, EditAsksTheDialogService) {
   EXPECT_EQ(steps.Line(3).Step->GetParams(), "Prog");
   EXPECT_EQ(steps.Line(0).Step->Comment, "why");
   EXPECT_EQ(steps.Line(0).Step->Id, "len?");
-  EXPECT_EQ(dialogs.Asked, (std::vector<std::string>{
-                               "Double = Real number as a variable [4 decimals, -100000 .. 100000]",
-                               "Double = Real number as a variable [4 decimals, -100000 .. 100000]",
-                               "Give name for the label", "Give the block comment [level]",
-                               "Give the program comment", "Give the comment and Id"}));
+  EXPECT_EQ(dialogs.Asked,
+            (std::vector<std::string>{"Double = Real number as a variable [4 decimals, -100000 .. 100000]",
+                                      "Double = Real number as a variable [4 decimals, -100000 .. 100000]",
+                                      "Give name for the label", "Give the block comment [level]",
+                                      "Give the program comment", "Give the comment and Id"}));
 }
 
 }  // namespace

@@ -59,13 +59,8 @@ TEST(ValueStacks, Rotate) {
     double Top;
   };
   const Case cases[] = {
-      {3, "1 4 2 3", 3},
-      {-3, "1 3 4 2", 2},
-      {0, "1 2 3 4", 0},
-      {1, "1 2 3 4", 4},
-      {2, "1 2 4 3", 3},
-      {-2, "1 2 4 3", 3},
-      {10, "4 1 2 3", 3},  // more than the entries: all of them
+      {3, "1 4 2 3", 3},   {-3, "1 3 4 2", 2}, {0, "1 2 3 4", 0},  {1, "1 2 3 4", 4},
+      {2, "1 2 4 3", 3},   {-2, "1 2 4 3", 3}, {10, "4 1 2 3", 3},  // more than the entries: all of them
       {-10, "2 3 4 1", 1},
   };
   for (const Case& c : cases) {

@@ -1,3 +1,7 @@
+#include "core/errorlog/error_log.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -6,10 +10,7 @@
 #include <set>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "core/errorlog/comment_list.h"
-#include "core/errorlog/error_log.h"
 #include "core/errorlog/error_time_stamp.h"
 #include "core/errorlog/headless_error_log.h"
 #include "support/scripted_dialogs.h"
@@ -156,7 +157,8 @@ TEST(ErrorLog, FileFailuresTurnTheFileOff) {
   category->Report("two");
   thread->Handle();
   EXPECT_TRUE(errors.LogFailed());
-  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Can't write log file " + folder.Path("gone/errorlog.txt") + "!"});
+  EXPECT_EQ(messages.Messages,
+            std::vector<std::string>{"Can't write log file " + folder.Path("gone/errorlog.txt") + "!"});
   EXPECT_TRUE(thread->Posted.empty());
 }
 
@@ -175,7 +177,8 @@ TEST(ErrorLog, ManyThreadsFileEveryEntryOnceInOrder) {
     std::vector<std::thread> reporters;
     for (int t = 0; t < kThreads; ++t)
       reporters.emplace_back([category, t] {
-        for (int i = 0; i < kEntries; ++i) category->Report("thread " + std::to_string(t) + " entry " + std::to_string(i));
+        for (int i = 0; i < kEntries; ++i)
+          category->Report("thread " + std::to_string(t) + " entry " + std::to_string(i));
       });
     for (std::thread& reporter : reporters) reporter.join();
     errors.SetReceiver(nullptr);

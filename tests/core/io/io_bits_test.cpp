@@ -37,7 +37,7 @@ TEST_F(IoBits, NameLines) {
       {"12 Motor=Wi", "12 Motor=iW", mustWaitOn, true},
       {"12 Motor=iW", "12 Motor=iW", mustWaitOn, true},
       {"12 Guard=W5h", "12 Guard=W5", mustWaitOn, true},  // bit 12 can't interrupt
-      {"12 Motor=Of", "12 Motor=O", mustOn, true},         // the first state letter wins
+      {"12 Motor=Of", "12 Motor=O", mustOn, true},        // the first state letter wins
       {"12 Motor=f", "12 Motor=f", mustOff, false},
       {"12 Motor= ", "12 Motor", mustDoC, false},
       {"12", "12 ", mustDoC, false},
@@ -63,9 +63,9 @@ TEST_F(IoBits, FindingBits) {
     const char* Text;
     int Found;
   };
-  for (const Case& c : {Case{"Pump", 1}, Case{"1 Pump=iO", 1}, Case{"7 Pump", 1}, Case{"5", 5}, Case{"9", 9},
-                        Case{"9 Nothing", 9}, Case{"Guard", 3}, Case{"guard", -1}, Case{"Nothing", -1},
-                        Case{"48", -1}, Case{"", -1}}) {
+  for (const Case& c :
+       {Case{"Pump", 1}, Case{"1 Pump=iO", 1}, Case{"7 Pump", 1}, Case{"5", 5}, Case{"9", 9}, Case{"9 Nothing", 9},
+        Case{"Guard", 3}, Case{"guard", -1}, Case{"Nothing", -1}, Case{"48", -1}, Case{"", -1}}) {
     EXPECT_EQ(loaded.IndexOfName(c.Text, true), c.Found) << c.Text;
     EXPECT_EQ(loaded.IndexOfName(c.Text, false), c.Found < 0 ? 0 : c.Found) << c.Text;
   }
@@ -95,7 +95,7 @@ TEST_F(IoBits, SavingRewritesOnlyWhatChanged) {
 TEST_F(IoBits, MissingFilesAreReportedAndDefaultsUsed) {
   TIoBits defaults(folder.Path("none.txt"), folder.Path("nopos.txt"));
   EXPECT_EQ(messages.Messages, (std::vector<std::string>{"File \"" + folder.Path("nopos.txt") + "\" not found!",
-                                                          "File \"" + folder.Path("none.txt") + "\" not found!"}));
+                                                         "File \"" + folder.Path("none.txt") + "\" not found!"}));
   EXPECT_EQ(defaults.Bit(47).GetNameLine(), "47 ");
   EXPECT_EQ(defaults.OrigNames.size(), 48u);
 }

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,8 +6,6 @@
 #include <chrono>
 #include <random>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "core/settings/ini_document.h"
 #include "core/settings/ini_read_order.h"
@@ -25,9 +24,9 @@ using test::WriteText;
 TEST(RegistryData, TextReadsBackWhatWasWritten) {
   TRegistryData data;
   const std::pair<std::string, std::string> values[] = {
-      {"plain", "1,2,3"},       {"", "the key's own value"}, {"a=b", "c=d"},       {"[x]", "[y]"},
-      {";not a comment", ";"},  {"100%", "%41"},             {"two\nlines", "a\r\nb"}, {" blanks ", "  both ends  "},
-      {"nul", std::string("a\0b", 3)},
+      {"plain", "1,2,3"},       {"", "the key's own value"},   {"a=b", "c=d"},
+      {"[x]", "[y]"},           {";not a comment", ";"},       {"100%", "%41"},
+      {"two\nlines", "a\r\nb"}, {" blanks ", "  both ends  "}, {"nul", std::string("a\0b", 3)},
   };
   for (const auto& [name, value] : values) data.WriteValue("software\\Vemla\\sheetline\\S", name, value);
   data.WriteValue("Other\\%odd\\]key", "K", "V");
@@ -120,8 +119,7 @@ TEST(RegistryStore, TwoProcessesKeepEachOthersKeys) {
   for (const char* source : {"u", "s"})
     for (const char who : {'a', 'b'})
       for (int i = 0; i < 1000; ++i)
-        if (order->ReadValue(source, "S", std::string(1, who) + std::to_string(i), "") != std::to_string(i))
-          ++missing;
+        if (order->ReadValue(source, "S", std::string(1, who) + std::to_string(i), "") != std::to_string(i)) ++missing;
   EXPECT_EQ(missing, 0);
 }
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/file_io.h"
+#include "core/platform/program_identity.h"
 #include "core/settings/ini_document.h"
 #include "core/settings/macro_var_file.h"
-#include "core/platform/program_identity.h"
 #include "core/settings/registry_root.h"
 #include "core/settings/settings_file_name.h"
-#include "support/settings_workplace.h"
 #include "core/util/macro_vars.h"
+#include "support/settings_workplace.h"
 
 namespace sheetline {
 namespace {
@@ -24,13 +24,13 @@ TEST(SettingsFileName, FollowsTheNameRule) {
   struct Case {
     std::string Name, Extension, Expected;
   } cases[] = {
-      {"here", ".ini", work + "here.ini"},          // found in the working folder
-      {"HERE", ".ini", prog + "HERE.ini"},          // file names are case-sensitive here
-      {"there.txt", ".ini", prog + "there.txt"},    // an extension of its own is kept
-      {"", ".ini", prog + "sheetline.ini"},         // the program's own file
-      {".cfg", ".ini", work + "sheetline.cfg"},     // a leading dot is the extension
-      {"-", ".ini", ""},                            // no file
-      {"/etc/x", ".ini", "/etc/x"},                 // a path is taken as it is
+      {"here", ".ini", work + "here.ini"},        // found in the working folder
+      {"HERE", ".ini", prog + "HERE.ini"},        // file names are case-sensitive here
+      {"there.txt", ".ini", prog + "there.txt"},  // an extension of its own is kept
+      {"", ".ini", prog + "sheetline.ini"},       // the program's own file
+      {".cfg", ".ini", work + "sheetline.cfg"},   // a leading dot is the extension
+      {"-", ".ini", ""},                          // no file
+      {"/etc/x", ".ini", "/etc/x"},               // a path is taken as it is
       {"sub/x", ".ini", "sub/x"},
   };
   for (const Case& c : cases) EXPECT_EQ(SettingsFileName(c.Name, c.Extension), c.Expected) << c.Name;
@@ -64,7 +64,7 @@ TEST(RegistryRoot, FirstElementNamesTheRoot) {
       {"Machine\\a", TRegistryRoot::LocalMachine, "a"},
       {"User\\a", TRegistryRoot::CurrentUser, "a"},
       {"Users\\a", TRegistryRoot::Users, "a"},
-      {"HKLM", TRegistryRoot::CurrentUser, "HKLM"},                   // no separator: a key below the user
+      {"HKLM", TRegistryRoot::CurrentUser, "HKLM"},                      // no separator: a key below the user
       {"hklm\\software", TRegistryRoot::CurrentUser, "hklm\\software"},  // names are case-sensitive
       {"software\\Vemla", TRegistryRoot::CurrentUser, "software\\Vemla"},
   };

@@ -1,8 +1,7 @@
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
-
-#include <gtest/gtest.h>
 
 #include "core/settings/ini_read_order.h"
 #include "core/settings/registry_source.h"
@@ -35,8 +34,8 @@ TEST(SettingsOrder, OrderTextsResolveToTheirSources) {
   const std::string local = place.WorkFile("sheetline.ini");
   const std::string beside = place.ProgFile("sheetline.ini");
   // The ini files missing: they never become sources, but keep their places.
-  EXPECT_EQ(SourceNames(*order, ""), (std::vector<std::string>{kUserKey, local + "|n (none)", kMachineKey,
-                                                               beside + " (none)"}));
+  EXPECT_EQ(SourceNames(*order, ""),
+            (std::vector<std::string>{kUserKey, local + "|n (none)", kMachineKey, beside + " (none)"}));
   WriteText(local, "");
   WriteText(beside, "");
   order->ResetSources();
@@ -74,8 +73,8 @@ TEST(SettingsOrder, WriteAllFromViniReachesEverySource) {
   StartSettings();
   EXPECT_TRUE(SettingsOrder().WriteAll);
   WriteSetting("U", "FormProg-Params", "TimerPeriod", "5");
-  for (const std::string& file : {place.UserStore(), place.MachineStore(), place.WorkFile("sheetline.ini"),
-                                  place.ProgFile("sheetline.ini")})
+  for (const std::string& file :
+       {place.UserStore(), place.MachineStore(), place.WorkFile("sheetline.ini"), place.ProgFile("sheetline.ini")})
     EXPECT_NE(FileText(file).find("TimerPeriod=5"), std::string::npos) << file;
 
   for (const char* not_a_number : {"", "yes", "1x"}) {

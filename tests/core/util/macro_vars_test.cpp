@@ -83,7 +83,7 @@ TEST(MacroVars, ChangeEvents) {
   vars.SetVar("b", "2");
   vars.SetVar("a", "1");  // same value: no event
   vars.SetVar("a", "3");
-  vars.AddVar(std::make_unique<TvStringMacroVar>("c", ""));  // new but empty: no event
+  vars.AddVar(std::make_unique<TvStringMacroVar>("c", ""));   // new but empty: no event
   vars.AddVar(std::make_unique<TvStringMacroVar>("b", "4"));  // replaced in its place
   EXPECT_EQ(changed, (std::vector<int>{0, 1, 0, 1}));
   EXPECT_EQ(vars.IndexOfVar("b"), 1);

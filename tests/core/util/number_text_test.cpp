@@ -79,8 +79,12 @@ TEST_F(NumberText, ParseSettingsNumber) {
       {"1234.50", 1234.5},
       {"-0.25", -0.25},
       {" 1 000.5 ", 1000.5},
-      {"1\xA0" "000.5", 1000.5},
-      {"1\xC2\xA0" "000.5", 1000.5},
+      {"1\xA0"
+       "000.5",
+       1000.5},
+      {"1\xC2\xA0"
+       "000.5",
+       1000.5},
       {"1e3", 1000},
       {"", -1},
       {"abc", -1},
@@ -114,7 +118,10 @@ TEST_F(NumberText, ParseDisplayNumber) {
       {kPoint, "1,234.5", 7, 1},  // a comma thousands separator is not dropped
       {TNumberLocale{'.', '\''}, "1'234.5", 7, 1234.5},
       {kComma, "1 234,5", 7, 1234.5},
-      {kComma, "1\xA0" "234,5", 7, 1234.5},
+      {kComma,
+       "1\xA0"
+       "234,5",
+       7, 1234.5},
       {kComma, "1234.5", 7, 7},  // the whole text must be in the locale's format
       {kComma, "1,5x", 7, 7},
       {kComma, "", 7, 7},
@@ -154,12 +161,8 @@ TEST_F(NumberText, NextTokenAndNextInt) {
     const char* Rest;
   };
   const Case cases[] = {
-      {"a;b;c", ";", "a", "b;c"},
-      {";b", ";", "default", "b"},
-      {"a,b;c", ";,", "a", "b;c"},
-      {"abc", ";", "abc", ""},
-      {"a;b", "", "a;b", ""},
-      {"", ";", "default", ""},
+      {"a;b;c", ";", "a", "b;c"}, {";b", ";", "default", "b"}, {"a,b;c", ";,", "a", "b;c"},
+      {"abc", ";", "abc", ""},    {"a;b", "", "a;b", ""},      {"", ";", "default", ""},
   };
   for (const Case& c : cases) {
     std::string text = c.Text;
@@ -170,9 +173,9 @@ TEST_F(NumberText, NextTokenAndNextInt) {
     const char* Text;
     int Expected;
   };
-  for (const IntCase& c : {IntCase{"12;x", 12}, IntCase{"-7", -7}, IntCase{"$1F", 31}, IntCase{" 5", 5},
-                           IntCase{"x", -1}, IntCase{"", -1}, IntCase{"1.5", -1}, IntCase{"99999999999", -1},
-                           IntCase{"$", -1}, IntCase{"5 ", -1}}) {
+  for (const IntCase& c :
+       {IntCase{"12;x", 12}, IntCase{"-7", -7}, IntCase{"$1F", 31}, IntCase{" 5", 5}, IntCase{"x", -1}, IntCase{"", -1},
+        IntCase{"1.5", -1}, IntCase{"99999999999", -1}, IntCase{"$", -1}, IntCase{"5 ", -1}}) {
     std::string text = c.Text;
     EXPECT_EQ(NextInt(text, ";", -1), c.Expected) << '"' << c.Text << '"';
   }

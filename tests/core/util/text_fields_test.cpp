@@ -17,7 +17,7 @@ TEST(TextFields, SplitFields) {
       {"a;b", ";;;;", {"a", "b", "", "", ""}},
       {"abc", "\t\t", {"abc", "", ""}},  // no separator at all: one more field than separators
       {"a\tb;c", "\t;", {"a", "b", "c"}},
-      {"a;b", "\t;", {"a", "", "b"}},  // the missing tab leaves an empty field behind the first
+      {"a;b", "\t;", {"a", "", "b"}},          // the missing tab leaves an empty field behind the first
       {"a;b;c;d", ";", {"a", "b", "c", "d"}},  // the last separator serves every further cut
       {"", "", {"", ""}},
       {"x;", "", {"x", ""}},
@@ -55,9 +55,8 @@ TEST(TextFields, IsValidNameForStepIds) {
     const char* Text;
     bool Valid;
   };
-  for (const Case& c : {Case{"Begin", true}, Case{"len?", true}, Case{"a1", true}, Case{"", false},
-                        Case{"1a", false}, Case{"a b", false}, Case{"a,b", false}, Case{"a;b", false},
-                        Case{" a", false}}) {
+  for (const Case& c : {Case{"Begin", true}, Case{"len?", true}, Case{"a1", true}, Case{"", false}, Case{"1a", false},
+                        Case{"a b", false}, Case{"a,b", false}, Case{"a;b", false}, Case{" a", false}}) {
     EXPECT_EQ(IsValidName(c.Text, " ,;", "0123456789"), c.Valid) << '"' << c.Text << '"';
   }
 }
