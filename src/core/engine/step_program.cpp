@@ -397,6 +397,9 @@ void TStepProgram::PushReturn(int position) {
 }
 
 double TStepProgram::PickValue(double n) {
+  // NaN counts nothing; a count beyond the stack's depth rotates the whole stack, so a
+  // huge or infinite one is cut to a depth no stack reaches before it becomes an integer.
+  if (std::isnan(n)) return ValueStack.Rotate(0);
   return ValueStack.Rotate(static_cast<int>(std::nearbyint(std::clamp(n, -1e9, 1e9))));
 }
 

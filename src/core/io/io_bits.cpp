@@ -64,8 +64,10 @@ int BitNumberOf(std::string_view text) {
   std::size_t end = text.find(' ');
   if (end == std::string_view::npos) end = text.find('=');
   const std::string_view number = end == std::string_view::npos ? text.substr(0, 9) : text.substr(0, end);
+  // Decimal digits only: "$A" is a name, not bit 10.
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) return -1;
   int value = 0;
-  return ReadWholeNumber(number, value) && value >= 0 && value < TIoBits::kBits ? value : -1;
+  return ReadWholeNumber(number, value) && value < TIoBits::kBits ? value : -1;
 }
 
 TIoBit::TIoBit(TIoBits& bits, int bit_nr) : BitNr(bit_nr), Bits(bits) {

@@ -16,7 +16,43 @@ struct TIniDocument::TImpl {
   // it would otherwise swallow the lines after it when the file is read again.
   TImpl() : Ini(/*a_bIsUtf8=*/false, /*a_bMultiKey=*/true, /*a_bMultiLine=*/false) { Ini.SetSpaces(false); }
   CSimpleIniA Ini;
+  // The comment lines after the file's last section or key: SimpleIni keeps a comment
+  // only with the line that follows it, and there is none.
+  std::string Tail;
 };
+
+namespace {
+
+bool IsBlankOrComment(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  return first == std::string_view::npos || line[first] == ';' || line[first] == '#';
+}
+
+// The lines after the last line that is neither blank nor a comment, when any of them
+// is a comment and a section or key stands before them; a text with no such line is
+// one leading comment, which SimpleIni keeps by itself.
+std::string CommentTail(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return {};
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  std::size_t first_tail = lines.size();
+  while (first_tail > 0 && IsBlankOrComment(lines[first_tail - 1])) --first_tail;
+  if (first_tail == 0) return {};
+  while (first_tail < lines.size() && lines[first_tail].find_first_not_of(" \t") == std::string_view::npos)
+    ++first_tail;
+  std::size_t last_tail = lines.size();
+  while (last_tail > first_tail && lines[last_tail - 1].find_first_not_of(" \t") == std::string_view::npos)
+    --last_tail;
+  std::string tail;
+  for (std::size_t i = first_tail; i < last_tail; ++i) tail.append(lines[i]).append("\n");
+  return tail;
+}
+
+}  // namespace
 
 TIniDocument::TIniDocument() : Impl(std::make_unique<TImpl>()) {}
 TIniDocument::~TIniDocument() = default;
@@ -28,14 +64,20 @@ bool TIniDocument::Parse(std::string_view text, std::string& error) {
   if (Impl->Ini.LoadData(text.data(), text.size()) < 0) {
     error = "the text can't be read as an ini file";
     Impl->Ini.Reset();
+    Impl->Tail.clear();
     return false;
   }
+  Impl->Tail = CommentTail(text);
   return true;
 }
 
 std::string TIniDocument::Text() const {
   std::string text;
   Impl->Ini.Save(text);
+  if (!Impl->Tail.empty()) {
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += '\n' + Impl->Tail;
+  }
   return text;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include "core/engine/available_steps.h"
@@ -186,6 +188,33 @@ TEST(CalculationSteps, CalcStack) {
     for (int i = 0; i < run.Program.ValueStack.Count; ++i) after.push_back(run.Program.ValueStack.Items[i]);
     EXPECT_EQ(after, c.After) << c.Formula;
     EXPECT_EQ(run.Context.Condition, c.Condition) << c.Formula;
+  }
+}
+
+// Counts that are no integer: NaN rotates nothing; a huge or infinite one rotates the
+// whole stack, as any count beyond its depth does.
+TEST(CalculationSteps, RotateCountsBeyondTheIntegers) {
+  struct Case {
+    double Count;
+    std::vector<double> After;  // bottom first
+    double Result;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {std::nan(""), {4, 3, 2, 1}, 0},
+      {inf, {1, 4, 3, 2}, 2},
+      {1e300, {1, 4, 3, 2}, 2},
+      {-inf, {3, 2, 1, 4}, 4},
+      {-1e300, {3, 2, 1, 4}, 4},
+  };
+  for (const Case& c : cases) {
+    TProgramRunner runner("  CalcStack: s Rotate 1\n");
+    TStepRun run(runner);
+    for (const double v : {4, 3, 2, 1}) run.Program.PushValue(v);
+    EXPECT_EQ(run.Program.PickValue(c.Count), c.Result) << c.Count;
+    const std::vector<double> after(run.Program.ValueStack.Items.begin(),
+                                    run.Program.ValueStack.Items.begin() + run.Program.ValueStack.Count);
+    EXPECT_EQ(after, c.After) << c.Count;
   }
 }
 

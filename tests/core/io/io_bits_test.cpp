@@ -65,7 +65,8 @@ TEST_F(IoBits, FindingBits) {
   };
   for (const Case& c :
        {Case{"Pump", 1}, Case{"1 Pump=iO", 1}, Case{"7 Pump", 1}, Case{"5", 5}, Case{"9", 9}, Case{"9 Nothing", 9},
-        Case{"Guard", 3}, Case{"guard", -1}, Case{"Nothing", -1}, Case{"48", -1}, Case{"", -1}}) {
+        Case{"Guard", 3}, Case{"guard", -1}, Case{"Nothing", -1}, Case{"48", -1}, Case{"", -1},
+        Case{"$A", -1}, Case{"$1", -1}}) {
     EXPECT_EQ(loaded.IndexOfName(c.Text, true), c.Found) << c.Text;
     EXPECT_EQ(loaded.IndexOfName(c.Text, false), c.Found < 0 ? 0 : c.Found) << c.Text;
   }

@@ -75,6 +75,36 @@ TEST(RegistryRoot, FirstElementNamesTheRoot) {
   }
 }
 
+// A user's notes stay where they were through every write: before the first section,
+// between keys, and after the last key of the file.
+TEST(IniDocument, CommentsSurviveWrites) {
+  const std::string file =
+      "; before the first section\n[Pos]\nA=1\n; between keys\nB=2\n\n; at the end\n;   and its second line\n";
+  TIniDocument ini;
+  std::string error;
+  ASSERT_TRUE(ini.Parse(file, error));
+  ini.WriteValue("Pos", "A", "5");
+  ini.WriteValue("Pos", "C", "3");
+  std::string text = ini.Text();
+  for (int round = 0; round < 2; ++round) {
+    const std::size_t before = text.find("; before the first section");
+    const std::size_t between = text.find("; between keys");
+    const std::size_t end = text.find("; at the end\n;   and its second line\n");
+    ASSERT_NE(before, std::string::npos) << text;
+    ASSERT_NE(between, std::string::npos) << text;
+    ASSERT_NE(end, std::string::npos) << text;
+    EXPECT_LT(before, text.find("[Pos]"));
+    EXPECT_LT(text.find("A=5"), between);
+    EXPECT_LT(between, text.find("B=2"));
+    EXPECT_LT(text.find("C=3"), end);
+    EXPECT_EQ(text.find("; at the end"), text.rfind("; at the end")) << "written once";
+    TIniDocument again;
+    ASSERT_TRUE(again.Parse(text, error));
+    again.WriteValue("Pos", "D", "4");
+    text = again.Text();
+  }
+}
+
 TEST(IniDocument, CaseInsensitiveAndKeepsComments) {
   TIniDocument ini;
   std::string error;
