@@ -1,11 +1,15 @@
 // The program runtime against the plainest way of doing the same work, in one run:
 //   B1 step speed: a counting loop as a logic program, in Lua 5.4 and in plain C++,
 //      per loop iteration; the program in a 1000-line and a 100 000-line file.
-//   B3 wake latency: Pause until the program's thread holds, and Continue until its
-//      next step, against a bare condition-variable hand-over (medians).
+//   B3 wake latency: Pause until the pausing thread sees the program's thread hold,
+//      and Continue until the program's next step, against a bare condition-variable
+//      hand-over measured the same two ways (medians).
 //   B5 idle cost: 50 programs waiting on false conditions at a 10 ms interval,
 //      against 50 bare threads doing 10 ms timed waits (CPU time).
 //   Shutdown of 200 running and waiting programs.
+//   Busy programs (each a bare "Repeat") started and then stopped, by their count.
+//   The edit guard taken with 200 programs running flat out and 100 waiting, against
+//   one plain std::shared_mutex exclusive lock with no readers (median and p99).
 //   build/bench/runtime_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
@@ -17,11 +21,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/engine/all_steps.h"
+#include "core/engine/lines_edit.h"
 #include "core/engine/step_program.h"
 #include "core/station/command_table.h"
 
@@ -40,9 +46,7 @@ std::shared_ptr<TAllSteps> LoadPrograms(const std::string& text) {
   return steps;
 }
 
-TStepProgram& ProgramAt(TAllSteps& steps, const std::string& name) {
-  return dynamic_cast<TStepProgram&>(*steps.Line(steps.IndexOfId(name)).Step);
-}
+TStepProgram& ProgramAt(TAllSteps& steps, const std::string& name) { return *steps.FindProgram(name); }
 
 bool WaitFor(const std::function<bool()>& condition) {
   const auto deadline = TClock::now() + 60s;
@@ -188,6 +192,7 @@ void BM_BareHandOver(benchmark::State& state) {
     }
   });
   std::vector<double> samples;
+  std::vector<double> seen_samples;
   for (auto _ : state) {
     for (int n = 0; n < 2 * kHandOvers; ++n) {
       std::this_thread::sleep_for(200us);
@@ -200,6 +205,7 @@ void BM_BareHandOver(benchmark::State& state) {
       changed.notify_one();
       while (woke.load() == 0) {
       }
+      seen_samples.push_back(Since(start));
       samples.push_back(
           std::chrono::duration<double, std::micro>(TClock::duration(woke.load()) - start.time_since_epoch()).count());
     }
@@ -210,7 +216,10 @@ void BM_BareHandOver(benchmark::State& state) {
   }
   changed.notify_one();
   waiter.join();
+  // When the waiter ran (to compare with Continue, stamped by the program's thread), and
+  // when the one who asked saw it (to compare with Pause, seen by the pausing thread).
   state.counters["handover_us"] = MedianMicroseconds(samples);
+  state.counters["handover_seen_us"] = MedianMicroseconds(seen_samples);
 }
 BENCHMARK(BM_BareHandOver)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -276,14 +285,98 @@ void BM_Shutdown(benchmark::State& state) {
     }
     text += "  Double: never?=0\n  Double: busy?=0\n";
     auto steps = LoadPrograms(text);
-    for (int i = 0; i < steps->Count(); ++i)
-      if (auto* program = dynamic_cast<TStepProgram*>(steps->Line(i).Step.get())) program->StartAndRun();
+    steps->ForEachProgram([](TStepProgram& program) { program.StartAndRun(); });
     std::this_thread::sleep_for(200ms);
     state.ResumeTiming();
     steps->TerminateAll();
   }
 }
 BENCHMARK(BM_Shutdown)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Busy programs started as the editor starts them, run 100 ms, and ended as the editor
+// ends them; the time of the start and of the end, by the number of programs.
+void BM_BusyProgramsStartAndStop(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "Program: Busy" + std::to_string(i) + ", 0\n  Repeat:\n";
+  double start_ms = 0;
+  double stop_ms = 0;
+  for (auto _ : state) {
+    auto steps = LoadPrograms(text);
+    auto start = TClock::now();
+    steps->RestartAll();
+    start_ms += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+    std::this_thread::sleep_for(100ms);
+    start = TClock::now();
+    steps->TerminateAll();
+    stop_ms += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+  }
+  state.counters["start_ms"] = start_ms / static_cast<double>(state.iterations());
+  state.counters["stop_ms"] = stop_ms / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BusyProgramsStartAndStop)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+double Percentile(std::vector<double>& samples, double fraction) {
+  std::sort(samples.begin(), samples.end());
+  return samples[static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1))];
+}
+
+constexpr int kGuards = 400;
+
+void BM_EditGuard(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) {
+    const std::string n = std::to_string(i);
+    text += "Program: R" + n + " start T" + n + ", 10\nLabel: T" + n + "\n  Calc: p busy? + 1\n  Goto: T" + n + "\n";
+  }
+  for (int i = 0; i < 100; ++i) {
+    const std::string n = std::to_string(i);
+    text += "Program: W" + n + " start C" + n + ", 10\n  ParamCond: C" + n + "=p never? = 1\n";
+  }
+  text += "  Double: never?=0\n  Double: busy?=0\n";
+  auto steps = LoadPrograms(text);
+  steps->RestartAll();
+  std::this_thread::sleep_for(200ms);
+  std::vector<double> samples;
+  for (auto _ : state) {
+    for (int n = 0; n < kGuards; ++n) {
+      const auto start = TClock::now();
+      {
+        TLinesEdit edit(*steps);
+        samples.push_back(Since(start));
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+  state.counters["median_us"] = Percentile(samples, 0.5);
+  state.counters["p99_us"] = Percentile(samples, 0.99);
+  steps->TerminateAll();
+}
+BENCHMARK(BM_EditGuard)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareExclusiveLock(benchmark::State& state) {
+  std::shared_mutex mutex;
+  std::vector<double> samples;
+  for (auto _ : state) {
+    for (int n = 0; n < kGuards; ++n) {
+      const auto start = TClock::now();
+      {
+        std::unique_lock lock(mutex);
+        samples.push_back(Since(start));
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+  state.counters["median_us"] = Percentile(samples, 0.5);
+  state.counters["p99_us"] = Percentile(samples, 0.99);
+}
+BENCHMARK(BM_BareExclusiveLock)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

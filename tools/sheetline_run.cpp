@@ -169,10 +169,6 @@ std::vector<std::shared_ptr<TMessageReceiver>> ReceiveStationMessages(TOutput& o
   return receivers;
 }
 
-TStepProgram* FindProgram(TAllSteps& steps, const std::string& name) {
-  return dynamic_cast<TStepProgram*>(StepAt(steps, steps.IndexOfId(name)));
-}
-
 void WriteList(const TAllSteps& steps) {
   std::string out;
   for (int i = 0; i < steps.Count(); ++i) {
@@ -218,7 +214,7 @@ int Run(const TOptions& options, bool own_card, const std::shared_ptr<TAllSteps>
   }
   std::vector<TStepProgram*> starts;
   for (const std::string& name : options.Starts) {
-    TStepProgram* program = FindProgram(*steps, name);
+    TStepProgram* program = steps->FindProgram(name);
     if (!program) {
       std::cerr << "sheetline-run: no program named '" << name << "' in " << options.File << "\n";
       return kUsageError;
@@ -235,8 +231,7 @@ int Run(const TOptions& options, bool own_card, const std::shared_ptr<TAllSteps>
   SetStepOutputObserver([&output](int bit, bool on) {
     output.Line("out\t" + std::to_string(output.Ms()) + "\t" + std::to_string(bit) + "\t" + (on ? "1" : "0"));
   });
-  for (int i = 0; i < steps->Count(); ++i)
-    if (auto* program = dynamic_cast<TStepProgram*>(steps->Line(i).Step.get())) program->RestartAfterEdit();
+  steps->RestartAll();
   for (TStepProgram* program : starts) program->StartAndRun();
 
   std::atomic<bool> ended{false};

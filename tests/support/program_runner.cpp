@@ -17,7 +17,7 @@ TProgramRunner::TProgramRunner(std::string_view text) : Steps(std::make_shared<T
 TProgramRunner::~TProgramRunner() { Steps->TerminateAll(); }
 
 TStepProgram& TProgramRunner::Program(const std::string& name) {
-  auto* program = dynamic_cast<TStepProgram*>(StepAt(*Steps, Steps->IndexOfId(name)));
+  TStepProgram* program = Steps->FindProgram(name);
   if (!program) throw std::runtime_error("no program " + name);
   return *program;
 }
@@ -28,10 +28,7 @@ TStepBasic& TProgramRunner::Step(const std::string& id) {
   return *step;
 }
 
-void TProgramRunner::RestartAll() {
-  for (int i = 0; i < Steps->Count(); ++i)
-    if (auto* program = dynamic_cast<TStepProgram*>(Steps->Line(i).Step.get())) program->RestartAfterEdit();
-}
+void TProgramRunner::RestartAll() { Steps->RestartAll(); }
 
 bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds time) {
   const auto deadline = std::chrono::steady_clock::now() + time;

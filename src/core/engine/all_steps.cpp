@@ -1,20 +1,48 @@
 #include "core/engine/all_steps.h"
 
 #include <mutex>
+#include <stdexcept>
 
 #include "core/engine/comment_steps.h"
+#include "core/engine/lines_edit.h"
+#include "core/engine/run_state.h"
 #include "core/engine/step_program.h"
 
 namespace sheetline {
 
-TAllSteps::TAllSteps() { AppendEndMarker(); }
+TAllSteps::TAllSteps() {
+  LinesLock.OnWriterWaiting = [this] {
+    std::lock_guard lock(StepWaitsMutex);
+    for (TRunState* state : StepWaits) state->LeaveForEditor();
+  };
+  AppendEndMarker();
+}
+
+TAllSteps::TWaitingInStep::TWaitingInStep(TAllSteps& steps, TRunState& state) : Steps(steps), State(state) {
+  std::lock_guard lock(Steps.StepWaitsMutex);
+  Steps.StepWaits.push_back(&State);
+}
+
+TAllSteps::TWaitingInStep::~TWaitingInStep() {
+  std::lock_guard lock(Steps.StepWaitsMutex);
+  std::erase(Steps.StepWaits, &State);
+}
 
 TAllSteps::~TAllSteps() { TerminateAll(); }
 
-template <class TAction>
-void TAllSteps::ForEachProgram(TAction action) {
+TStepProgram* ProgramOf(TStepBasic* step) { return dynamic_cast<TStepProgram*>(step); }
+
+TStepProgram* TAllSteps::FindProgram(std::string_view name) {
   for (const auto& line : Lines)
-    if (auto* program = dynamic_cast<TStepProgram*>(line->Step.get())) action(*program);
+    if (TStepProgram* program = ProgramOf(line->Step.get()); program && program->Id == name) return program;
+  return nullptr;
+}
+
+void TAllSteps::RestartAll() {
+  // With the lines held, the threads made here wait instead of running: a start of
+  // many busy programs then costs each start the same, not more as more programs run.
+  std::unique_lock lines(LinesLock);
+  ForEachProgram([](TStepProgram& program) { program.RestartAfterEdit(); });
 }
 
 void TAllSteps::StartAll() {
@@ -31,6 +59,8 @@ void TAllSteps::PauseAll() {
 
 void TAllSteps::TerminateAll() {
   if (!ThreadsStarted) return;
+  if (TLinesEdit::HeldByThisThread())
+    throw std::logic_error("program threads are ended while the lines are held for an edit");
   // Every thread is told first, so that they all end together rather than one by one.
   ForEachProgram([](TStepProgram& program) { program.AskThreadToEnd(); });
   ForEachProgram([](TStepProgram& program) { program.KillThread(); });
@@ -88,12 +118,13 @@ TOneProgStep& TAllSteps::InsertLine(int index, int command_index) {
   return inserted;
 }
 
-bool TAllSteps::DeleteLine(int index) {
+std::unique_ptr<TOneProgStep> TAllSteps::DeleteLine(int index) {
   // The end marker stays: saving leaves out the last line, whatever it is.
-  if (index < 0 || index >= Count() - 1) return false;
+  if (index < 0 || index >= Count() - 1) return nullptr;
+  std::unique_ptr<TOneProgStep> deleted = std::move(Lines[static_cast<std::size_t>(index)]);
   Lines.erase(Lines.begin() + index);
   Renumber();
-  return true;
+  return deleted;
 }
 
 void TAllSteps::Renumber() {
@@ -114,17 +145,19 @@ int TAllSteps::FindId(std::string_view name, bool include_comments) const {
   return -1;
 }
 
-bool DeleteLine(TAllSteps& steps, int index) { return steps.DeleteLine(index); }
+bool DeleteLine(TAllSteps& steps, int index) { return TLinesEdit(steps).DeleteLine(index); }
 
 void ShowLineInEditor(TAllSteps& steps, int index) {
   if (steps.Form) steps.Form->SelectLine(index);
 }
 
+bool IsParameter(const TStepBasic& step) { return step.Id.find('?') != std::string::npos; }
+
 std::vector<std::string> FillParamCombo(const TAllSteps& steps) {
   std::vector<std::string> ids;
   for (int i = 0; i < steps.Count(); ++i) {
     const TStepBasic* step = steps.Line(i).Step.get();
-    if (step && step->Id.find('?') != std::string::npos) ids.push_back(step->Id);
+    if (step && IsParameter(*step)) ids.push_back(step->Id);
   }
   return ids;
 }

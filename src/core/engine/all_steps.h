@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@
 namespace sheetline {
 
 class TStepProgram;
+class TRunState;
+
+// The program a step is, when it is a "Program" line's.
+TStepProgram* ProgramOf(TStepBasic* step);
 
 // Who owns the list in the station: the program editor.
 class TStepsOwner {
@@ -35,22 +40,29 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   virtual ~TAllSteps();
 
   int Count() const { return static_cast<int>(Lines.size()); }
+  // A line to read or to run; lines are changed through a TLinesEdit only.
   TOneProgStep& Line(int index) { return *Lines[static_cast<std::size_t>(index)]; }
   const TOneProgStep& Line(int index) const { return *Lines[static_cast<std::size_t>(index)]; }
-  // Inserts a line of that command before `index` (before the end marker at most) and renumbers.
-  TOneProgStep& InsertLine(int index, int command_index);
-  // False, and nothing changes, for an index outside the list and for the end marker.
-  bool DeleteLine(int index);
 
   // The first step with exactly that Id; comments are never jump targets.
   virtual int IndexOfId(std::string_view name) const { return FindId(name, false); }
   virtual void StartAll();
   virtual void StopAll();
   virtual void PauseAll();
+  // Ends every program thread. Never while holding a TLinesEdit: it waits for threads
+  // that may be waiting for the lines (a std::logic_error says so).
   virtual void TerminateAll();
+  // Starts every program afresh, as the editor does when it lets the lines go.
+  void RestartAll();
   virtual void Renumber();
   int FindId(std::string_view name, bool include_comments) const;
   void SetModified();
+
+  // The program of that name (its "Program" line's Id), or none.
+  TStepProgram* FindProgram(std::string_view name);
+  // Every "Program" line's program, in list order.
+  template <class TAction>
+  void ForEachProgram(TAction action);
 
   // Whether a program thread has been started since the lines were read.
   bool ProgramsStarted() const { return ThreadsStarted.load(); }
@@ -68,8 +80,22 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   void LinesChanged();
 
   // Program threads hold it shared while they run steps; whoever adds, removes or
-  // replaces lines holds it exclusively, with every program paused.
+  // replaces lines holds it exclusively (TLinesEdit).
   mutable TLinesLock LinesLock;
+
+  // A program thread waiting inside a step, for the time of the wait: a writer that
+  // waits for the lines asks it to let go.
+  class TWaitingInStep {
+   public:
+    TWaitingInStep(TAllSteps& steps, TRunState& state);
+    ~TWaitingInStep();
+    TWaitingInStep(const TWaitingInStep&) = delete;
+    TWaitingInStep& operator=(const TWaitingInStep&) = delete;
+
+   private:
+    TAllSteps& Steps;
+    TRunState& State;
+  };
 
   // Replaces the list by the file's lines. False when the file could not be read; the
   // user has been told why, and the list holds only the end marker.
@@ -91,13 +117,19 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   std::function<void(const TStepProgram& program, int position)> OnStep;
 
  private:
-  template <class TAction>
-  void ForEachProgram(TAction action);
+  friend class TLinesEdit;
 
+  // Inserts a line of that command before `index` (before the end marker at most) and renumbers.
+  TOneProgStep& InsertLine(int index, int command_index);
+  // The line taken out, or none for an index outside the list and for the end marker.
+  std::unique_ptr<TOneProgStep> DeleteLine(int index);
+  // Gives the lines up; lines that a thread which would not end may still run are kept.
   void Clear();
   void AppendEndMarker();
 
   std::vector<std::unique_ptr<TOneProgStep>> Lines;
+  std::mutex StepWaitsMutex;
+  std::vector<TRunState*> StepWaits;
   std::atomic<bool> Halted{false};
   std::atomic<bool> ThreadsStarted{false};
   std::atomic<std::uint64_t> StructureVersion{0};
@@ -111,6 +143,7 @@ inline TStepBasic* StepAt(TAllSteps& steps, int index) {
 inline const TStepBasic* StepAt(const TAllSteps& steps, int index) {
   return (index < 0 || index >= steps.Count()) ? nullptr : steps.Line(index).Step.get();
 }
+// Deletes the line through a TLinesEdit of its own.
 bool DeleteLine(TAllSteps& steps, int index);
 // Asks the owning editor to select the line.
 void ShowLineInEditor(TAllSteps& steps, int index);
@@ -126,7 +159,15 @@ std::vector<std::string> FillIdCombo(const TAllSteps& steps, const std::vector<s
   return items;
 }
 
-// Every Id that names a program parameter (holds "?"), in list order.
+// A program parameter is any step whose Id holds "?".
+bool IsParameter(const TStepBasic& step);
+// Every Id that names a program parameter, in list order.
 std::vector<std::string> FillParamCombo(const TAllSteps& steps);
+
+template <class TAction>
+void TAllSteps::ForEachProgram(TAction action) {
+  for (const auto& line : Lines)
+    if (auto* program = ProgramOf(line->Step.get())) action(*program);
+}
 
 }  // namespace sheetline

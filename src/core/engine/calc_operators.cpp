@@ -6,32 +6,51 @@
 namespace sheetline {
 namespace {
 
-enum TCalcOp { kAdd, kSubtract, kMultiply, kDivide, kAssign, kPush, kPop };
-
-using TArithmetic = double (*)(double current, double operand);
-using TComparison = bool (*)(double difference);
-
-constexpr TArithmetic kArithmetic[] = {
-    [](double c, double x) { return c + x; }, [](double c, double x) { return c - x; },
-    [](double c, double x) { return c * x; }, [](double c, double x) { return x == 0 ? 0 : c / x; },
-    [](double, double x) { return x; },
+// Push and Pop move values between the parameter and the stack: no arithmetic.
+struct TCalcOperator {
+  const char* Text;
+  double (*Apply)(double current, double operand);
+};
+constexpr int kPush = 5;
+constexpr int kPop = 6;
+constexpr TCalcOperator kCalcOperators[] = {
+    {"+", [](double c, double x) { return c + x; }},
+    {"-", [](double c, double x) { return c - x; }},
+    {"*", [](double c, double x) { return c * x; }},
+    {"/", [](double c, double x) { return x == 0 ? 0 : c / x; }},
+    {"=", [](double, double x) { return x; }},
+    {"Push", nullptr},
+    {"Pop", nullptr},
 };
 
-constexpr TComparison kComparisons[] = {
-    [](double d) { return d < 0; },  [](double d) { return d <= 0; }, [](double d) { return d == 0; },
-    [](double d) { return d != 0; }, [](double d) { return d >= 0; }, [](double d) { return d > 0; },
+// Each compares the difference value - operand with 0.
+struct TCompareOperator {
+  const char* Text;
+  bool (*Holds)(double difference);
 };
+constexpr TCompareOperator kCompareOperators[] = {
+    {"<", [](double d) { return d < 0; }},   {"<=", [](double d) { return d <= 0; }},
+    {"=", [](double d) { return d == 0; }},  {"!=", [](double d) { return d != 0; }},
+    {">=", [](double d) { return d >= 0; }}, {">", [](double d) { return d > 0; }},
+};
+
+template <class TEntry, std::size_t N>
+std::vector<std::string> TextsOf(const TEntry (&table)[N]) {
+  std::vector<std::string> texts;
+  for (const TEntry& entry : table) texts.emplace_back(entry.Text);
+  return texts;
+}
 
 }  // namespace
 
 const std::vector<std::string>& CalcOperators() {
-  static const std::vector<std::string> table{"+", "-", "*", "/", "=", "Push", "Pop"};
-  return table;
+  static const std::vector<std::string> texts = TextsOf(kCalcOperators);
+  return texts;
 }
 
 const std::vector<std::string>& CompareOperators() {
-  static const std::vector<std::string> table{"<", "<=", "=", "!=", ">=", ">"};
-  return table;
+  static const std::vector<std::string> texts = TextsOf(kCompareOperators);
+  return texts;
 }
 
 bool CalcTakesOperand(int op_index) { return op_index != kPush && op_index != kPop; }
@@ -42,10 +61,10 @@ TCalcResult Calculate(int op_index, double current, double operand, TStepProgram
     return {0, false};
   }
   if (op_index == kPop) return {program ? program->PopValue() : 0, true};
-  return {kArithmetic[op_index](current, operand), true};
+  return {kCalcOperators[op_index].Apply(current, operand), true};
 }
 
-bool Compare(int op_index, double value, double operand) { return kComparisons[op_index](value - operand); }
+bool Compare(int op_index, double value, double operand) { return kCompareOperators[op_index].Holds(value - operand); }
 
 std::vector<std::string_view> FormulaFields(std::string_view text) {
   std::vector<std::string_view> fields;

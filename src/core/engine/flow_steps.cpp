@@ -1,9 +1,12 @@
 #include "core/engine/flow_steps.h"
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 
 #include "core/engine/all_steps.h"
+#include "core/engine/run_state.h"
 #include "core/engine/step_program.h"
 #include "core/platform/services.h"
 #include "core/util/number_text.h"
@@ -24,6 +27,21 @@ int RelativePosition(int from, double offset) {
   if (position < 0) return -2;
   return position > INT_MAX ? INT_MAX : static_cast<int>(position);
 }
+
+// The targets that are program commands, and what each does to the program; an Id
+// of the list comes first, so a step named "Pause" turns a "Pause" into a jump.
+struct TProgramCommand {
+  const char* Target;
+  void (*Act)(TStepProgram& program);
+  // On the executing program it is a return instead (a restart when no call waits).
+  bool RepeatsItself;
+};
+constexpr TProgramCommand kProgramCommands[] = {
+    {"Pause", [](TStepProgram& program) { program.Pause(); }, false},
+    {"Repeat", [](TStepProgram& program) { program.Start(); }, true},
+    {"Run", [](TStepProgram& program) { program.Resume(); }, false},
+    {"Start", [](TStepProgram& program) { program.StartAndRun(); }, false},
+};
 
 }  // namespace
 
@@ -81,15 +99,13 @@ int TStepGoto::Execute(TStepValue& context) {
   if (position >= 0) {
     if (same) return position;
     program->JumpTo(position);
-  } else if (SameTextIgnoringCase(jump.Target, "Pause")) {
-    program->Pause();
-  } else if (SameTextIgnoringCase(jump.Target, "Repeat")) {
-    if (same) return -1;
-    program->Start();
-  } else if (SameTextIgnoringCase(jump.Target, "Run")) {
-    program->Resume();
-  } else if (SameTextIgnoringCase(jump.Target, "Start")) {
-    program->StartAndRun();
+    return NextIndex();
+  }
+  for (const TProgramCommand& command : kProgramCommands) {
+    if (!SameTextIgnoringCase(jump.Target, command.Target)) continue;
+    if (same && command.RepeatsItself) return -1;
+    command.Act(*program);
+    break;
   }
   return NextIndex();
 }
@@ -108,11 +124,29 @@ int TStepCall::Execute(TStepValue& context) {
   return TStepGoto::Execute(context);
 }
 
+void TStepWait::Prepare(TStepValue& context) {
+  TStepDouble::Prepare(context);
+  context.WaitUntil.reset();
+}
+
 int TStepWait::Execute(TStepValue& context) {
   // Milliseconds, truncated; a negative time waits until the program is woken.
   const double ms = std::trunc(context.Value * 1000);
-  const int wait = std::isnan(ms) ? 0 : ms < 0 ? -1 : ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
-  context.Condition = context.Program ? context.Program->WaitMs(wait) : true;
+  int wait = std::isnan(ms) ? 0 : ms < 0 ? -1 : ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+  if (!context.Program) {
+    context.Condition = true;
+    return NextIndex();
+  }
+  using TClock = std::chrono::steady_clock;
+  if (wait > 0) {
+    if (!context.WaitUntil) context.WaitUntil = TClock::now() + std::chrono::milliseconds(wait);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*context.WaitUntil - TClock::now()).count();
+    wait = static_cast<int>(std::max<decltype(left)>(left, 1));
+  }
+  const TWaitEnd end = context.Program->WaitInStep(wait);
+  if (end == TWaitEnd::LeftToEditor) return Index;
+  context.WaitUntil.reset();
+  context.Condition = end == TWaitEnd::Done;
   return NextIndex();
 }
 

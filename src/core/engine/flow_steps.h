@@ -126,6 +126,7 @@ class TStepWait : public TStepDouble {
   std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepWait>(); }
   std::string GetKeyword() const override { return "Wait"; }
   std::string GetExplanation() const override { return "Waits choosen amount of seconds!"; }
+  void Prepare(TStepValue& context) override;
   int Execute(TStepValue& context) override;
   int GetDecimals() const override { return 3; }
 };

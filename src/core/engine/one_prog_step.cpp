@@ -17,25 +17,26 @@ bool IsComment(const TStepBasic* step) { return dynamic_cast<const TStepComment*
 // A new line is not yet in its list: its list learns of it when the line is added.
 TOneProgStep::TOneProgStep(int command_index, TAllSteps* steps) : Steps(steps) { ReplaceStep(command_index); }
 
-void TOneProgStep::SetCommand(int command_index) {
-  if (IsEnd()) return;
-  if (command_index == CommandIndex && !IsComment(Step.get())) return;
-  ReplaceStep(command_index);
+std::unique_ptr<TStepBasic> TOneProgStep::SetCommand(int command_index) {
+  if (IsEnd()) return nullptr;
+  if (command_index == CommandIndex && !IsComment(Step.get())) return nullptr;
+  std::unique_ptr<TStepBasic> replaced = ReplaceStep(command_index);
   if (Steps) Steps->LinesChanged();
+  return replaced;
 }
 
-void TOneProgStep::ReplaceStep(int command_index) {
+std::unique_ptr<TStepBasic> TOneProgStep::ReplaceStep(int command_index) {
   std::string old_keyword;
   const bool was_comment = IsComment(Step.get());
-  if (Step) {
-    ParamCache = Step->GetParams();
-    old_keyword = Step->GetKeyword();
-    Step.reset();
+  std::unique_ptr<TStepBasic> replaced = std::move(Step);
+  if (replaced) {
+    ParamCache = replaced->GetParams();
+    old_keyword = replaced->GetKeyword();
   }
   CommandIndex = command_index;
   const TStepBasic* prototype =
       command_index == kEndMarker ? &EndMarkerPrototype() : AvailableSteps().At(command_index);
-  if (!prototype) return;
+  if (!prototype) return replaced;
   if (IsComment(prototype)) {
     if (was_comment)
       prototype = RestoreCommand();
@@ -47,6 +48,7 @@ void TOneProgStep::ReplaceStep(int command_index) {
   Step->Line = this;
   Step->Steps = Steps;
   Step->Index = Index;
+  return replaced;
 }
 
 // A comment text "Keyword::parameters" whose keyword is a command becomes that

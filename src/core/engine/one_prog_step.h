@@ -15,11 +15,6 @@ class TOneProgStep {
   // command_index: a registry position, or kEndMarker.
   TOneProgStep(int command_index, TAllSteps* steps);
 
-  // Replaces the step by one of another command. The parameter text is carried over;
-  // commenting a command out keeps it as "Keyword::parameters", and choosing a
-  // comment command again on such a line brings the command back.
-  void SetCommand(int command_index);
-  bool Edit();
   bool IsEnd() const { return CommandIndex == kEndMarker; }
   std::string GetKeyword() const;
   std::string GetText() const;
@@ -33,7 +28,15 @@ class TOneProgStep {
   std::string ParamCache;
 
  private:
-  void ReplaceStep(int command_index);
+  friend class TLinesEdit;
+
+  // Replaces the step by one of another command. The parameter text is carried over;
+  // commenting a command out keeps it as "Keyword::parameters", and choosing a
+  // comment command again on such a line brings the command back.
+  // The step it had, when it was replaced.
+  std::unique_ptr<TStepBasic> SetCommand(int command_index);
+  bool Edit();
+  std::unique_ptr<TStepBasic> ReplaceStep(int command_index);
   const TStepBasic* RestoreCommand();
 };
 

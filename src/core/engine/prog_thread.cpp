@@ -13,10 +13,14 @@ namespace {
 
 constexpr auto kShutdownWait = std::chrono::milliseconds(1000);
 constexpr int kStepsPerLock = 256;
+// A program that never waits gives up its core now and then: with more busy programs
+// than cores, the others (the GUI thread among them) then come round within
+// milliseconds instead of after a whole time slice of every busy program.
+constexpr int kLocksPerYield = 16;
 
 }  // namespace
 
-TProgThread::TProgThread(TStepProgram& program) : Program(program), Event("Program" + program.Id + "Event") {}
+TProgThread::TProgThread(TStepProgram& program) : Program(program) {}
 
 void TProgThread::Launch() {
   Thread = std::thread([this] { Execute(); });
@@ -26,32 +30,40 @@ TProgThread::~TProgThread() { Shutdown(nullptr); }
 
 void TProgThread::Execute() {
   Id = std::this_thread::get_id();
+  TRunState& state = Program.State;
   int slack_generation = -1;
-  Program.SuspendUntilResumed();
+  Program.Park();
   // The lines stay locked for many steps in a row and are let go before every wait,
   // and now and then so that an editor waiting for them gets in.
   std::shared_lock lines(Program.Steps->LinesLock, std::defer_lock);
   int steps_locked = 0;
-  while (!Terminated) {
+  int locks_taken = 0;
+  while (!state.IsTerminated()) {
     if (!lines.owns_lock()) {
       ApplyProgramTimerSlack(slack_generation);
       lines.lock();
+      // Told to end while waiting for the lines, perhaps because its line was removed.
+      if (state.IsTerminated()) break;
     }
     Program.ApplyRequests();
-    if (Terminated) break;
-    if (Running) Program.ThreadStep();
-    if (Terminated) break;
+    if (state.IsTerminated()) break;
+    if (state.IsRunning()) Program.ThreadStep();
+    if (state.IsTerminated()) break;
     const bool hold = Program.TakeHold();
     const bool stayed = !hold && Program.CurrentIndex.load() == Program.LastIndex.load();
     if (hold || stayed || ++steps_locked == kStepsPerLock) {
       lines.unlock();
+      if (steps_locked == kStepsPerLock && ++locks_taken == kLocksPerYield) {
+        std::this_thread::yield();
+        locks_taken = 0;
+      }
       steps_locked = 0;
     }
     if (hold) {
-      Program.SuspendUntilResumed();
+      Program.Park();
     } else if (stayed) {
       Program.WaitMs(static_cast<int>(std::lround(Program.Interval.load())));
-      if (!Running) Program.SuspendUntilResumed();
+      if (!state.IsRunning()) Program.Park();
     }
   }
   if (lines.owns_lock()) lines.unlock();
@@ -71,34 +83,13 @@ void TProgThread::End() {
   last_hold.reset();
 }
 
-void TProgThread::SetRunning(bool running) {
-  {
-    std::lock_guard lock(Program.StateMutex);
-    if (Running == running) return;
-    Running = running;
-  }
-  if (running)
-    Program.Resumed.notify_all();
-  else
-    Event.Set();
-}
-
-void TProgThread::Terminate() {
-  {
-    std::lock_guard lock(Program.StateMutex);
-    Terminated = true;
-  }
-  Program.Resumed.notify_all();
-  Event.Set();
-}
-
 void TProgThread::Shutdown(std::shared_ptr<TAllSteps> keep_alive) {
   if (!Thread.joinable()) return;
   if (IsThisThread()) {
     Thread.detach();
     return;
   }
-  Terminate();
+  Program.State.Terminate();
   std::unique_lock lock(FinishMutex);
   if (!FinishedChanged.wait_for(lock, kShutdownWait, [&] { return Finished.load(); }) && keep_alive) {
     KeepAlive = std::move(keep_alive);

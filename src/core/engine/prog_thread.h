@@ -6,16 +6,14 @@
 #include <mutex>
 #include <thread>
 
-#include "core/platform/event.h"
-
 namespace sheetline {
 
 class TStepProgram;
 class TAllSteps;
 
 // The thread of one started program: runs its steps one per cycle, waits the
-// program's interval only when a step kept it on its line, and suspends itself while
-// the program is paused.
+// program's interval only when a step kept it on its line, and parks itself while
+// the program is paused. Its state is the program's run state.
 class TProgThread {
  public:
   explicit TProgThread(TStepProgram& program);
@@ -23,36 +21,24 @@ class TProgThread {
   TProgThread& operator=(const TProgThread&) = delete;
   ~TProgThread();
 
-  // Starts the thread, which first waits to be set running. Called once the program
+  // Starts the thread, which parks until the program runs. Called once the program
   // holds this object, since the thread reaches it through the program.
   void Launch();
-  void SetRunning(bool running);
-  // Tells the thread to end and wakes it from any wait; returns at once.
-  void Terminate();
   // Ends the thread, waking it from any wait. A thread that does not end within
   // 1000 ms is never killed: it is left to end by itself, and `keep_alive` (the list
   // of steps it may still be running) stays alive until it has. Without a list to
   // keep alive it is waited for until it ends.
   void Shutdown(std::shared_ptr<TAllSteps> keep_alive);
 
-  bool IsRunning() const { return Running.load(); }
-  // True while the thread is parked, paused: nothing of the program moves.
-  bool IsHolding() const { return Holding.load(); }
   bool IsFinished() const { return Finished.load(); }
   bool IsThisThread() const { return std::this_thread::get_id() == Id.load(); }
 
   TStepProgram& Program;
-  TEvent Event;
 
  private:
-  friend class TStepProgram;
-
   void Execute();
   void End();
 
-  std::atomic<bool> Running{false};
-  std::atomic<bool> Holding{false};
-  std::atomic<bool> Terminated{false};
   std::atomic<bool> Finished{false};
   std::mutex FinishMutex;
   std::condition_variable FinishedChanged;

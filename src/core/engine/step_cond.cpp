@@ -1,6 +1,7 @@
 #include "core/engine/step_cond.h"
 
 #include "core/engine/all_steps.h"
+#include "core/engine/run_state.h"
 #include "core/engine/step_program.h"
 
 namespace sheetline {
@@ -13,8 +14,12 @@ void TStepCond::Prepare(TStepValue& context) {
 
 int TStepCond::DecideNext(TStepValue& context) {
   if (WaitUntilTrue && CanWaitInDriver()) {
-    if (context.Program) context.Program->ResetEvent();
-    context.Condition = WaitInDriver(context);
+    const auto wait = [&](int event_fd, int timeout_ms) { return WaitInDriver(context, event_fd, timeout_ms); };
+    const TWaitEnd end =
+        context.Program ? context.Program->WaitInDriver(wait) : (wait(-1, -1) ? TWaitEnd::Done : TWaitEnd::Interrupted);
+    // Left to an editor: the step runs again on the program's next cycle.
+    if (end == TWaitEnd::LeftToEditor) return Index;
+    context.Condition = end == TWaitEnd::Done;
     return NextIndex();
   }
   context.Condition = Test(context);

@@ -19,8 +19,9 @@ class TStepCond : public TStepDouble {
   virtual int DecideNext(TStepValue& context);
   // Conditions on card inputs can be waited for inside the card driver.
   virtual bool CanWaitInDriver() const { return false; }
-  // Blocks until the condition holds or the program's wake-up event is set.
-  virtual bool WaitInDriver(TStepValue&) { return true; }
+  // Blocks until the condition holds (true), or until the event (a descriptor, -1 for
+  // none) is set or `timeout_ms` passed (false; negative: no time-out).
+  virtual bool WaitInDriver(TStepValue&, int /*event_fd*/, int /*timeout_ms*/) { return true; }
 
   // Two programs may stand on the same condition line.
   std::atomic<bool> WaitUntilTrue = true;

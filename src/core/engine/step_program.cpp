@@ -56,35 +56,42 @@ void TStepProgram::SetParams(const std::string& params) {
   Interval = comma == std::string::npos ? 0 : ParseSettingsNumber(text.substr(comma + 1, kLongestIntervalText), 0);
 }
 
-TEvent* TStepProgram::EventHandle() {
-  TProgThread* thread = CurrentThread();
-  return thread ? &thread->Event : nullptr;
-}
+TEvent* TStepProgram::EventHandle() { return CurrentThread() ? State.Event() : nullptr; }
 
-bool TStepProgram::IsRunning() const {
-  const TProgThread* thread = CurrentThread();
-  return thread && thread->IsRunning();
-}
+bool TStepProgram::IsRunning() const { return CurrentThread() && State.IsRunning(); }
 
 bool TStepProgram::ThreadEnded() const {
   const TProgThread* thread = CurrentThread();
   return !thread || thread->IsFinished();
 }
 
-bool TStepProgram::IsHolding() const {
-  const TProgThread* thread = CurrentThread();
-  return thread && thread->IsHolding();
-}
+bool TStepProgram::IsHolding() const { return CurrentThread() && State.IsHolding(); }
 
 bool TStepProgram::OnOwnThread() const {
   const TProgThread* thread = CurrentThread();
   return !thread || thread->IsThisThread();
 }
 
+TProgramSnapshot TStepProgram::Snapshot() const {
+  TProgramSnapshot snapshot;
+  const TProgThread* thread = CurrentThread();
+  snapshot.HasThread = thread != nullptr;
+  snapshot.Finished = thread && thread->IsFinished();
+  snapshot.Running = thread && State.IsRunning();
+  snapshot.Holding = thread && State.IsHolding();
+  snapshot.Stopped = State.IsStopped();
+  snapshot.SingleStepping = State.IsSingleStepping();
+  snapshot.StartedPaused = State.IsStartedPaused();
+  snapshot.CurrentIndex = CurrentIndex.load();
+  snapshot.LastIndex = LastIndex.load();
+  std::lock_guard lock(StacksMutex);
+  snapshot.ReturnStack.assign(ReturnStack.Items.begin(), ReturnStack.Items.begin() + ReturnStack.Count);
+  snapshot.ValueStack.assign(ValueStack.Items.begin(), ValueStack.Items.begin() + ValueStack.Count);
+  return snapshot;
+}
+
 bool TStepProgram::SetPendingJump(int position) {
-  std::lock_guard lock(StateMutex);
-  PendingJump = position;
-  RequestsChanged();
+  State.QueueJump(position);
   return true;
 }
 
@@ -99,11 +106,19 @@ void TStepProgram::MoveTo(int position) {
 bool TStepProgram::GoToStep(int position) {
   if (!HasLine()) return false;
   if (position == -1) {
-    if (ReturnStack.IsEmpty()) {
+    int popped = 0;
+    {
+      std::lock_guard lock(StacksMutex);
+      if (!ReturnStack.IsEmpty())
+        popped = ReturnStack.Pop();
+      else
+        popped = -1;
+    }
+    if (popped == -1) {
       Start();
       return true;
     }
-    position = ReturnStack.Pop();
+    position = popped;
   }
   // A relative jump before the first line, like one beyond the last, leaves the program where it is.
   const bool moved = position >= 0 && position < Steps->Count();
@@ -129,84 +144,49 @@ bool TStepProgram::ThreadStep() {
   LastIndex.store(LastIndex.load(std::memory_order_relaxed) == -2 ? -1 : current, std::memory_order_relaxed);
   // Lines changed under the program since it moved: it waits for its fresh start.
   if (PreparedStructure != Steps->Structure()) {
-    CurrentThread()->SetRunning(false);
+    State.SetRunning(false);
     return true;
   }
   return StepOnce();
 }
 
 bool TStepProgram::ApplyPendingJump() {
-  if (!HasRequests.load(std::memory_order_acquire)) return true;
-  int jump = kNoJump;
-  {
-    std::lock_guard lock(StateMutex);
-    std::swap(jump, PendingJump);
-    RequestsChanged();
-  }
+  const int jump = State.TakeJump();
   if (jump == kNoJump || jump == CurrentIndex) return true;
   GoToStep(jump);
   return false;
 }
 
-bool TStepProgram::HasRequestsLocked() const {
-  return PendingStart || !PendingReturns.empty() || PendingJump != kNoJump;
+void TStepProgram::Apply(TRunState::TRequests& requests) {
+  if (requests.Start) {
+    ClearStacks();
+    LastIndex = -2;
+    MoveTo(requests.Start->Position);
+  }
+  if (!requests.Returns.empty()) {
+    std::lock_guard lock(StacksMutex);
+    for (const int position : requests.Returns) ReturnStack.Push(position);
+  }
+  if (requests.Jump != kNoJump && requests.Jump != CurrentIndex) GoToStep(requests.Jump);
 }
 
 void TStepProgram::ApplyRequests() {
-  if (!HasRequests.load(std::memory_order_acquire)) return;
-  std::optional<TPendingStart> start;
-  std::vector<int> returns;
-  {
-    std::lock_guard lock(StateMutex);
-    start.swap(PendingStart);
-    returns.swap(PendingReturns);
-    RequestsChanged();
-  }
-  if (start) {
-    ReturnStack.Clear();
-    ValueStack.Clear();
-    LastIndex = -2;
-    MoveTo(start->Position);
-  }
-  for (const int position : returns) ReturnStack.Push(position);
-  ApplyPendingJump();
+  if (!State.HasRequests()) return;
+  TRunState::TRequests requests = State.TakeRequests(/*with_jump=*/true);
+  Apply(requests);
 }
 
 bool TStepProgram::TakeHold() {
-  TProgThread& thread = *CurrentThread();
-  if (thread.Running.load() && !SingleStepping.load()) return false;
-  {
-    std::lock_guard lock(StateMutex);
-    if (thread.Running && !SingleStepping) return false;
-    SingleStepping = false;
-    thread.Running = false;
-  }
+  if (!State.TakeHold()) return false;
   ApplyPendingJump();
-  thread.Holding = true;
   return true;
 }
 
-void TStepProgram::SuspendUntilResumed() {
-  TProgThread& thread = *CurrentThread();
-  std::unique_lock lock(StateMutex);
-  for (;;) {
-    if (thread.Terminated || thread.Running) {
-      thread.Holding = false;
-      return;
-    }
-    if (HasRequestsLocked()) {
-      thread.Holding = false;
-      lock.unlock();
-      {
-        std::shared_lock lines(Steps->LinesLock);
-        ApplyRequests();
-      }
-      lock.lock();
-      continue;
-    }
-    thread.Holding = true;
-    Resumed.wait(lock);
-  }
+void TStepProgram::Park() {
+  State.Park([this](TRunState::TRequests& requests) {
+    std::shared_lock lines(Steps->LinesLock);
+    Apply(requests);
+  });
 }
 
 // Where a start puts the program: the step named by StartId, else the program's own
@@ -229,112 +209,82 @@ bool TStepProgram::StartAndRun() {
   return true;
 }
 
+void TStepProgram::ClearStacks() {
+  std::lock_guard lock(StacksMutex);
+  ReturnStack.Clear();
+  ValueStack.Clear();
+}
+
 bool TStepProgram::StartProgram(bool and_run) {
   if (!HasLine()) return false;
-  // A program without a thread is only ever moved under the runtime lock.
-  std::lock_guard runtime(RuntimeLock());
   if (Steps->IsHalted()) {
-    if (OnOwnThread()) {
-      ReturnStack.Clear();
-      ValueStack.Clear();
-    }
+    if (OnOwnThread()) ClearStacks();
     return false;
   }
-  if (!Thread && !Steps->weak_from_this().lock())
-    return false;  // a stuck thread could outlive a list not held by a shared_ptr
   bool started_paused = false;
   const int position = StartPosition(started_paused);
-  if (OnOwnThread()) {
-    // No thread yet, or the program restarting itself: nothing else is moving it.
-    ReturnStack.Clear();
-    ValueStack.Clear();
-    LastIndex = -2;
-    {
-      std::lock_guard lock(StateMutex);
-      PendingJump = kNoJump;
-      PendingReturns.clear();
-      StartedPaused = started_paused;
-      RequestsChanged();
-    }
-    MoveTo(position);
-    if (!Thread) {
+  if (!CurrentThread()) {
+    // Only the making of the thread is serialised: a program that has one is started
+    // without the runtime lock, so that busy programs restarting themselves never
+    // keep a start from the GUI waiting.
+    std::lock_guard runtime(RuntimeLock());
+    if (!CurrentThread()) {
+      // A stuck thread could outlive a list not held by a shared_ptr.
+      if (!Steps->weak_from_this().lock()) return false;
+      ClearStacks();
+      LastIndex = -2;
+      State.StartHere(started_paused, and_run);
+      MoveTo(position);
       Steps->NoteProgramStarted();
+      State.CreateEvent("Program" + Id + "Event");
       Thread = std::make_unique<TProgThread>(*this);
       ThreadHandle.store(Thread.get(), std::memory_order_release);
       Thread->Launch();
+      return true;
     }
+  }
+  if (OnOwnThread()) {
+    // The program restarting itself: nothing else is moving it.
+    ClearStacks();
+    LastIndex = -2;
+    State.StartHere(started_paused, and_run);
+    MoveTo(position);
   } else {
-    Pause();
-    {
-      std::lock_guard lock(StateMutex);
-      PendingJump = kNoJump;
-      PendingReturns.clear();
-      PendingStart = TPendingStart{position};
-      StartedPaused = started_paused;
-      RequestsChanged();
-    }
-    Resumed.notify_all();
+    State.QueueStart(position, started_paused, and_run);
   }
-  if (and_run) {
-    SingleStepping = false;
-    Stopped = false;
-  }
-  Thread->SetRunning(and_run || (!started_paused && !Stopped));
   return true;
 }
 
 void TStepProgram::Pause() {
-  if (TProgThread* thread = CurrentThread()) thread->SetRunning(false);
+  if (CurrentThread()) State.SetRunning(false);
 }
 
 void TStepProgram::Stop() {
-  Stopped = true;
-  Pause();
+  // Without a thread only the flag is kept, for the start that comes.
+  State.Stop();
 }
 
 bool TStepProgram::Resume() {
-  SingleStepping = false;
-  TProgThread* thread = CurrentThread();
-  if (!thread) return false;
-  if (thread->IsRunning()) return true;
-  bool at_paused_start = false;
-  {
-    std::lock_guard lock(StateMutex);
-    const int position = PendingStart ? PendingStart->Position : CurrentIndex.load();
-    at_paused_start = position == Index && StartedPaused;
-  }
-  LastIndex = -2;
-  // Cleared before the thread runs, so that nobody sees a running program as stopped.
-  Stopped = false;
-  if (!at_paused_start) thread->SetRunning(true);
+  if (!CurrentThread()) return false;
+  if (!State.IsRunning()) LastIndex = -2;
+  State.Resume(CurrentIndex.load(), Index);
   return true;
 }
 
 bool TStepProgram::Continue() {
   if (!Resume()) return false;
-  CurrentThread()->SetRunning(true);
+  State.SetRunning(true);
   return true;
 }
 
 bool TStepProgram::SingleStep() {
-  TProgThread* thread = CurrentThread();
-  if (!thread) return true;
-  // Pause and run again in one move, so that the thread cannot take the pause
-  // without the step that follows it.
-  thread->Event.Set();
-  {
-    std::lock_guard lock(StateMutex);
-    SingleStepping = true;
-    thread->Running = true;
-  }
-  Resumed.notify_all();
+  if (CurrentThread()) State.SingleStep();
   return true;
 }
 
 bool TStepProgram::JumpTo(int position) {
-  TProgThread* thread = CurrentThread();
-  if (!thread) return false;
-  thread->SetRunning(false);
+  if (!CurrentThread()) return false;
+  State.SetRunning(false);
   if (!HasLine()) return false;
   SetPendingJump(position);
   Resume();
@@ -373,50 +323,68 @@ bool TStepProgram::KillThread() {
 }
 
 void TStepProgram::AskThreadToEnd() {
-  if (TProgThread* thread = CurrentThread()) thread->Terminate();
+  if (CurrentThread()) State.Terminate();
 }
 
 void TStepProgram::PushReturn(int position) {
-  if (CurrentThread() == nullptr) {
+  if (!CurrentThread()) {
     std::lock_guard runtime(RuntimeLock());
     if (!CurrentThread()) {
+      std::lock_guard lock(StacksMutex);
       ReturnStack.Push(position);
       return;
     }
   }
   if (OnOwnThread()) {
+    std::lock_guard lock(StacksMutex);
     ReturnStack.Push(position);
     return;
   }
-  {
-    std::lock_guard lock(StateMutex);
-    PendingReturns.push_back(position);
-    RequestsChanged();
-  }
-  Resumed.notify_all();
+  State.QueueReturn(position);
+}
+
+void TStepProgram::PushValue(double value) {
+  std::lock_guard lock(StacksMutex);
+  ValueStack.Push(value);
+}
+
+double TStepProgram::PopValue() {
+  std::lock_guard lock(StacksMutex);
+  return ValueStack.Pop();
+}
+
+double TStepProgram::PeekValue() const {
+  std::lock_guard lock(StacksMutex);
+  return ValueStack.Peek(0);
 }
 
 double TStepProgram::PickValue(double n) {
   // NaN counts nothing; a count beyond the stack's depth rotates the whole stack, so a
   // huge or infinite one is cut to a depth no stack reaches before it becomes an integer.
-  if (std::isnan(n)) return ValueStack.Rotate(0);
-  return ValueStack.Rotate(static_cast<int>(std::nearbyint(std::clamp(n, -1e9, 1e9))));
+  const int count = std::isnan(n) ? 0 : static_cast<int>(std::nearbyint(std::clamp(n, -1e9, 1e9)));
+  std::lock_guard lock(StacksMutex);
+  return ValueStack.Rotate(count);
 }
 
 void TStepProgram::ResetEvent() {
-  if (TProgThread* thread = CurrentThread()) thread->Event.Reset();
+  if (CurrentThread()) State.ResetEvent();
 }
 
 bool TStepProgram::WaitMs(int ms) {
-  TProgThread* thread = CurrentThread();
-  if (ms == 0 || !thread) return true;
-  thread->Event.Reset();
-  {
-    // A pause or request that came before the reset must still cut the wait short.
-    std::lock_guard lock(StateMutex);
-    if (!thread->Running || thread->Terminated || HasRequestsLocked()) return false;
-  }
-  return !thread->Event.Wait(ms);
+  if (ms == 0 || !CurrentThread()) return true;
+  return State.WaitMs(ms);
+}
+
+TWaitEnd TStepProgram::WaitInStep(int ms) {
+  if (ms == 0 || !CurrentThread()) return TWaitEnd::Done;
+  const TAllSteps::TWaitingInStep registered(*Steps, State);
+  return State.WaitInStep(ms, [this] { return Steps->LinesLock.WriterWaiting(); });
+}
+
+TWaitEnd TStepProgram::WaitInDriver(const std::function<bool(int event_fd, int timeout_ms)>& wait) {
+  if (!CurrentThread()) return wait(-1, -1) ? TWaitEnd::Done : TWaitEnd::Interrupted;
+  const TAllSteps::TWaitingInStep registered(*Steps, State);
+  return State.WaitInDriver(wait, [this] { return Steps->LinesLock.WriterWaiting(); });
 }
 
 }  // namespace sheetline

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/engine/debugger_view.h"
 #include "core/engine/label_step.h"
+#include "core/engine/program_snapshot.h"
+#include "core/engine/run_state.h"
 #include "core/engine/step_value.h"
 #include "core/engine/value_stacks.h"
 #include "core/platform/event.h"
@@ -22,10 +23,11 @@ class TProgThread;
 // A "Program" line: the program's header in the file and the running program itself.
 // Each started program has one thread, which alone moves the program and runs its
 // steps; what others ask of it (start, jump, push a return position) is handed to
-// that thread and done at the beginning of its next cycle, so it never overlaps a step.
+// that thread through the run state (see run_state.h) and done at the beginning of its
+// next cycle, so it never overlaps a step.
 class TStepProgram : public TStepLabel {
  public:
-  static constexpr int kNoJump = -100;
+  static constexpr int kNoJump = TRunState::kNoJump;
 
   TStepProgram();
   ~TStepProgram() override;
@@ -67,22 +69,30 @@ class TStepProgram : public TStepLabel {
   // The first half of KillThread: the thread is told to end, nobody waits for it.
   void AskThreadToEnd();
   void PushReturn(int position);
-  void PushValue(double value) { ValueStack.Push(value); }
-  double PopValue() { return ValueStack.Pop(); }
-  double PeekValue() const { return ValueStack.Peek(0); }
+  void PushValue(double value);
+  double PopValue();
+  double PeekValue() const;
   double PickValue(double n);
   void ResetEvent();
   // Waits up to ms milliseconds (a negative time: until woken); true when the time
   // ran out, false when the program was paused, stopped, redirected or shut down.
   bool WaitMs(int ms);
+  // A wait inside a step (a "Wait"), which also ends for an editor waiting for the lines.
+  TWaitEnd WaitInStep(int ms);
+  // Runs a wait of the card driver (see TRunState::WaitInDriver), so that the same
+  // requests that end a wait inside a step end it. Without a thread the driver waits
+  // once, unsliced.
+  TWaitEnd WaitInDriver(const std::function<bool(int event_fd, int timeout_ms)>& wait);
 
   bool IsRunning() const;
   // No thread, or one that has ended.
   bool ThreadEnded() const;
   // The thread is parked: paused, stopped or held after a single step.
   bool IsHolding() const;
-  bool IsSingleStepping() const { return SingleStepping.load(); }
-  bool IsStopped() const { return Stopped.load(); }
+  bool IsSingleStepping() const { return State.IsSingleStepping(); }
+  bool IsStopped() const { return State.IsStopped(); }
+  // A consistent copy of where the program stands, for any thread at any moment.
+  TProgramSnapshot Snapshot() const;
 
   std::string StartId;
   TSharedReal Interval = 0;
@@ -94,43 +104,32 @@ class TStepProgram : public TStepLabel {
   std::atomic<int> LastIndex{-2};
   // Owned by the program's thread (or by the starter before the thread exists).
   TStepValue Context;
+  // Changed by the program's thread (or the starter before it exists) under
+  // StacksMutex, so that a snapshot never sees one half-changed.
   TIntStack ReturnStack;
   TDoubleStack ValueStack;
 
  private:
   friend class TProgThread;
 
-  struct TPendingStart {
-    int Position;
-  };
-
   int StartPosition(bool& started_paused) const;
   // Start, and with `and_run` set running in the same move.
   bool StartProgram(bool and_run);
+  void ClearStacks();
   void MoveTo(int position);
   bool OnOwnThread() const;
-  bool HasRequestsLocked() const;
-  // Called with StateMutex held whenever a request is added or taken.
-  void RequestsChanged() { HasRequests.store(HasRequestsLocked(), std::memory_order_release); }
   // Runs on the program's thread: what others asked, in the order start, returns, jump.
   void ApplyRequests();
+  void Apply(TRunState::TRequests& requests);
   // The end of a cycle: true when the program is to be held (paused or one step done).
   bool TakeHold();
-  void SuspendUntilResumed();
-  void SetRunning(bool running);
+  // Parks the thread until the program runs, applying starts and returns meanwhile.
+  void Park();
 
-  // Guards the running state and the requests below; the thread suspends on Resumed.
-  mutable std::mutex StateMutex;
-  std::condition_variable Resumed;
-  std::atomic<bool> Stopped{false};
-  std::atomic<bool> StartedPaused{false};
-  std::atomic<bool> SingleStepping{false};
-  int PendingJump = kNoJump;
-  std::optional<TPendingStart> PendingStart;
-  std::vector<int> PendingReturns;
-  // Whether any of the three above is set, readable without the lock: the thread's
-  // cycle looks at it on every step.
-  std::atomic<bool> HasRequests{false};
+  // The program's run state; the list reaches it to ask waits inside steps to end.
+  TRunState State;
+  friend class TAllSteps;
+  mutable std::mutex StacksMutex;
   // The lines' structure the current step was prepared on; a step prepared on lines
   // that have since changed is not run until the program is started again.
   std::uint64_t PreparedStructure = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace sheetline {
 
@@ -24,6 +26,9 @@ struct TStepValue {
   // Result of the last condition or calculation; only those steps touch it, so it
   // survives labels, jumps and comments until an IfTrueGoto or IfFalseGoto reads it.
   bool Condition = false;
+  // When the "Wait" the program stands on ends; none before it begins. A wait left to
+  // an editor goes on to the same end.
+  std::optional<std::chrono::steady_clock::time_point> WaitUntil;
 };
 
 }  // namespace sheetline

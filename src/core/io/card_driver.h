@@ -28,9 +28,9 @@ class TCardDriver {
   bool GetBitHWIRQ(int bit) { return (F.GetBitHWIRQ(bit) & 0xFF) != 0; }
   void SetBitHWIRQ(int bit, bool on) { F.SetBitHWIRQ(bit, Flag(on)); }
   // True when the bit reached the state; false when the event (a file descriptor,
-  // -1 for none) was set first. No time-out.
-  bool WaitBitOn(int bit, int event) { return F.WaitBitConditionOn(bit, -1, event) == 0; }
-  bool WaitBitOff(int bit, int event) { return F.WaitBitConditionOff(bit, -1, event) == 0; }
+  // -1 for none) was set first or `timeout_ms` passed (negative: no time-out).
+  bool WaitBitOn(int bit, int timeout_ms, int event) { return F.WaitBitConditionOn(bit, timeout_ms, event) == 0; }
+  bool WaitBitOff(int bit, int timeout_ms, int event) { return F.WaitBitConditionOff(bit, timeout_ms, event) == 0; }
   double ReadCounter(int counter) { return F.ReadCounter(counter); }
   double ReadTotalCounter(int counter) { return F.ReadTotalCounter(counter); }
   double ReadSpeed(int counter) { return F.ReadCntSpeed(counter); }

@@ -19,14 +19,16 @@ std::optional<TDriverFunctions> LoadDriverLibrary(const std::string& path, std::
   TSharedLibrary handle = TSharedLibrary::Open(path, error);
   if (!handle.IsOpen()) return std::nullopt;
   TDriverFunctions functions{};
-  auto* slots = reinterpret_cast<void**>(&functions);
-  for (std::size_t i = 0; i < std::size(kDriverFunctionNames); ++i) {
-    slots[i] = handle.Symbol(kDriverFunctionNames[i]);
-    if (!slots[i]) {
-      error = path + " has no function " + kDriverFunctionNames[i];
-      handle.Close();
-      return std::nullopt;
-    }
+  const char* missing = nullptr;
+#define V3M_RESOLVE(name, result, parameters, arguments)                             \
+  functions.name = reinterpret_cast<decltype(functions.name)>(handle.Symbol(#name)); \
+  if (!functions.name && !missing) missing = #name;
+  V3M_DRIVER_FUNCTIONS(V3M_RESOLVE)
+#undef V3M_RESOLVE
+  if (missing) {
+    error = path + " has no function " + missing;
+    handle.Close();
+    return std::nullopt;
   }
   return functions;
 }

@@ -19,11 +19,6 @@ constexpr int kMoveCounter = 1;
 std::atomic<TIoBits*> io_bits{nullptr};
 std::function<void(int, bool)> output_observer;
 
-int EventOf(const TStepValue& context) {
-  TEvent* event = context.Program ? context.Program->EventHandle() : nullptr;
-  return event ? event->Handle() : -1;
-}
-
 }  // namespace
 
 void SetIoBits(TIoBits* bits) { io_bits = bits; }
@@ -60,9 +55,13 @@ std::string TStepIOCond::GetParams() const {
 }
 
 bool TStepCondAInpOn::Test(TStepValue&) { return CardDriver().GetBit(BitIndex); }
-bool TStepCondAInpOn::WaitInDriver(TStepValue& context) { return CardDriver().WaitBitOn(BitIndex, EventOf(context)); }
+bool TStepCondAInpOn::WaitInDriver(TStepValue&, int event_fd, int timeout_ms) {
+  return CardDriver().WaitBitOn(BitIndex, timeout_ms, event_fd);
+}
 bool TStepCondAInpOff::Test(TStepValue&) { return !CardDriver().GetBit(BitIndex); }
-bool TStepCondAInpOff::WaitInDriver(TStepValue& context) { return CardDriver().WaitBitOff(BitIndex, EventOf(context)); }
+bool TStepCondAInpOff::WaitInDriver(TStepValue&, int event_fd, int timeout_ms) {
+  return CardDriver().WaitBitOff(BitIndex, timeout_ms, event_fd);
+}
 
 int TStepDoAOutOn::Execute(TStepValue&) {
   CardDriver().SetBit(BitIndex, SwitchesOn());

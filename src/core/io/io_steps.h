@@ -39,7 +39,7 @@ class TStepCondAInpOn : public TStepIOCond {
   std::string GetKeyword() const override { return "CondAInpOn"; }
   std::string GetExplanation() const override { return "True when selected input is on  (state)."; }
   bool Test(TStepValue& context) override;
-  bool WaitInDriver(TStepValue& context) override;
+  bool WaitInDriver(TStepValue& context, int event_fd, int timeout_ms) override;
 };
 
 class TStepCondAInpOff : public TStepIOCond {
@@ -48,7 +48,7 @@ class TStepCondAInpOff : public TStepIOCond {
   std::string GetKeyword() const override { return "CondAInpOff"; }
   std::string GetExplanation() const override { return "True when selected input is off (state)."; }
   bool Test(TStepValue& context) override;
-  bool WaitInDriver(TStepValue& context) override;
+  bool WaitInDriver(TStepValue& context, int event_fd, int timeout_ms) override;
 };
 
 // Switches its output on and goes on; the flag of the last condition is left alone.

@@ -12,7 +12,12 @@ TLinesLock::TLinesLock() {
 
 TLinesLock::~TLinesLock() { pthread_rwlock_destroy(&Lock); }
 
-void TLinesLock::lock() { pthread_rwlock_wrlock(&Lock); }
+void TLinesLock::lock() {
+  ++WaitingWriters;
+  if (OnWriterWaiting) OnWriterWaiting();
+  pthread_rwlock_wrlock(&Lock);
+  --WaitingWriters;
+}
 void TLinesLock::unlock() { pthread_rwlock_unlock(&Lock); }
 void TLinesLock::lock_shared() { pthread_rwlock_rdlock(&Lock); }
 void TLinesLock::unlock_shared() { pthread_rwlock_unlock(&Lock); }

@@ -2,6 +2,9 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <functional>
+
 namespace sheetline {
 
 // A readers-writer lock that lets a waiting writer in before new readers: program
@@ -17,9 +20,15 @@ class TLinesLock {
   void unlock();
   void lock_shared();
   void unlock_shared();
+  // Whether someone waits for the exclusive side: readers in a long wait let go.
+  bool WriterWaiting() const { return WaitingWriters.load() > 0; }
+  // Called by a writer that is about to wait, after WriterWaiting has turned true:
+  // it asks the readers that wait for something else to let go.
+  std::function<void()> OnWriterWaiting;
 
  private:
   pthread_rwlock_t Lock;
+  std::atomic<int> WaitingWriters{0};
 };
 
 }  // namespace sheetline

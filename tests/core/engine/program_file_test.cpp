@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/engine/all_steps.h"
+#include "core/engine/lines_edit.h"
 #include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/step_fixtures.h"
@@ -105,7 +106,7 @@ class TLongKeywordStep : public TStepBasic {
 
 TEST_F(ProgramFile, LongKeywordsGetNoFillingBlanks) {
   TAllSteps steps;
-  steps.InsertLine(0, 2);
+  TLinesEdit(steps).InsertLine(0, 2);
   test::PutStep<TLongKeywordStep>(steps, 0);
   EXPECT_EQ(steps.FileText(), "  AVeryLongKeyword17:params\r\n");
 }
@@ -168,7 +169,7 @@ TEST_F(ProgramFile, SaveOnlyWhenModified) {
   EXPECT_EQ(steps.FileName, path);
   EXPECT_EQ(access(folder.Path("other.prg").c_str(), F_OK), -1);
 
-  steps.DeleteLine(0);
+  DeleteLine(steps, 0);
   steps.SetModified();
   EXPECT_TRUE(steps.SaveToFile());
   EXPECT_FALSE(steps.Modified);
@@ -202,7 +203,7 @@ TEST_F(ProgramFile, SaveKeepsPermissionsAndLinks) {
   symlink(path.c_str(), folder.Path("link.prg").c_str());
   TAllSteps steps;
   steps.LoadFromFile(folder.Path("link.prg"));
-  steps.InsertLine(0, 3).Step->SetParams("first");
+  TLinesEdit(steps).InsertLine(0, 3).Step->SetParams("first");
   steps.SetModified();
   ASSERT_TRUE(steps.SaveToFile());
   struct stat info {};

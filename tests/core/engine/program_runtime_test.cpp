@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "core/engine/step_program.h"
@@ -322,6 +324,101 @@ TEST(ProgramRuntime, TeardownLeavesAStuckThreadTheListUntilItEnds) {
   EXPECT_FALSE(watched.expired());
   TStuckStep::Released = true;
   EXPECT_TRUE(Eventually([&] { return watched.expired(); }));
+}
+
+}  // namespace
+}  // namespace sheetline
+
+namespace sheetline {
+namespace {
+
+// A program stands only where its own steps and starts put it, and it is run only by a
+// command that runs it: a "Call" into a program that waits at its header, started
+// paused, leaves it there, and a "Run" does not run it. The program that waits comes
+// first, so that the call may arrive before or after its thread has parked.
+TEST(ProgramRuntime, CallsIntoAProgramStartedPausedEndTheSameOnEveryRun) {
+  constexpr const char* kFile =
+      "Program: Worker start Pause, 0\n"
+      "  Calc: p w? + 1\n"
+      "  Pause:\n"
+      "Label: Sub\n"
+      "  Calc: p w? + 10\n"
+      "  Pause:\n"
+      "Program: Main start Go, 0\n"
+      "Label: Go\n"
+      "  Call: Sub  in  Worker\n"
+      "  Run: Worker\n"
+      "  Wait: 0.02\n"
+      "  Calc: p done? = 1\n"
+      "  Pause:\n"
+      "  Double: w?=0\n"
+      "  Double: done?=0\n";
+  std::map<std::string, int> outcomes;
+  for (int run = 0; run < 100; ++run) {
+    TProgramRunner runner(kFile);
+    runner.RestartAll();
+    ASSERT_TRUE(Eventually([&] { return runner.Value("done?") == 1; }));
+    TStepProgram& worker = runner.Program("Worker");
+    const TProgramSnapshot at_end = worker.Snapshot();
+    outcomes["w=" + std::to_string(runner.Value("w?")) + " at " + std::to_string(at_end.CurrentIndex) + " returns " +
+             std::to_string(at_end.ReturnStack.size())]++;
+  }
+  EXPECT_EQ(outcomes, (std::map<std::string, int>{{"w=0.000000 at 0 returns 1", 100}}));
+}
+
+// The copy the windows read never shows a stack half-changed, while the program pushes
+// and adds as fast as it can.
+TEST(ProgramRuntime, SnapshotsAreWholeWhileTheProgramRuns) {
+  TProgramRunner runner(
+      "Program: Stack start B, 0\n"
+      "Label: B\n"
+      "  CalcStack: s Push 1\n"
+      "  CalcStack: s Push 2\n"
+      "  CalcStack: s Push 3\n"
+      "  CalcStack: s +\n"
+      "  CalcStack: s +\n"
+      "  Repeat:\n");
+  TStepProgram& program = runner.Program("Stack");
+  program.StartAndRun();
+  const std::vector<std::vector<double>> whole = {{}, {1}, {1, 2}, {1, 2, 3}, {1, 5}, {6}};
+  std::map<std::vector<double>, int> seen;
+  // Until the copies have caught the program in most of its states.
+  ASSERT_TRUE(Eventually([&] {
+    for (int n = 0; n < 1000; ++n) {
+      const TProgramSnapshot snapshot = program.Snapshot();
+      if (std::find(whole.begin(), whole.end(), snapshot.ValueStack) == whole.end()) return true;
+      EXPECT_TRUE(snapshot.ReturnStack.empty());
+      ++seen[snapshot.ValueStack];
+    }
+    return seen.size() >= 4;
+  }));
+  for (const auto& [stack, count] : seen)
+    EXPECT_NE(std::find(whole.begin(), whole.end(), stack), whole.end()) << "a torn stack of " << stack.size();
+  EXPECT_GE(seen.size(), 4u);
+  program.Pause();
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding(); }));
+  const TProgramSnapshot held = program.Snapshot();
+  EXPECT_TRUE(held.Holding);
+  EXPECT_FALSE(held.Running);
+}
+
+// Programs that do nothing but restart themselves never keep a start or a stop from
+// outside waiting: restarting a program that has its thread takes no lock it shares.
+TEST(ProgramRuntime, BusyProgramsLeaveStartsFromOutsideThrough) {
+  constexpr int kBusy = 200;
+  std::string text;
+  for (int i = 0; i < kBusy; ++i) text += "Program: Busy" + std::to_string(i) + ", 0\n  Repeat:\n";
+  text += "Program: Target start Pause, 0\n  Calc: p hit? + 1\n  Pause:\n  Double: hit?=0\n";
+  TProgramRunner runner(text);
+  runner.RestartAll();
+  TStepProgram& target = runner.Program("Target");
+  for (int round = 1; round <= 3; ++round) {
+    target.StartAndRun();
+    ASSERT_TRUE(Eventually([&] { return runner.Value("hit?") == round && target.IsHolding(); }));
+  }
+  runner.Steps->ForEachProgram([](TStepProgram& program) { program.Stop(); });
+  runner.Steps->ForEachProgram(
+      [](TStepProgram& program) { EXPECT_TRUE(Eventually([&] { return program.IsHolding(); })) << program.Id; });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/engine/available_steps.h"
 #include "core/engine/comment_steps.h"
 #include "core/engine/label_step.h"
+#include "core/engine/lines_edit.h"
 #include "core/engine/step_double.h"
 #include "core/station/command_table.h"
 #include "core/util/text_fields.h"
@@ -85,7 +86,7 @@ class TStepGenerator {
 
   void Fill(TAllSteps& steps, int lines) {
     for (int i = 0; i < lines; ++i) {
-      TOneProgStep& line = steps.InsertLine(steps.Count() - 1, Pick(AvailableSteps().Count()));
+      TOneProgStep& line = TLinesEdit(steps).InsertLine(steps.Count() - 1, Pick(AvailableSteps().Count()));
       TStepBasic& step = *line.Step;
       step.Comment = Chance(3) ? Text("abc XYZ#=|:;,.?\xe4", 0, 60) : "";
       if (auto* block = dynamic_cast<TStepBlockComment*>(&step)) {

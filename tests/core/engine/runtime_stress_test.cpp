@@ -1,7 +1,8 @@
 // Many programs starting, pausing, stopping, single-stepping, calling and redirecting
 // each other, while the test drives them from outside and another thread halts and
-// releases the whole list every few milliseconds. Run under ThreadSanitizer by
-// test.sh; SHEETLINE_STRESS_SECONDS sets how long (2 seconds by default).
+// releases the whole list every few milliseconds; and programs running on lines that
+// an editor changes under them. Run under ThreadSanitizer by test.sh;
+// SHEETLINE_STRESS_SECONDS sets how long each runs (2 seconds by default).
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 #include <random>
 #include <thread>
 
+#include "core/engine/available_steps.h"
+#include "core/engine/lines_edit.h"
+#include "core/engine/post_msgs.h"
 #include "support/program_runner.h"
 
 namespace sheetline {
@@ -109,6 +113,103 @@ TEST(RuntimeStress, ProgramsActingOnEachOtherWhileTheListIsHalted) {
     EXPECT_GT(total, 0);
   }
   // Every thread ended at the teardown: none is left holding the list.
+  EXPECT_TRUE(watched.expired());
+}
+
+constexpr int kEditedPrograms = 60;
+
+std::string EditedPrograms() {
+  std::string text;
+  for (int i = 0; i < kEditedPrograms; ++i) {
+    const std::string n = std::to_string(i);
+    text += "Program: E" + n + " start B" + n + ", 1\n";
+    text += "Label: B" + n + "\n";
+    text += "  Calc: p c" + n + "? + 1\n";
+    text += "  Post: 1 CutDone;" + n + ";" + n + "\n";
+    text += "  CondAInpOn: " + std::to_string(i % 48) + "\n";
+    text += "  IfTrueGoto: B" + n + "\n";
+    text += "  ParamCond: p c" + n + "? > 3\n";
+    text += "  IfFalseGoto: B" + n + "\n";
+    text += "  Calc: p c" + n + "? = 0\n";
+    text += "  Wait: 0.001\n";
+    text += "  Goto: B" + n + "\n";
+    text += "  Double: c" + n + "?=0\n";
+  }
+  return text;
+}
+
+// Changes one line, usually one that a program stands on: a line added or removed,
+// another command, or the fields programs read.
+void EditOnce(TAllSteps& steps, std::mt19937& random, int& expected_lines) {
+  TLinesEdit edit(steps);
+  int index = static_cast<int>(random() % static_cast<unsigned>(steps.Count()));
+  if (random() % 2 == 0) {
+    std::vector<int> standing;
+    steps.ForEachProgram([&](TStepProgram& program) { standing.push_back(program.GetCurrentIndex()); });
+    if (!standing.empty()) index = standing[random() % standing.size()];
+  }
+  index = std::min(index, steps.Count() - 1);
+  const int command = static_cast<int>(random() % static_cast<unsigned>(AvailableSteps().Count()));
+  const std::string n = std::to_string(random() % kEditedPrograms);
+  switch (random() % 7) {
+    case 0:
+      edit.InsertLine(index, command).Step->SetParams("B" + n);
+      ++expected_lines;
+      break;
+    case 1:
+      if (edit.DeleteLine(index)) --expected_lines;
+      break;
+    case 2:
+      edit.SetCommand(index, command);
+      break;
+    case 3:
+      edit.Step(index).Id = random() % 2 ? "c" + n + "?" : "B" + n;
+      break;
+    case 4:
+      edit.Step(index).Comment = "edited " + n;
+      break;
+    case 5:  // a post's message and numbers, a condition's bit, a jump's target, a formula
+      edit.Step(index).SetParams(n + " CutDone;" + n + ";" + n);
+      break;
+    default:
+      edit.Step(index).SetParams("p c" + n + "? + " + n);
+      break;
+  }
+  steps.SetModified();
+}
+
+TEST(RuntimeStress, EditsOnTheLinesProgramsRun) {
+  std::weak_ptr<TAllSteps> watched;
+  {
+    test::TProgramRunner runner(EditedPrograms());
+    watched = runner.Steps;
+    TAllSteps& steps = *runner.Steps;
+    runner.RestartAll();
+    int expected_lines = steps.Count();
+    std::mt19937 random(11);
+    const auto end = std::chrono::steady_clock::now() + StressTime();
+    int edits = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      EditOnce(steps, random, expected_lines);
+      // As the editor does when it lets the lines go, now and then.
+      if (++edits % 20 == 0) steps.RestartAll();
+      std::this_thread::sleep_for(200us);
+    }
+    EXPECT_EQ(steps.Count(), expected_lines) << "no line lost or doubled";
+    EXPECT_TRUE(steps.Line(steps.Count() - 1).IsEnd());
+    steps.RestartAll();
+    int programs = 0;
+    steps.ForEachProgram([&](TStepProgram& program) {
+      ++programs;
+      program.StartAndRun();
+      program.Pause();
+      EXPECT_TRUE(test::Eventually([&] { return program.IsHolding(); })) << program.Id << " answers Pause";
+      program.Stop();
+      EXPECT_TRUE(program.IsStopped());
+      EXPECT_FALSE(program.IsRunning());
+    });
+    EXPECT_GT(programs, 0);
+  }
   EXPECT_TRUE(watched.expired());
 }
 

@@ -4,6 +4,7 @@
 #include "core/engine/available_steps.h"
 #include "core/engine/comment_steps.h"
 #include "core/engine/label_step.h"
+#include "core/engine/lines_edit.h"
 #include "core/engine/step_cond.h"
 #include "core/engine/step_program.h"
 #include "core/station/command_table.h"
@@ -22,7 +23,7 @@ class StepModel : public testing::Test {
   // A list of lines of the given commands, each given its parameter text.
   static void Fill(TAllSteps& steps, std::initializer_list<std::pair<int, const char*>> lines) {
     for (const auto& [command, params] : lines) {
-      TOneProgStep& line = steps.InsertLine(steps.Count() - 1, command);
+      TOneProgStep& line = TLinesEdit(steps).InsertLine(steps.Count() - 1, command);
       line.Step->SetParams(params);
     }
   }
@@ -96,31 +97,33 @@ TEST_F(StepModel, CommentingOutKeepsTheCommandAndBringsItBack) {
   TAllSteps steps;
   Fill(steps, {{kLabel, "Begin"}, {kDouble, "1.5"}});
   TOneProgStep& line = steps.Line(1);
-  line.Step->Id = "x?";
+  TLinesEdit edit(steps);
+  edit.Step(1).Id = "x?";
 
-  line.SetCommand(kComment);
+  edit.SetCommand(1, kComment);
   EXPECT_EQ(line.GetText(), "- Double::1.5000");
   EXPECT_EQ(line.Step->Id, "");  // ids and comments are not carried over
 
-  line.SetCommand(kProgComment);
+  edit.SetCommand(1, kProgComment);
   EXPECT_EQ(line.CommandIndex, kDouble);
   EXPECT_EQ(line.GetText(), "Double 1.5000");
   EXPECT_EQ(line.Step->Line, &line);
   EXPECT_EQ(line.Step->Index, 1);
 
-  line.SetCommand(kDouble);  // the same command: nothing happens
+  edit.SetCommand(1, kDouble);  // the same command: nothing happens
   EXPECT_EQ(line.GetText(), "Double 1.5000");
 
-  line.SetCommand(kLabel);  // to another command, the parameter text moves along
+  edit.SetCommand(1, kLabel);  // to another command, the parameter text moves along
   EXPECT_EQ(line.GetText(), "Label 1.5000");
 }
 
 TEST_F(StepModel, CommentTextsWithDoubleColonsStayWhole) {
   TAllSteps steps;
   Fill(steps, {{kComment, "see Feeder::Begin"}, {kComment, "label::Begin"}});
-  steps.Line(0).SetCommand(kProgComment);
+  TLinesEdit edit(steps);
+  edit.SetCommand(0, kProgComment);
   EXPECT_EQ(steps.Line(0).GetText(), "-- see Feeder::Begin");
-  steps.Line(1).SetCommand(kComment);  // choosing a comment command again restores, case ignored
+  edit.SetCommand(1, kComment);  // choosing a comment command again restores, case ignored
   EXPECT_EQ(steps.Line(1).GetText(), "Label Begin");
 }
 
@@ -132,8 +135,9 @@ TEST_F(StepModel, EndMarker) {
   EXPECT_EQ(end.GetDisplayText(), "----------");
   EXPECT_EQ(end.GetText(), "----------");
   EXPECT_EQ(end.Step->GetLevel(), 2000);
-  EXPECT_FALSE(end.Edit());
-  end.SetCommand(kLabel);
+  TLinesEdit edit(steps);
+  EXPECT_FALSE(edit.Edit(0));
+  edit.SetCommand(0, kLabel);
   EXPECT_TRUE(end.IsEnd());
 }
 
@@ -278,12 +282,13 @@ TEST_F(StepModel, EditAsksTheDialogService) {
   dialogs.Answers = {{.Number = 2.25},  {.Cancel = true},
                      {.Text = "Start"}, {.Text = "Blocks", .Level = 3},
                      {.Cancel = true},  {.Text = "why", .Id = "len?"}};
-  EXPECT_TRUE(steps.Line(0).Edit());
-  EXPECT_FALSE(steps.Line(0).Step->EditValue());
-  EXPECT_TRUE(steps.Line(1).Edit());
-  EXPECT_TRUE(steps.Line(2).Edit());
-  EXPECT_FALSE(steps.Line(3).Edit());
-  EXPECT_TRUE(steps.Line(0).Step->EditCommentAndId());
+  TLinesEdit edit(steps);
+  EXPECT_TRUE(edit.Edit(0));
+  EXPECT_FALSE(edit.Step(0).EditValue());
+  EXPECT_TRUE(edit.Edit(1));
+  EXPECT_TRUE(edit.Edit(2));
+  EXPECT_FALSE(edit.Edit(3));
+  EXPECT_TRUE(edit.EditCommentAndId(0));
   EXPECT_EQ(steps.Line(0).Step->GetParams(), "2.2500");
   EXPECT_EQ(steps.Line(1).Step->Id, "Start");
   EXPECT_EQ(steps.Line(2).Step->GetParams(), "Blocks   |   3");

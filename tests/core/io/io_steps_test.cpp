@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "core/engine/lines_edit.h"
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
 #include "core/io/simulated_card.h"
@@ -35,7 +36,7 @@ TEST(IoSteps, AnInputConditionWaitsInTheDriverUntilTheInputComes) {
   // The condition is followed by a conditional jump: it only tests once, and the flag is down.
   ASSERT_TRUE(Eventually([&] { return runner.Value("cut?") == 1 && program.IsHolding(); }));
 
-  runner.Steps->Line(3).SetCommand(2);  // the jump becomes a comment: now the condition waits
+  TLinesEdit(*runner.Steps).SetCommand(3, 2);  // the jump becomes a comment: now the condition waits
   program.RestartAfterEdit();
   program.Continue();
   ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
@@ -57,7 +58,7 @@ TEST(IoSteps, PausingEndsTheDriverWaitWithTheFlagDown) {
       "Label: Off\n"
       "  Pause:\n"
       "  Double: woken?=0\n");
-  runner.Steps->Line(3).SetCommand(2);  // the jump becomes a comment: the condition waits
+  TLinesEdit(*runner.Steps).SetCommand(3, 2);  // the jump becomes a comment: the condition waits
   TStepProgram& program = runner.Program("P");
   program.StartAndRun();
   ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/engine/all_steps.h"
+
+namespace sheetline {
+
+// The one way to change the lines of a list: while a TLinesEdit lives, no program
+// thread is inside a step of it, so a line can be added, removed or given another
+// command, and the fields that program threads read (Id, Comment, parameters, a post's
+// message, a condition's bit) changed, without a program seeing half of a change.
+//
+// Taking it waits until every program thread has let go of the lines: they do after
+// every step that keeps them on their line, before every wait and at the latest every
+// 256 steps; a program waiting in the card driver lets go within one slice of its
+// wait (50 ms), even when the driver misses the program's event. A driver call that
+// never returns holds the lines for good: nothing takes a thread out of a call that
+// does not return.
+//
+// Lines whose structure changed are not run by a program until it is started again
+// (the editor restarts every program when it lets the lines go). Nothing that waits for
+// program threads (TerminateAll, loading a file) may be called while holding one, and
+// the steps an edit removes (a program among them, with its thread) are freed only
+// once the lines are let go.
+class TLinesEdit {
+ public:
+  explicit TLinesEdit(TAllSteps& steps);
+  ~TLinesEdit();
+  TLinesEdit(const TLinesEdit&) = delete;
+  TLinesEdit& operator=(const TLinesEdit&) = delete;
+
+  // Inserts a line of that command before `index` (before the end marker at most).
+  TOneProgStep& InsertLine(int index, int command_index);
+  // False, and nothing changes, for an index outside the list and for the end marker.
+  bool DeleteLine(int index);
+  // Replaces the line's step by one of another command (see TOneProgStep::SetCommand).
+  void SetCommand(int index, int command_index);
+  // The step of a line, to change its fields; the end marker's too.
+  TStepBasic& Step(int index);
+  // The step's edit dialog and the comment-and-id dialog; true when the user changed it.
+  bool Edit(int index);
+  bool EditCommentAndId(int index);
+
+  // Whether the calling thread holds a TLinesEdit on any list.
+  static bool HeldByThisThread();
+
+ private:
+  TAllSteps& Steps;
+  std::unique_lock<TLinesLock> Lock;
+  std::vector<std::unique_ptr<TOneProgStep>> RemovedLines;
+  std::vector<std::unique_ptr<TStepBasic>> RemovedSteps;
+};
+
+}  // namespace sheetline
