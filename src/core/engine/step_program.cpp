@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <shared_mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "core/engine/all_steps.h"
+#include "core/engine/lines_edit.h"
 #include "core/engine/prog_thread.h"
 #include "core/engine/runtime_lock.h"
 #include "core/platform/services.h"
@@ -318,6 +320,8 @@ bool TStepProgram::CloseDebugger() {
 }
 
 bool TStepProgram::KillThread() {
+  if (TLinesEdit::HeldByThisThread())
+    throw std::logic_error("a program thread is ended while the lines are held for an edit");
   if (TProgThread* thread = CurrentThread()) thread->Shutdown(Steps ? Steps->weak_from_this().lock() : nullptr);
   return true;
 }
