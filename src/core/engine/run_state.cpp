@@ -69,10 +69,10 @@ void TRunState::SingleStep() {
   Changed.notify_all();
 }
 
-void TRunState::StartHere(bool started_paused, bool and_run) {
-  // Only the program's own thread, or the starter before the thread exists: nobody waits.
-  std::lock_guard lock(Mutex);
+// A start forgets what was queued before it; `start` is what its thread is to apply.
+void TRunState::StartLocked(std::optional<TStartRequest> start, bool started_paused, bool and_run) {
   Requests = TRequests();
+  Requests.Start = start;
   QueueChangedLocked();
   StartedPaused = started_paused;
   if (and_run) {
@@ -82,19 +82,18 @@ void TRunState::StartHere(bool started_paused, bool and_run) {
   Running = and_run || (!started_paused && !Stopped);
 }
 
+void TRunState::StartHere(bool started_paused, bool and_run) {
+  // Only the program's own thread, or the starter before the thread exists: nobody waits.
+  std::lock_guard lock(Mutex);
+  StartLocked(std::nullopt, started_paused, and_run);
+}
+
 void TRunState::QueueStart(int position, bool started_paused, bool and_run) {
-  std::unique_lock lock(Mutex);
-  Requests = TRequests();
-  Requests.Start = TStartRequest{position};
-  QueueChangedLocked();
-  StartedPaused = started_paused;
-  if (and_run) {
-    SingleStepping = false;
-    Stopped = false;
+  {
+    std::lock_guard lock(Mutex);
+    StartLocked(TStartRequest{position}, started_paused, and_run);
+    WakeLocked();
   }
-  Running = and_run || (!started_paused && !Stopped);
-  WakeLocked();
-  lock.unlock();
   Changed.notify_all();
 }
 

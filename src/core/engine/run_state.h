@@ -132,6 +132,7 @@ class TRunState {
 
  private:
   bool InterruptedLocked() const;
+  void StartLocked(std::optional<TStartRequest> start, bool started_paused, bool and_run);
   void WakeLocked();
   void QueueChangedLocked() {
     Queued.store(Requests.Start || !Requests.Returns.empty() || Requests.Jump != kNoJump, std::memory_order_release);
