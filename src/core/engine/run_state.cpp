@@ -70,7 +70,7 @@ void TRunState::SingleStep() {
 }
 
 // A start forgets what was queued before it; `start` is what its thread is to apply.
-void TRunState::StartLocked(std::optional<TStartRequest> start, bool started_paused, bool and_run) {
+bool TRunState::StartLocked(std::optional<TStartRequest> start, bool started_paused, bool and_run) {
   Requests = TRequests();
   Requests.Start = start;
   QueueChangedLocked();
@@ -79,19 +79,20 @@ void TRunState::StartLocked(std::optional<TStartRequest> start, bool started_pau
     SingleStepping = false;
     Stopped = false;
   }
-  Running = and_run || (!started_paused && !Stopped);
+  return and_run || (!started_paused && !Stopped);
 }
 
-void TRunState::StartHere(bool started_paused, bool and_run) {
+void TRunState::StartHere(bool started_paused, bool and_run, bool own_thread) {
   // Only the program's own thread, or the starter before the thread exists: nobody waits.
   std::lock_guard lock(Mutex);
-  StartLocked(std::nullopt, started_paused, and_run);
+  const bool run = StartLocked(std::nullopt, started_paused, and_run);
+  Running = own_thread ? Running && run : run;
 }
 
 void TRunState::QueueStart(int position, bool started_paused, bool and_run) {
   {
     std::lock_guard lock(Mutex);
-    StartLocked(TStartRequest{position}, started_paused, and_run);
+    Running = StartLocked(TStartRequest{position}, started_paused, and_run);
     WakeLocked();
   }
   Changed.notify_all();

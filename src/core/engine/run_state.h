@@ -30,6 +30,7 @@ namespace sheetline {
 // What each request does (any thread; "wakes" = ends a wait through the event):
 //   request       never started          running / waiting            paused, stopped, started paused
 //   Start         thread made, moved     start queued, wakes; runs    start queued and applied at once
+//                 (on its own thread: moved now; never set running again, only held when StartedPaused)
 //                 now; runs unless        unless StartedPaused or      by the parked thread; runs unless
 //                 Stopped/StartedPaused   Stopped                      StartedPaused or Stopped
 //   StartAndRun   as Start, and runs: Stopped and SingleStepping cleared in the same move
@@ -92,8 +93,10 @@ class TRunState {
   void Resume(int current, int header);
   // Wakes the thread for one cycle, after which it holds again.
   void SingleStep();
-  // A start that the caller applies itself (no thread yet, or its own thread).
-  void StartHere(bool started_paused, bool and_run);
+  // A start that the caller applies itself: before the thread exists, or on the
+  // program's own thread, which never sets itself running again: a pause that came
+  // while it restarted itself stands.
+  void StartHere(bool started_paused, bool and_run, bool own_thread);
   // A start that the program's thread applies.
   void QueueStart(int position, bool started_paused, bool and_run);
   void QueueReturn(int position);
@@ -132,7 +135,8 @@ class TRunState {
 
  private:
   bool InterruptedLocked() const;
-  void StartLocked(std::optional<TStartRequest> start, bool started_paused, bool and_run);
+  // Sets what a start sets; true when the program is to run.
+  bool StartLocked(std::optional<TStartRequest> start, bool started_paused, bool and_run);
   void WakeLocked();
   void QueueChangedLocked() {
     Queued.store(Requests.Start || !Requests.Returns.empty() || Requests.Jump != kNoJump, std::memory_order_release);

@@ -10,7 +10,8 @@
 namespace sheetline {
 namespace {
 
-enum TStackOp { kAdd, kSubtract, kMultiply, kDivide, kNegate, kSwap, kDup, kPush, kPopNext, kAbs, kRotate };
+// The arithmetic takes the same table positions as the parameter calculations'.
+TStackResult Arithmetic(int op, const TStackOperands& on) { return {Calculate(op, on.Y, on.X, nullptr).Value}; }
 
 std::vector<std::string> Texts(const std::vector<TStackOperator>& table) {
   std::vector<std::string> texts;
@@ -21,9 +22,42 @@ std::vector<std::string> Texts(const std::vector<TStackOperator>& table) {
 }  // namespace
 
 const std::vector<TStackOperator>& CalcStackOperators() {
+  using O = const TStackOperands&;
   static const std::vector<TStackOperator> table{
-      {"+", {2, 0}},   {"-", {2, 0}},    {"*", {2, 0}},       {"/", {2, 0}},   {"+/-", {1, 0}},    {"Swap", {2, 0}},
-      {"Dup", {1, 0}}, {"Push", {0, 1}}, {"PopNext", {1, 0}}, {"Abs", {1, 0}}, {"Rotate", {0, 1}},
+      {"+", {2, 0}, [](O on) { return Arithmetic(0, on); }},
+      {"-", {2, 0}, [](O on) { return Arithmetic(1, on); }},
+      {"*", {2, 0}, [](O on) { return Arithmetic(2, on); }},
+      {"/", {2, 0}, [](O on) { return Arithmetic(3, on); }},
+      {"+/-", {1, 0}, [](O on) { return TStackResult{-on.Y}; }},
+      {"Swap",
+       {2, 0},
+       [](O on) {
+         if (on.Program) on.Program->PushValue(on.X);
+         return TStackResult{on.Y};
+       }},
+      {"Dup",
+       {1, 0},
+       [](O on) {
+         if (on.Program) on.Program->PushValue(on.Y);
+         return TStackResult{on.Y};
+       }},
+      {"Push", {0, 1}, [](O on) { return TStackResult{on.Operand}; }},
+      // Into the next line's number, not back onto the stack.
+      {"PopNext",
+       {1, 0},
+       [](O on) {
+         if (on.Next) on.Next->SetValue(on.Y);
+         return TStackResult{on.Y, false};
+       }},
+      {"Abs", {1, 0}, [](O on) { return TStackResult{std::fabs(on.Y)}; }},
+      // The new top, left where it is.
+      {"Rotate",
+       {0, 1},
+       [](O on) {
+         if (!on.Program) return TStackResult{0, false};
+         on.Program->PickValue(on.Operand);
+         return TStackResult{on.Program->PeekValue(), false};
+       }},
   };
   return table;
 }
@@ -66,55 +100,14 @@ bool StackFormulaDialog(const std::string& prompt, TSharedFormula<TCalcSValue>& 
 
 int TStepCalcStack::Execute(TStepValue& context) {
   TStepProgram* p = context.Program;
-  const int op = Formula.Get()->OpIndex;
-  const int takes = CalcStackOperators()[static_cast<std::size_t>(op)].Info.Takes;
+  const TStackOperator& op = CalcStackOperators()[static_cast<std::size_t>(Formula.Get()->OpIndex)];
   auto pop = [&] { return p ? p->PopValue() : 0; };
-  double x = 0;
-  double y = 0;
-  if (takes >= 2) x = pop();
-  if (takes >= 1) y = pop();
-  double r = 0;
-  bool push = true;
-  switch (op) {
-    case kAdd:
-    case kSubtract:
-    case kMultiply:
-    case kDivide:
-      // The same table positions as the parameter calculations' arithmetic.
-      r = Calculate(op, y, x, nullptr).Value;
-      break;
-    case kNegate:
-      r = -y;
-      break;
-    case kSwap:
-      if (p) p->PushValue(x);
-      r = y;
-      break;
-    case kDup:
-      if (p) p->PushValue(y);
-      r = y;
-      break;
-    case kPush:
-      r = context.Value;
-      break;
-    case kPopNext:
-      r = y;
-      push = false;
-      if (TStepBasic* next = Steps ? StepAt(*Steps, NextIndex()) : nullptr) next->SetValue(r);
-      break;
-    case kAbs:
-      r = std::fabs(y);
-      break;
-    case kRotate:
-      push = false;
-      if (p) {
-        p->PickValue(context.Value);
-        r = p->PeekValue();
-      }
-      break;
-  }
-  if (push && p) p->PushValue(r);
-  context.Condition = r != 0;
+  TStackOperands on{0, 0, context.Value, p, Steps ? StepAt(*Steps, NextIndex()) : nullptr};
+  if (op.Info.Takes >= 2) on.X = pop();
+  if (op.Info.Takes >= 1) on.Y = pop();
+  const TStackResult result = op.Act(on);
+  if (result.Push && p) p->PushValue(result.Value);
+  context.Condition = result.Value != 0;
   return NextIndex();
 }
 

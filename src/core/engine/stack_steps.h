@@ -9,6 +9,8 @@
 
 namespace sheetline {
 
+class TStepProgram;
+
 // One stack operator: how many values it pops before computing, and whether it uses
 // the step's operand.
 struct TCI {
@@ -16,9 +18,26 @@ struct TCI {
   int UsesOperand;
 };
 
+// What a "CalcStack" operator works on: the values it popped (x the top, y the one
+// below; what it does not take is 0), the line's operand, the program and its next step.
+struct TStackOperands {
+  double X;
+  double Y;
+  double Operand;
+  TStepProgram* Program;
+  TStepBasic* Next;
+};
+// Its result, pushed unless the operator says otherwise.
+struct TStackResult {
+  double Value;
+  bool Push = true;
+};
+
 struct TStackOperator {
   std::string Text;
   TCI Info;
+  // What the operator does; none for the conditions, which only compare.
+  TStackResult (*Act)(const TStackOperands&) = nullptr;
 };
 
 //   "+" "-" "*" "/" on the two top values; "+/-", "Abs", "Dup" on the top one; "Swap";

@@ -235,7 +235,7 @@ bool TStepProgram::StartProgram(bool and_run) {
       if (!Steps->weak_from_this().lock()) return false;
       ClearStacks();
       LastIndex = -2;
-      State.StartHere(started_paused, and_run);
+      State.StartHere(started_paused, and_run, /*own_thread=*/false);
       MoveTo(position);
       Steps->NoteProgramStarted();
       State.CreateEvent("Program" + Id + "Event");
@@ -249,7 +249,7 @@ bool TStepProgram::StartProgram(bool and_run) {
     // The program restarting itself: nothing else is moving it.
     ClearStacks();
     LastIndex = -2;
-    State.StartHere(started_paused, and_run);
+    State.StartHere(started_paused, and_run, /*own_thread=*/true);
     MoveTo(position);
   } else {
     State.QueueStart(position, started_paused, and_run);

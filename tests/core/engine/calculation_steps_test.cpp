@@ -201,11 +201,8 @@ TEST(CalculationSteps, RotateCountsBeyondTheIntegers) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {std::nan(""), {4, 3, 2, 1}, 0},
-      {inf, {1, 4, 3, 2}, 2},
-      {1e300, {1, 4, 3, 2}, 2},
-      {-inf, {3, 2, 1, 4}, 4},
-      {-1e300, {3, 2, 1, 4}, 4},
+      {std::nan(""), {4, 3, 2, 1}, 0}, {inf, {1, 4, 3, 2}, 2},    {1e300, {1, 4, 3, 2}, 2},
+      {-inf, {3, 2, 1, 4}, 4},         {-1e300, {3, 2, 1, 4}, 4},
   };
   for (const Case& c : cases) {
     TProgramRunner runner("  CalcStack: s Rotate 1\n");

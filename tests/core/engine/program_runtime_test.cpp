@@ -402,6 +402,20 @@ TEST(ProgramRuntime, SnapshotsAreWholeWhileTheProgramRuns) {
   EXPECT_FALSE(held.Running);
 }
 
+// A pause stands even when it comes while the program restarts itself: here it comes
+// just as the program is about to run its "Repeat".
+TEST(ProgramRuntime, APauseStandsWhileTheProgramRestartsItself) {
+  TProgramRunner runner("Program: Loop start B, 0\nLabel: B\n  Repeat:\n");
+  TStepProgram& program = runner.Program("Loop");
+  std::atomic<bool> pause_at_repeat{true};
+  runner.Steps->OnStep = [&](const TStepProgram&, int position) {
+    if (position == 2 && pause_at_repeat.exchange(false)) program.Pause();
+  };
+  program.StartAndRun();
+  EXPECT_TRUE(Eventually([&] { return program.IsHolding(); }));
+  EXPECT_EQ(program.GetCurrentIndex(), 1) << "restarted, then held";
+}
+
 // Programs that do nothing but restart themselves never keep a start or a stop from
 // outside waiting: restarting a program that has its thread takes no lock it shares.
 TEST(ProgramRuntime, BusyProgramsLeaveStartsFromOutsideThrough) {
