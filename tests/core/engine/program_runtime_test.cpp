@@ -359,6 +359,8 @@ TEST(ProgramRuntime, CallsIntoAProgramStartedPausedEndTheSameOnEveryRun) {
     runner.RestartAll();
     ASSERT_TRUE(Eventually([&] { return runner.Value("done?") == 1; }));
     TStepProgram& worker = runner.Program("Worker");
+    // The parked thread takes the pushed return when it next gets a core.
+    Eventually([&] { return !worker.Snapshot().ReturnStack.empty(); });
     const TProgramSnapshot at_end = worker.Snapshot();
     outcomes["w=" + std::to_string(runner.Value("w?")) + " at " + std::to_string(at_end.CurrentIndex) + " returns " +
              std::to_string(at_end.ReturnStack.size())]++;
