@@ -71,7 +71,7 @@ constexpr std::string_view kHelp =
     "  --driver PATH      the card driver library, an absolute path (default: the\n"
     "                     simulated card)\n"
     "  --input BIT=0|1@MS  at MS milliseconds, set that input (a number or a name)\n"
-    "  --counter N=RATE@MS  from MS milliseconds on, counter N counts RATE pulses a second\n"
+    "  --counter N=RATE@MS  from MS milliseconds on, counter N (1 to 8) counts RATE pulses a second\n"
     "  --bits             print the 48 bits at the end\n"
     "  --progname NAME    the program whose settings are used (default sheetline)\n"
     "  --help             show this text\n"
@@ -277,7 +277,8 @@ bool ReadMachineEvent(std::string_view text, bool input, TMachineEvent& event) {
     return !what.empty() && (value == "0" || value == "1");
   }
   event.Rate = ParseSettingsNumber(value, std::nan(""));
-  return ReadNumberOption(what, event.Counter) && !std::isnan(event.Rate);
+  return ReadNumberOption(what, event.Counter) && event.Counter >= 1 && event.Counter <= TSimulatedCard::kCounters &&
+         !std::isnan(event.Rate);
 }
 
 // Reads the command line into `options`; an exit status when the program is to end at once.
@@ -308,7 +309,9 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
     } else if (arg == "--input" || arg == "--counter") {
       TMachineEvent event;
       if (!ReadMachineEvent(argv[++i], arg == "--input", event))
-        return Usage(arg == "--input" ? "--input needs BIT=0|1@MS" : "--counter needs N=RATE@MS");
+        return Usage(arg == "--input" ? "--input needs BIT=0|1@MS"
+                                      : "--counter needs N=RATE@MS, N a counter of the card (1 to " +
+                                            std::to_string(TSimulatedCard::kCounters) + ")");
       options.Machine.push_back(event);
     } else if (arg == "--progname") {
       options.ProgramName = argv[++i];

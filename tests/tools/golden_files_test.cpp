@@ -114,6 +114,10 @@ TEST(SheetlineRun, BadUseExitsWithTwo) {
       {"--for soon", "x", "--for needs whole milliseconds"},
       {"--list", std::string(PROGRAMS_DIR) + "/no-such.prg", "not found!"},
       {"--dump", PROGRAMS_DIR, "it is a folder, not a file"},
+      {"--dump", "/dev/zero", "it is not a regular file (a device, a pipe or a socket)"},
+      {"--counter 99999=5@0", "x", "--counter needs N=RATE@MS, N a counter of the card (1 to 8)"},
+      {"--counter 0=5@0", "x", "--counter needs N=RATE@MS, N a counter of the card (1 to 8)"},
+      {"--input 3=2@0", "x", "--input needs BIT=0|1@MS"},
   };
   for (const Case& c : cases) {
     const TRun run = RunTool(c.Option, c.File);

@@ -27,10 +27,10 @@ std::vector<std::string> Lines(std::string_view text) {
 bool ReadLines(const std::string& file, std::vector<std::string>& lines) {
   std::string text;
   std::string error;
-  if (ReadWholeFile(file, text, error) != TReadResult::Read) {
-    UserMessages().ShowMessage("File \"" + file + "\" not found!");
-    return false;
-  }
+  const TReadResult read = ReadWholeFile(file, text, error);
+  if (read == TReadResult::Missing) UserMessages().ShowMessage("File \"" + file + "\" not found!");
+  if (read == TReadResult::Failed) UserMessages().ShowMessage("File \"" + file + "\" can't be read: " + error);
+  if (read != TReadResult::Read) return false;
   lines = Lines(text);
   return true;
 }

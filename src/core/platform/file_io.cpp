@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace sheetline {
@@ -65,7 +66,8 @@ std::string FolderOfPath(const std::string& path) {
 
 TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
   bytes.clear();
-  TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking, so that a pipe with no writer is refused instead of waited for.
+  TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) {
     const int open_errno = errno;
     error = Reason(open_errno);
@@ -80,18 +82,39 @@ TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::stri
     error = "it is a folder, not a file";
     return TReadResult::Failed;
   }
-  if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::vector<char> buffer(1 << 16);
-  for (;;) {
-    const ssize_t n = ::read(file.Get(), buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = Reason(errno);
-      bytes.clear();
-      return TReadResult::Failed;
+  if (!S_ISREG(info.st_mode)) {
+    error = "it is not a regular file (a device, a pipe or a socket)";
+    return TReadResult::Failed;
+  }
+  const std::string too_large = "it is larger than " + std::to_string(kLargestReadFile >> 20) + " MiB";
+  if (info.st_size > kLargestReadFile) {
+    error = too_large;
+    return TReadResult::Failed;
+  }
+  try {
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+      const ssize_t n = ::read(file.Get(), buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = Reason(errno);
+        bytes.clear();
+        return TReadResult::Failed;
+      }
+      if (n == 0) break;
+      // A file that grows while it is read is held to the same limit.
+      if (bytes.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kLargestReadFile)) {
+        error = too_large;
+        bytes.clear();
+        return TReadResult::Failed;
+      }
+      bytes.append(buffer.data(), static_cast<std::size_t>(n));
     }
-    if (n == 0) break;
-    bytes.append(buffer.data(), static_cast<std::size_t>(n));
+  } catch (const std::bad_alloc&) {
+    error = "there is not enough memory to read it";
+    bytes = std::string();
+    return TReadResult::Failed;
   }
   return TReadResult::Read;
 }
@@ -129,8 +152,10 @@ bool FileExists(const std::string& path) {
 }
 
 bool CanAppendFile(const std::string& path) {
-  TFileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-  return file.Get() >= 0;
+  // Not blocking: opening a pipe for writing would wait for a reader.
+  TFileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK));
+  struct stat info {};
+  return file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool CanWriteFolder(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }

@@ -8,7 +8,12 @@ namespace sheetline {
 
 enum class TReadResult { Read, Missing, Failed };
 
-// Reads the whole file as bytes. On failure `error` says why in words for the operator.
+// The largest file any reader takes: far above any program, settings or name file.
+inline constexpr long long kLargestReadFile = 256LL << 20;
+
+// Reads the whole file as bytes. On failure `error` says why in words for the operator:
+// a folder, a device, a pipe or a socket, and a file over kLargestReadFile, are refused
+// without reading; running out of memory is a read error, never an abort.
 TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 
 // Writes a temporary file beside the target, flushes it to disk and renames it over
@@ -24,7 +29,7 @@ std::string FolderOfPath(const std::string& path);
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
 
 bool FileExists(const std::string& path);
-// Whether an existing file can be opened for appending (nothing is written).
+// Whether an existing regular file can be opened for appending (nothing is written).
 bool CanAppendFile(const std::string& path);
 // Whether this process may create files in the folder.
 bool CanWriteFolder(const std::string& folder);

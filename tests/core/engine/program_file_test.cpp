@@ -6,6 +6,7 @@
 
 #include "core/engine/all_steps.h"
 #include "core/engine/lines_edit.h"
+#include "core/platform/file_io.h"
 #include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/step_fixtures.h"
@@ -127,10 +128,20 @@ TEST_F(ProgramFile, FilesThatCannotBeRead) {
     std::string Message;
   };
   const std::string file = folder.Write("plain", "x");
+  // A pipe with no writer, a device that never ends, a file over the limit: refused
+  // without waiting, reading or running out of memory.
+  const std::string pipe = folder.Path("pipe.prg");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string huge = folder.Write("huge.prg", "");
+  ASSERT_EQ(::truncate(huge.c_str(), kLargestReadFile + 1), 0);
+  const std::string not_regular = " can't be read: it is not a regular file (a device, a pipe or a socket)";
   const Case cases[] = {
       {folder.Path("missing.prg"), "Logic program file: " + folder.Path("missing.prg") + " not found!"},
       {folder.Root, "Logic program file: " + folder.Root + " can't be read: it is a folder, not a file"},
       {file + "/x.prg", "Logic program file: " + file + "/x.prg can't be read: Not a directory"},
+      {pipe, "Logic program file: " + pipe + not_regular},
+      {"/dev/zero", "Logic program file: /dev/zero" + not_regular},
+      {huge, "Logic program file: " + huge + " can't be read: it is larger than 256 MiB"},
   };
   for (const Case& c : cases) {
     messages.Messages.clear();

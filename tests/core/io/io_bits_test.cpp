@@ -63,10 +63,9 @@ TEST_F(IoBits, FindingBits) {
     const char* Text;
     int Found;
   };
-  for (const Case& c :
-       {Case{"Pump", 1}, Case{"1 Pump=iO", 1}, Case{"7 Pump", 1}, Case{"5", 5}, Case{"9", 9}, Case{"9 Nothing", 9},
-        Case{"Guard", 3}, Case{"guard", -1}, Case{"Nothing", -1}, Case{"48", -1}, Case{"", -1},
-        Case{"$A", -1}, Case{"$1", -1}}) {
+  for (const Case& c : {Case{"Pump", 1}, Case{"1 Pump=iO", 1}, Case{"7 Pump", 1}, Case{"5", 5}, Case{"9", 9},
+                        Case{"9 Nothing", 9}, Case{"Guard", 3}, Case{"guard", -1}, Case{"Nothing", -1}, Case{"48", -1},
+                        Case{"", -1}, Case{"$A", -1}, Case{"$1", -1}}) {
     EXPECT_EQ(loaded.IndexOfName(c.Text, true), c.Found) << c.Text;
     EXPECT_EQ(loaded.IndexOfName(c.Text, false), c.Found < 0 ? 0 : c.Found) << c.Text;
   }
@@ -99,6 +98,11 @@ TEST_F(IoBits, MissingFilesAreReportedAndDefaultsUsed) {
                                                          "File \"" + folder.Path("none.txt") + "\" not found!"}));
   EXPECT_EQ(defaults.Bit(47).GetNameLine(), "47 ");
   EXPECT_EQ(defaults.OrigNames.size(), 48u);
+  // A folder is said to be one, not to be missing.
+  messages.Messages.clear();
+  TIoBits from_folder(folder.Root, "");
+  EXPECT_EQ(messages.Messages,
+            std::vector<std::string>{"File \"" + folder.Root + "\" can't be read: it is a folder, not a file"});
 }
 
 TEST_F(IoBits, StateCheck) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
+#include "core/platform/file_io.h"
 #include "core/settings/ini_read_order.h"
 #include "core/settings/registry_source.h"
 #include "support/scripted_dialogs.h"
@@ -63,6 +65,16 @@ TEST(SettingsOrder, UserKeyWinsAfterTheFirstWrite) {
   EXPECT_NE(FileText(place.UserStore()).find("FormProg=2,2,2,2"), std::string::npos);
   EXPECT_EQ(FileText(place.ProgFile("sheetline.ini")), "[Pos]\nFormProg=1,1,1,1\n");
   EXPECT_EQ(FileText(place.MachineStore()), "");
+}
+
+// Pipes where "vini.ini" and an ini file should be: read as empty, never waited for.
+TEST(SettingsOrder, PipesAreNoSettingsFiles) {
+  TSettingsWorkplace place;
+  ASSERT_EQ(::mkfifo(place.WorkFile("vini.ini").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(place.WorkFile("sheetline.ini").c_str(), 0600), 0);
+  StartSettings();
+  EXPECT_EQ(ReadSetting("U", "Pos", "FormProg", "none"), "none");
+  EXPECT_FALSE(CanAppendFile(place.WorkFile("sheetline.ini")));
 }
 
 TEST(SettingsOrder, WriteAllFromViniReachesEverySource) {
