@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: under AddressSanitizer and
-# UndefinedBehaviorSanitizer, under ThreadSanitizer (with the program runtime's stress
-# test running for 20 seconds), and in the warnings-as-errors build.
+# UndefinedBehaviorSanitizer (the core tests also once shuffled), under ThreadSanitizer
+# (with the program runtime's stress tests running for 20 seconds each), and in the
+# warnings-as-errors build.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,6 +21,9 @@ configure_build_test() {
 # for their reports, in half the compile time of -O2 with full debug information.
 sanitizer_flags=(-DSHEETLINE_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 configure_build_test build-asan -DSHEETLINE_SANITIZE=address "${sanitizer_flags[@]}"
+# Once more in a random order (the seed is printed), so that no test leans on another
+# having run before it.
+build-asan/tests/core_tests --gtest_shuffle --gtest_random_seed=0 --gtest_filter=-RuntimeStress.* --gtest_brief=1
 SHEETLINE_STRESS_SECONDS=20 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   configure_build_test build-tsan -DSHEETLINE_SANITIZE=thread "${sanitizer_flags[@]}"
 configure_build_test build

@@ -113,8 +113,13 @@ int main(int argc, char** argv) {
       std::cout << value << '\n';
     }
   } else if (command == "set" && words.size() == 4) {
-    WriteSetting(order, words[1], words[2], words[3]);
-    status = messages.WriteErrors > 0 ? kAbsent : 0;
+    if (!WriteSetting(order, words[1], words[2], words[3])) {
+      std::cerr << "sheetline-settings: nothing was stored: no source of the order '" << order
+                << "' could take the value (see 'sources')\n";
+      status = kAbsent;
+    } else if (messages.WriteErrors > 0) {
+      status = kAbsent;
+    }
   } else if (command == "sources" && words.size() == 1) {
     if (const TOneReadOrder* resolved = SettingsOrder().OrderFor(order))
       for (const TOneReadOrder::TEntry& entry : resolved->Entries) PrintSource(entry);

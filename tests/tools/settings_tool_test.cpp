@@ -54,6 +54,18 @@ TEST(SettingsTool, GetSetAndSources) {
     EXPECT_EQ(Settings(bad).Status, 2) << bad;
 }
 
+// A set that stores nothing says so and exits 1: here the machine's registry folder
+// would have to be made inside a file.
+TEST(SettingsTool, ASetThatStoresNothingFails) {
+  TSettingsWorkplace place;
+  WriteText(place.WorkFile("a-file"), "");
+  const TRun run = test::RunCommand("SHEETLINE_MACHINE_REGISTRY=" + place.WorkFile("a-file") + "/registry " +
+                                    SHEETLINE_SETTINGS + " set --order M Pos K 1 2>&1");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Out.find("nothing was stored: no source of the order 'M' could take the value"), std::string::npos)
+      << run.Out;
+}
+
 TEST(SettingsTool, FollowsViniLikeTheStation) {
   TSettingsWorkplace place;
   WriteText(place.WorkFile("vini.ini"), "[IniReadOrder]\nWriteAll=1\n[IniReadOrderVars]\n%COMPANY%=Acme\n");

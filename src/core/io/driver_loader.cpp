@@ -15,7 +15,12 @@ std::optional<TDriverFunctions> LoadDriverLibrary(const std::string& path, std::
     error = "the driver library's path must be absolute: " + path;
     return std::nullopt;
   }
-  if (!SafeFromOthers(path, error)) return std::nullopt;
+  // The path as given and the file it leads to: a link in a safe folder may lead
+  // into one that anyone can write.
+  std::error_code resolve_error;
+  const std::filesystem::path resolved = std::filesystem::canonical(library, resolve_error);
+  if (!SafeFromOthers(path, error) || (!resolve_error && !SafeFromOthers(resolved.string(), error)))
+    return std::nullopt;
   TSharedLibrary handle = TSharedLibrary::Open(path, error);
   if (!handle.IsOpen()) return std::nullopt;
   TDriverFunctions functions{};

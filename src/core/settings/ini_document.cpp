@@ -45,8 +45,7 @@ std::string CommentTail(std::string_view text) {
   while (first_tail < lines.size() && lines[first_tail].find_first_not_of(" \t") == std::string_view::npos)
     ++first_tail;
   std::size_t last_tail = lines.size();
-  while (last_tail > first_tail && lines[last_tail - 1].find_first_not_of(" \t") == std::string_view::npos)
-    --last_tail;
+  while (last_tail > first_tail && lines[last_tail - 1].find_first_not_of(" \t") == std::string_view::npos) --last_tail;
   std::string tail;
   for (std::size_t i = first_tail; i < last_tail; ++i) tail.append(lines[i]).append("\n");
   return tail;

@@ -135,17 +135,21 @@ std::string TIniReadOrder::ReadValue(std::string_view order_text, std::string_vi
   return std::string(default_value);
 }
 
-void TIniReadOrder::WriteValue(std::string_view order_text, std::string_view section, std::string_view key,
+bool TIniReadOrder::WriteValue(std::string_view order_text, std::string_view section, std::string_view key,
                                std::string_view value) {
-  if (order_text == "-" || section.empty() || key.empty()) return;
+  if (order_text == "-") return true;
+  if (section.empty() || key.empty()) return false;
   const TOneReadOrder* order = OrderFor(std::string(order_text));
-  if (!order) return;
+  if (!order) return false;
+  bool stored = false;
   for (const TOneReadOrder::TEntry& entry : order->Entries) {
     if (!entry.Source) continue;
-    entry.Source->WriteString(section, key, value);
+    const bool taken = entry.Source->WriteString(section, key, value);
     const bool written = HeldWrites > 0 || FlushSource(*entry.Source);
+    stored = stored || (taken && written);
     if (written && !WriteAll) break;
   }
+  return stored;
 }
 
 void TIniReadOrder::FlushWrites() {
@@ -195,8 +199,8 @@ std::string ReadSetting(std::string_view order_text, std::string_view section, s
   return SettingsOrder().ReadValue(order_text, section, key, default_value);
 }
 
-void WriteSetting(std::string_view order_text, std::string_view section, std::string_view key, std::string_view value) {
-  SettingsOrder().WriteValue(order_text, section, key, value);
+bool WriteSetting(std::string_view order_text, std::string_view section, std::string_view key, std::string_view value) {
+  return SettingsOrder().WriteValue(order_text, section, key, value);
 }
 
 }  // namespace sheetline

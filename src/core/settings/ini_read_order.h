@@ -48,7 +48,9 @@ class TIniReadOrder {
   void UpdateLocalDir();
   std::string ReadValue(std::string_view order_text, std::string_view section, std::string_view key,
                         std::string_view default_value);
-  void WriteValue(std::string_view order_text, std::string_view section, std::string_view key, std::string_view value);
+  // False when the order has sources but none of them took the value; the "-" order,
+  // which keeps nothing on purpose, is no failure.
+  bool WriteValue(std::string_view order_text, std::string_view section, std::string_view key, std::string_view value);
 
   // Between these two, writes stay in memory and reach the files together at the end:
   // one file write per file instead of one per value.
@@ -81,7 +83,8 @@ TIniReadOrder& SettingsOrder();
 
 std::string ReadSetting(std::string_view order_text, std::string_view section, std::string_view key,
                         std::string_view default_value);
-void WriteSetting(std::string_view order_text, std::string_view section, std::string_view key, std::string_view value);
+// False when nothing was stored (see TIniReadOrder::WriteValue).
+bool WriteSetting(std::string_view order_text, std::string_view section, std::string_view key, std::string_view value);
 
 // Holds the writes of the process's search order for its lifetime (windows that close
 // together save their values in one go).

@@ -8,8 +8,9 @@ std::string TvLocalIniFile::ReadString(std::string_view section, std::string_vie
   return std::string(default_value);
 }
 
-void TvLocalIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+bool TvLocalIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (!ReadOnly) File.Write(section, key, value);
+  return !ReadOnly;
 }
 
 }  // namespace sheetline

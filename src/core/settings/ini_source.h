@@ -14,7 +14,7 @@ class TvLocalIniFile final : public TSettingsSource {
   TvLocalIniFile(std::string path, bool read_only) : ReadOnly(read_only), File(std::move(path)) {}
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view default_value) override;
-  void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value) override;
   bool Flush(std::string& error) override { return File.Flush(error); }
 
   const std::string& Path() const { return File.Path(); }

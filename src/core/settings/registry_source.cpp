@@ -66,17 +66,18 @@ bool TvRegistryIniFile::OpenForCreating() {
   return !error && CanWriteFolder(folder);
 }
 
-void TvRegistryIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  if (ReadOnly) return;
+bool TvRegistryIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (ReadOnly) return false;
   if (!Writable) {
     Writable = OpenForCreating();
     if (!Writable) {
       Opened = Store.Current().KeyExists(KeyPath);
-      return;
+      return false;
     }
     Opened = true;
   }
   Store.Write(SubkeyPath(section), key, value);
+  return true;
 }
 
 bool TvRegistryIniFile::Flush(std::string& error) { return Store.Flush(error); }

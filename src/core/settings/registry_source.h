@@ -22,7 +22,7 @@ class TvRegistryIniFile final : public TSettingsSource {
   TvRegistryIniFile(std::string name, bool read_only);
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view default_value) override;
-  void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value) override;
   bool Flush(std::string& error) override;
 
   std::string KeyPath;

@@ -114,7 +114,10 @@ TEST(DriverLoader, LoadsTheSimulatedCardLibraryAndRefusesUnsafeOnes) {
   std::filesystem::create_directory(open_folder);
   std::filesystem::permissions(open_folder, std::filesystem::perms::all);  // 777, not sticky
   std::filesystem::copy_file(SIMULATED_CARD_LIBRARY, open_folder + "/libv3mdrv_sim.so");
+  // A link in a safe folder to a library that anyone could replace.
+  std::filesystem::create_symlink(open_folder + "/libv3mdrv_sim.so", folder.Path("link.so"));
   const Case cases[] = {
+      {folder.Path("link.so"), "can be written by anyone"},
       {"libv3mdrv_sim.so", "must be absolute"},
       {folder.Path("missing.so"), "No such file"},
       {open_folder + "/libv3mdrv_sim.so", "can be written by anyone"},
