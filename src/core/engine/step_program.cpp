@@ -9,6 +9,7 @@
 #include "core/engine/all_steps.h"
 #include "core/engine/lines_edit.h"
 #include "core/engine/prog_thread.h"
+#include "core/engine/program_faults.h"
 #include "core/engine/runtime_lock.h"
 #include "core/platform/services.h"
 #include "core/util/number_text.h"
@@ -165,10 +166,7 @@ void TStepProgram::Apply(TRunState::TRequests& requests) {
     LastIndex = -2;
     MoveTo(requests.Start->Position);
   }
-  if (!requests.Returns.empty()) {
-    std::lock_guard lock(StacksMutex);
-    for (const int position : requests.Returns) ReturnStack.Push(position);
-  }
+  for (const int position : requests.Returns) PushOnOwnThread(position);
   if (requests.Jump != kNoJump && requests.Jump != CurrentIndex) GoToStep(requests.Jump);
 }
 
@@ -334,22 +332,40 @@ void TStepProgram::PushReturn(int position) {
   if (!CurrentThread()) {
     std::lock_guard runtime(RuntimeLock());
     if (!CurrentThread()) {
-      std::lock_guard lock(StacksMutex);
-      ReturnStack.Push(position);
+      PushOnOwnThread(position);
       return;
     }
   }
   if (OnOwnThread()) {
-    std::lock_guard lock(StacksMutex);
-    ReturnStack.Push(position);
+    PushOnOwnThread(position);
     return;
   }
   State.QueueReturn(position);
 }
 
+void TStepProgram::PushOnOwnThread(int position) {
+  bool pushed = false;
+  {
+    std::lock_guard lock(StacksMutex);
+    pushed = ReturnStack.Push(position);
+  }
+  if (!pushed) StopOnFullStack("return");
+}
+
 void TStepProgram::PushValue(double value) {
-  std::lock_guard lock(StacksMutex);
-  ValueStack.Push(value);
+  bool pushed = false;
+  {
+    std::lock_guard lock(StacksMutex);
+    pushed = ValueStack.Push(value);
+  }
+  if (!pushed) StopOnFullStack("number");
+}
+
+void TStepProgram::StopOnFullStack(const char* stack) {
+  // Reported before the stop: whoever sees the program held finds the report made.
+  ReportProgramFault("Program " + Id + " stopped at line " + std::to_string(CurrentIndex.load() + 1) + ": its " +
+                     stack + " stack is full (" + std::to_string(TaStack::kMostEntries) + " entries)");
+  Stop();
 }
 
 double TStepProgram::PopValue() {

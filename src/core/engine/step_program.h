@@ -116,6 +116,10 @@ class TStepProgram : public TStepLabel {
   // Start, and with `and_run` set running in the same move.
   bool StartProgram(bool and_run);
   void ClearStacks();
+  // Pushes a return position; the program's own thread only, or before it has one.
+  void PushOnOwnThread(int position);
+  // A program that calls or pushes without end is stopped, and that is reported.
+  void StopOnFullStack(const char* stack);
   void MoveTo(int position);
   bool OnOwnThread() const;
   // Runs on the program's thread: what others asked, in the order start, returns, jump.

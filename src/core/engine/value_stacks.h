@@ -11,6 +11,10 @@ namespace sheetline {
 // Depth counts from the top: depth 0 is the top entry.
 class TaStack {
  public:
+  // A stack holds at most this many entries: far more than any real program needs, so
+  // a program that calls or pushes without end is stopped long before memory runs out.
+  static constexpr int kMostEntries = 1 << 20;
+
   explicit TaStack(int capacity) : Capacity(capacity) {}
   virtual ~TaStack() = default;
 
@@ -38,13 +42,16 @@ class TTypedStack : public TaStack {
  public:
   explicit TTypedStack(int capacity) : TaStack(capacity), Items(static_cast<std::size_t>(capacity)) {}
 
-  void Push(T value) {
+  // False, and nothing changes, on a full stack.
+  bool Push(T value) {
+    if (Count >= kMostEntries) return false;
     if (Count >= Capacity) {
       Grow();
       Items.resize(static_cast<std::size_t>(Capacity));
     }
     Items[static_cast<std::size_t>(Count)] = value;
     CountUp();
+    return true;
   }
   // 0 for an empty stack, which stays empty.
   T Pop() { return CountDown() ? Items[static_cast<std::size_t>(Count)] : T{}; }

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "core/engine/step_program.h"
+#include "core/platform/services.h"
 #include "core/platform/timer_slack.h"
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
@@ -416,6 +418,61 @@ TEST(ProgramRuntime, APauseStandsWhileTheProgramRestartsItself) {
   program.StartAndRun();
   EXPECT_TRUE(Eventually([&] { return program.IsHolding(); }));
   EXPECT_EQ(program.GetCurrentIndex(), 1) << "restarted, then held";
+}
+
+// Messages from program threads, kept under a lock.
+class TLockedMessages : public TUserMessages {
+ public:
+  TLockedMessages() { SetUserMessages(this); }
+  ~TLockedMessages() override { SetUserMessages(nullptr); }
+  void ShowMessage(const std::string& text) override {
+    std::lock_guard lock(Mutex);
+    Messages.push_back(text);
+  }
+  bool AskYesToAll(const std::string&) override { return false; }
+  std::vector<std::string> Taken() {
+    std::lock_guard lock(Mutex);
+    std::sort(Messages.begin(), Messages.end());
+    return Messages;
+  }
+
+ private:
+  std::mutex Mutex;
+  std::vector<std::string> Messages;
+};
+
+// A program that calls itself without returning, or pushes without popping, is stopped
+// when its stack is full and says so; the other programs go on.
+TEST(ProgramRuntime, AProgramThatCallsOrPushesWithoutEndIsStopped) {
+  TLockedMessages messages;
+  TProgramRunner runner(
+      "Program: Deep start Begin, 0\n"
+      "Label: Begin\n"
+      "  Call: Begin\n"
+      "Program: Pusher start P, 0\n"
+      "Label: P\n"
+      "  Calc: p x? Push\n"
+      "  Goto: P\n"
+      "Program: Other start O, 0\n"
+      "Label: O\n"
+      "  Calc: p n? + 1\n"
+      "  Wait: 0.001\n"
+      "  Goto: O\n"
+      "  Double: x?=1\n"
+      "  Double: n?=0\n");
+  runner.RestartAll();
+  for (const char* name : {"Deep", "Pusher"}) {
+    TStepProgram& program = runner.Program(name);
+    ASSERT_TRUE(Eventually([&] { return program.IsHolding() && program.IsStopped(); })) << name;
+    EXPECT_EQ(program.Snapshot().ReturnStack.size() + program.Snapshot().ValueStack.size(),
+              static_cast<std::size_t>(TaStack::kMostEntries));
+  }
+  EXPECT_EQ(messages.Taken(), (std::vector<std::string>{
+                                  "Program Deep stopped at line 3: its return stack is full (1048576 entries)",
+                                  "Program Pusher stopped at line 6: its number stack is full (1048576 entries)",
+                              }));
+  const double counted = runner.Value("n?");
+  EXPECT_TRUE(Eventually([&] { return runner.Value("n?") > counted; })) << "the other program goes on";
 }
 
 // Programs that do nothing but restart themselves never keep a start or a stop from

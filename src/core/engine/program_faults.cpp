@@ -1,0 +1,16 @@
+#include "core/engine/program_faults.h"
+
+#include "core/errorlog/error_log.h"
+#include "core/platform/services.h"
+
+namespace sheetline {
+
+void ReportProgramFault(const std::string& text) {
+  if (const TErrors* log = ErrorLog()) {
+    if (TCommError* category = log->FindCategory("pd")) category->Report(text);
+    return;
+  }
+  UserMessages().ShowMessage(text);
+}
+
+}  // namespace sheetline
