@@ -1,13 +1,16 @@
 #include "core/platform/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <vector>
 
@@ -119,9 +122,35 @@ TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::stri
   return TReadResult::Read;
 }
 
+namespace {
+
+constexpr std::string_view kSaveMark = ".sheetline-save.";
+
+// Temporary files of earlier saves of the same target whose writer is gone (a crash
+// during a save): "NAME.sheetline-save.PID.XXXXXX", PID no longer a process.
+void RemoveStaleSaves(const std::string& target) {
+  const std::filesystem::path target_path(target);
+  const std::string prefix = target_path.filename().string() + std::string(kSaveMark);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           target_path.parent_path().empty() ? "." : target_path.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    long long pid = 0;
+    const auto [end, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (parsed != std::errc() || end == rest.data() || *end != '.' || pid <= 0 || pid > INT_MAX) continue;
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlink(entry.path().c_str());
+  }
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
   const std::string target = TargetOf(path);
-  std::string temporary = target + ".XXXXXX";
+  RemoveStaleSaves(target);
+  std::string temporary = target + std::string(kSaveMark) + std::to_string(::getpid()) + ".XXXXXX";
   TFileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (file.Get() < 0) {
     error = Reason(errno);

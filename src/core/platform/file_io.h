@@ -26,6 +26,8 @@ bool WriteAllBytes(int fd, std::string_view bytes);
 // The folder part of a path: "." for a bare name, "/" for a file at the root.
 std::string FolderOfPath(const std::string& path);
 
+// The temporary file is "NAME.sheetline-save.PID.XXXXXX" beside the target; those of
+// earlier saves of the same target whose process is gone are removed first.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
 
 bool FileExists(const std::string& path);

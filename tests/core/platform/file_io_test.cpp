@@ -1,0 +1,36 @@
+#include "core/platform/file_io.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace sheetline {
+namespace {
+
+// A save removes what crashed saves of the same target left behind, and nothing else:
+// not a save of this process, not another target's, not a file of another name.
+TEST(AtomicWrite, RemovesTheLeftoversOfCrashedSavesOfItsTarget) {
+  test::TTempFolder folder;
+  const std::string target = folder.Write("a.prg", "old");
+  const std::string gone_writer = target + ".sheetline-save.999999999.Ab12Cd";  // beyond any process number
+  const std::string this_process = target + ".sheetline-save." + std::to_string(::getpid()) + ".Ef34Gh";
+  const std::string other_target = folder.Path("b.prg.sheetline-save.999999999.Ij56Kl");
+  const std::string not_ours = target + ".Mn78Op";
+  for (const std::string& file : {gone_writer, this_process, other_target, not_ours}) test::WriteText(file, "x");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(target, "new", error)) << error;
+  EXPECT_EQ(test::FileText(target), "new");
+  EXPECT_FALSE(std::filesystem::exists(gone_writer));
+  for (const std::string& kept : {this_process, other_target, not_ours})
+    EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Root)) ++entries;
+  EXPECT_EQ(entries, 4) << "no temporary file of this save is left";
+}
+
+}  // namespace
+}  // namespace sheetline
