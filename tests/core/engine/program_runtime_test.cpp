@@ -149,7 +149,7 @@ TEST(ProgramRuntime, PausingEndsAWaitAtOnceWithTheFlagDown) {
       "Label: Begin\n"
       "  Wait: 60\n"
       "  IfFalseGoto: Cut\n"
-      "  Calc: p whole? = 1\n"
+      "  Calc: p uncut? = 1\n"
       "Label: Cut\n"
       "  Calc: p cut? + 1\n"
       "  Wait: 0.001\n"
@@ -158,7 +158,8 @@ TEST(ProgramRuntime, PausingEndsAWaitAtOnceWithTheFlagDown) {
       "  Calc: p whole? = 1\n"
       "  Pause:\n"
       "  Double: whole?=0\n"
-      "  Double: cut?=0\n");
+      "  Double: cut?=0\n"
+      "  Double: uncut?=0\n");
   TStepProgram& program = runner.Program("P");
   program.Start();
   ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
@@ -167,7 +168,9 @@ TEST(ProgramRuntime, PausingEndsAWaitAtOnceWithTheFlagDown) {
   ASSERT_TRUE(Eventually([&] { return !program.IsRunning(); }));
   program.Continue();
   ASSERT_TRUE(Eventually([&] { return runner.Value("cut?") == 1 && !program.IsRunning(); }));
-  // The short wait ran out: its flag is up and the jump skips the Pause.
+  // The cut wait's flag was down; the short wait ran out: its flag is up and the jump
+  // skips the Pause.
+  EXPECT_EQ(runner.Value("uncut?"), 0);
   EXPECT_EQ(runner.Value("whole?"), 1);
 }
 

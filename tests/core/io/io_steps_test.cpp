@@ -49,16 +49,19 @@ TEST(IoSteps, AnInputConditionWaitsInTheDriverUntilTheInputComes) {
 TEST(IoSteps, PausingEndsTheDriverWaitWithTheFlagDown) {
   SimulatedCard().SetInput(22, true);
   TProgramRunner runner(
+      // The label keeps the jump from being the condition's next line: the condition
+      // waits in the driver, and the jump reads its flag afterwards.
       "Program: P start Begin, 5\n"
       "Label: Begin\n"
       "  CondAInpOff: 22\n"
+      "Label: Then\n"
       "  IfTrueGoto: Off\n"
       "  Calc: p woken? = 1\n"
       "  Pause:\n"
       "Label: Off\n"
+      "  Calc: p woken? = 2\n"
       "  Pause:\n"
       "  Double: woken?=0\n");
-  TLinesEdit(*runner.Steps).SetCommand(3, 2);  // the jump becomes a comment: the condition waits
   TStepProgram& program = runner.Program("P");
   program.StartAndRun();
   ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
@@ -67,7 +70,8 @@ TEST(IoSteps, PausingEndsTheDriverWaitWithTheFlagDown) {
   ASSERT_TRUE(Eventually([&] { return program.IsHolding(); }));
   EXPECT_EQ(program.GetCurrentIndex(), 3);  // moved on to the next line
   program.Continue();
-  EXPECT_TRUE(Eventually([&] { return runner.Value("woken?") == 1; }));
+  EXPECT_TRUE(Eventually([&] { return runner.Value("woken?") != 0; }));
+  EXPECT_EQ(runner.Value("woken?"), 1) << "the flag was down";
 }
 
 TEST(IoSteps, ParameterTextIsTheBitsNameLine) {
