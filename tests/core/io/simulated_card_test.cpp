@@ -89,9 +89,16 @@ TEST(SimulatedCard, WaitsEndWithTheBitOrTheEvent) {
   pauser.join();
   EXPECT_EQ(card.WaitBit(4, false, 5, -1), 1);  // the time ran out
 
-  card.Faults.WaitsIgnoreEvent = true;
+  // With the event set, a card that misses it still waits out its time; one that
+  // heeds it returns long before.
   event.Set();
-  EXPECT_EQ(card.WaitBit(4, false, 20, event.Handle()), 1);  // only the time-out ended it
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(card.WaitBit(4, false, 10000, event.Handle()), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the event ended it";
+  card.Faults.WaitsIgnoreEvent = true;
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(card.WaitBit(4, false, 50, event.Handle()), 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms) << "only the time-out ended it";
   card.Faults.Dead = true;
   card.SetBit(5, true);
   EXPECT_FALSE(card.GetBit(5));
