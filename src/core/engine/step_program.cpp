@@ -191,11 +191,15 @@ void TStepProgram::Park() {
 
 // Where a start puts the program: the step named by StartId, else the program's own
 // header, held there when StartId is "Pause".
-int TStepProgram::StartPosition(bool& started_paused) const {
+int TStepProgram::StartPosition(bool& started_paused) {
   started_paused = false;
   const int named = StartId.empty() ? -1 : Steps->IndexOfId(StartId);
   if (named >= 0) return named;
   started_paused = SameTextIgnoringCase(StartId, "Pause");
+  // Said once, not at every restart of a program that repeats itself.
+  if (!StartId.empty() && !started_paused && !MissingStartReported.exchange(true))
+    ReportProgramFault("Program " + Id + ": its start \"" + StartId +
+                       "\" is not in the file; it starts at its own line");
   return Index;
 }
 

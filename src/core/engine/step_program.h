@@ -112,7 +112,7 @@ class TStepProgram : public TStepLabel {
  private:
   friend class TProgThread;
 
-  int StartPosition(bool& started_paused) const;
+  int StartPosition(bool& started_paused);
   // Start, and with `and_run` set running in the same move.
   bool StartProgram(bool and_run);
   void ClearStacks();
@@ -132,6 +132,7 @@ class TStepProgram : public TStepLabel {
 
   // The program's run state; the list reaches it to ask waits inside steps to end.
   TRunState State;
+  std::atomic<bool> MissingStartReported{false};
   friend class TAllSteps;
   mutable std::mutex StacksMutex;
   // The lines' structure the current step was prepared on; a step prepared on lines

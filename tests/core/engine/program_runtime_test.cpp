@@ -478,6 +478,18 @@ TEST(ProgramRuntime, AProgramThatCallsOrPushesWithoutEndIsStopped) {
   EXPECT_TRUE(Eventually([&] { return runner.Value("n?") > counted; })) << "the other program goes on";
 }
 
+// A start that names no step is said once, and the program starts at its own line.
+TEST(ProgramRuntime, AMissingStartIsReportedOnce) {
+  TLockedMessages messages;
+  TProgramRunner runner("Program: Lost start Nowhere, 1\n  Calc: p n? + 1\n  Repeat:\n  Double: n?=0\n");
+  TStepProgram& program = runner.Program("Lost");
+  program.StartAndRun();
+  ASSERT_TRUE(Eventually([&] { return runner.Value("n?") >= 3; }));
+  program.Stop();
+  EXPECT_EQ(messages.Taken(), std::vector<std::string>{
+                                  "Program Lost: its start \"Nowhere\" is not in the file; it starts at its own line"});
+}
+
 // Programs that do nothing but restart themselves never keep a start or a stop from
 // outside waiting: restarting a program that has its thread takes no lock it shares.
 TEST(ProgramRuntime, BusyProgramsLeaveStartsFromOutsideThrough) {
