@@ -11,8 +11,11 @@ Label:              Parameters                               # the operator adju
   --:               Cut one sheet: the main window's Cut button starts it
 Program:            Cut start Pause, 10
   Post:             2 CutIsNotUp;0;0
+  CondAInpOn:       1 Sheet in                               # waits in the card driver for a sheet
+  DoAOutOn:         8 Knife down
   Calc:             p CutTime? Push
   Wait:             Pop                                      # the knife's time, through the stack
+  DoAOutOff:        8 Knife down
   Calc:             p Sheets? + 1.0000
   Post:             1 CutDone;0;0
   Call:             RearCut

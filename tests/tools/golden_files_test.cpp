@@ -128,3 +128,41 @@ TEST(SheetlineRun, BadUseExitsWithTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every sheetline-run command of the README's examples, as written there, from the
+// repository's folder with FILE the demo: each must run and end well.
+TEST(SheetlineRun, TheReadmesCommandsRunAsWritten) {
+  std::istringstream readme(ReadFile(fs::path(SOURCE_DIR) / "README.md"));
+  const std::string tool = "build/bin/sheetline-run ";
+  int commands = 0;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind(tool, 0) != 0) continue;
+    std::string arguments = line.substr(tool.size());
+    arguments = arguments.substr(0, arguments.find('#'));
+    for (std::size_t at; (at = arguments.find("FILE")) != std::string::npos;)
+      arguments.replace(at, 4, "examples/sheetline.prg");
+    const auto run = sheetline::test::RunCommand("cd '" + std::string(SOURCE_DIR) + "' && " + SHEETLINE_RUN + " " +
+                                                 arguments + " >/dev/null 2>&1");
+    EXPECT_EQ(run.Status, 0) << line;
+    ++commands;
+  }
+  EXPECT_GE(commands, 6);
+}
+
+// The demo as run.sh runs it: three sheets cut, lifted and pressed, and no more (given
+// more time than run.sh does, for the sanitizer builds).
+TEST(SheetlineRun, TheDemoPressesThreeSheets) {
+  const auto run = sheetline::test::RunCommand(
+      "cd '" + std::string(SOURCE_DIR) + "' && " + SHEETLINE_RUN +
+      " --names examples/ionames.txt --input 'Sheet in=1@50' --params --for 8000 examples/sheetline.prg");
+  ASSERT_EQ(run.Status, 0);
+  std::istringstream out(run.Out);
+  int pressed = 0;
+  for (std::string line; std::getline(out, line);)
+    if (line.find("\tPressDone\t") != std::string::npos) ++pressed;
+  EXPECT_EQ(pressed, 3) << run.Out;
+}
+
+}  // namespace
