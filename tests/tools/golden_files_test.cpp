@@ -166,3 +166,37 @@ TEST(SheetlineRun, TheDemoPressesThreeSheets) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a new user tries first: a start by name, a trace, a driver library that loads
+// and one that does not (the simulated card runs instead).
+TEST(SheetlineRun, FirstUses) {
+  struct Case {
+    std::string Options;
+    std::string Out;
+    std::string Err;
+  };
+  const std::string demo = "--names examples/ionames.txt --input 'Sheet in=1@50' ";
+  const Case cases[] = {
+      {demo + "--start Cut --until-post CutDone", "\t1\tCutDone\t", ""},
+      {"--trace --for 300", "step\t", ""},
+      {std::string("--for 100 --driver ") + SIMULATED_CARD_LIBRARY, "", ""},
+      {"--for 100 --driver /no/such/driver.so", "", "Card driver not loaded, the simulated card is used: "},
+  };
+  for (const Case& c : cases) {
+    const fs::path err = fs::temp_directory_path() / ("sheetline-first-" + std::to_string(::getpid()) + ".err");
+    const auto run = sheetline::test::RunCommand("cd '" + std::string(SOURCE_DIR) + "' && " + SHEETLINE_RUN + " " +
+                                                 c.Options + " examples/sheetline.prg 2>'" + err.string() + "'");
+    const std::string errors = ReadFile(err);
+    fs::remove(err);
+    EXPECT_EQ(run.Status, 0) << c.Options;
+    EXPECT_NE(run.Out.find(c.Out), std::string::npos) << c.Options << "\n" << run.Out;
+    if (c.Err.empty())
+      EXPECT_EQ(errors, "") << c.Options;
+    else
+      EXPECT_EQ(errors.rfind(c.Err, 0), 0u) << c.Options << "\n" << errors;
+  }
+}
+
+}  // namespace
