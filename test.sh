@@ -23,7 +23,9 @@ sanitizer_flags=(-DSHEETLINE_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1
 configure_build_test build-asan -DSHEETLINE_SANITIZE=address "${sanitizer_flags[@]}"
 # Once more in a random order (the seed is printed), so that no test leans on another
 # having run before it.
-build-asan/tests/core_tests --gtest_shuffle --gtest_random_seed=0 --gtest_filter=-RuntimeStress.* --gtest_brief=1
+seed=$((RANDOM % 99999 + 1))
+echo "core tests in a random order, seed $seed"
+build-asan/tests/core_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_filter=-RuntimeStress.* --gtest_brief=1
 SHEETLINE_STRESS_SECONDS=20 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   configure_build_test build-tsan -DSHEETLINE_SANITIZE=thread "${sanitizer_flags[@]}"
 configure_build_test build

@@ -108,9 +108,13 @@ TEST(DriverLoader, LoadsTheSimulatedCardLibraryAndRefusesUnsafeOnes) {
   std::string error;
   const auto functions = LoadDriverLibrary(SIMULATED_CARD_LIBRARY, error);
   ASSERT_TRUE(functions) << error;
+  // The library has its own card: the process's bit stays off (set here, since other
+  // tests drive the process's card too).
+  SimulatedCard().SetBitInverted(3, false);
+  SimulatedCard().SetInput(3, false);
   functions->SetBit(3, -1);
   EXPECT_NE(functions->GetBit(3) & 0xFFFF, 0);
-  EXPECT_EQ(SimulatedCard().GetBit(3), false);  // the library has its own card
+  EXPECT_FALSE(SimulatedCard().GetBit(3));
 
   struct Case {
     std::string Path;
