@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "core/engine/number_notes.h"
 #include "core/platform/services.h"
 #include "core/util/number_text.h"
 #include "core/util/text_fields.h"
@@ -15,8 +16,13 @@ namespace {
 template <class TInteger>
 TInteger WrappedNumber(std::string_view text) {
   const double value = std::trunc(ParseSettingsNumber(text, 0));
-  if (!std::isfinite(value) || std::fabs(value) > 9.2e18) return 0;
-  return static_cast<TInteger>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
+  const TInteger taken = !std::isfinite(value) || std::fabs(value) > 9.2e18
+                             ? 0
+                             : static_cast<TInteger>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
+  double written = 0;
+  if (!text.empty() && !(ReadPlainNumber(text, written) && written == taken))
+    TNumberNotes::Note(text, std::to_string(taken));
+  return taken;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace sheetline {
 
 void ReportProgramFault(const std::string& text) {
   if (const TErrors* log = ErrorLog()) {
-    if (TCommError* category = log->FindCategory("pd")) category->Report(text);
+    if (TCommError* category = log->FindCategory("pe")) category->Report(text);
     return;
   }
   UserMessages().ShowMessage(text);

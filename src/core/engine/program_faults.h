@@ -4,9 +4,10 @@
 
 namespace sheetline {
 
-// Reports a program's own mistake (a stack that overflowed) without blocking the
-// program's thread: through the error log's "pd" category (program starts and
-// stops) where the station has its error log, else as a message (the tools print it).
+// Reports a program's own mistake (a stack that overflowed, a number of its file that
+// does not read as written) without blocking the program's thread: through the error
+// log's "pe" category where the station has its error log, else as a message (the
+// tools print it). "pe" is listed and filed by default: a fault nobody sees helps nobody.
 void ReportProgramFault(const std::string& text);
 
 }  // namespace sheetline

@@ -3,6 +3,8 @@
 #include "core/engine/all_steps.h"
 #include "core/engine/available_steps.h"
 #include "core/engine/label_step.h"
+#include "core/engine/number_notes.h"
+#include "core/engine/program_faults.h"
 #include "core/platform/file_io.h"
 #include "core/platform/services.h"
 #include "core/util/text_fields.h"
@@ -45,6 +47,15 @@ void ForEachLine(std::string_view text, TEachLine each) {
     begin = end + 1;
     if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++begin;
   }
+}
+
+// A whole file of them is one report per line, not a message box each: they go where a
+// program's faults go.
+void ReportNumbersNotAsWritten(int line_number, const std::vector<std::string>& notes) {
+  if (notes.empty()) return;
+  std::string text = "Logic program file line " + std::to_string(line_number) + ": ";
+  for (std::size_t i = 0; i < notes.size(); ++i) text += (i ? ", " : "") + notes[i];
+  ReportProgramFault(text);
 }
 
 }  // namespace
@@ -108,7 +119,10 @@ void TAllSteps::LoadFromText(std::string_view text) {
   Clear();
   const TAvailableSteps& registry = AvailableSteps();
   TProgramLine fields;
+  TNumberNotes notes;
+  int line_number = 0;
   ForEachLine(text, [&](std::string_view line) {
+    ++line_number;
     if (!ParseProgramLine(line, TIdRule::Loose, fields)) return;
     const int command = registry.IndexOfKeyword(fields.Keyword);
     const TStepBasic* prototype = registry.At(command);
@@ -123,6 +137,7 @@ void TAllSteps::LoadFromText(std::string_view text) {
     step.SetParams(fields.Params);
     step.Comment = fields.Comment;
     Lines.push_back(std::move(added));
+    ReportNumbersNotAsWritten(line_number, notes.Take());
   });
   AppendEndMarker();
   Modified = false;

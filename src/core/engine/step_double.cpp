@@ -1,5 +1,6 @@
 #include "core/engine/step_double.h"
 
+#include "core/engine/number_notes.h"
 #include "core/engine/step_program.h"
 #include "core/platform/services.h"
 #include "core/util/number_text.h"
@@ -31,7 +32,7 @@ void TStepDouble::Prepare(TStepValue& context) {
 
 void TStepNumber::Read(std::string_view text) {
   FromStack = text == "Pop";
-  Value = FromStack ? 0 : ParseSettingsNumber(text, 0);
+  Value = FromStack ? 0 : ReadStepNumber(text);
 }
 
 std::string TStepNumber::Text(int decimals) const { return FromStack ? "Pop" : FormatSettingsNumber(decimals, Value); }

@@ -8,6 +8,7 @@
 
 #include "core/engine/all_steps.h"
 #include "core/engine/lines_edit.h"
+#include "core/engine/number_notes.h"
 #include "core/engine/prog_thread.h"
 #include "core/engine/program_faults.h"
 #include "core/engine/runtime_lock.h"
@@ -56,7 +57,9 @@ void TStepProgram::SetParams(const std::string& params) {
   const std::size_t start = before_comma.find("start");
   Id = Trim(before_comma.substr(0, start));
   StartId = start == std::string_view::npos ? std::string() : std::string(Trim(before_comma.substr(start + 5)));
-  Interval = comma == std::string::npos ? 0 : ParseSettingsNumber(text.substr(comma + 1, kLongestIntervalText), 0);
+  Interval = comma == std::string::npos
+                 ? 0
+                 : ReadStepNumber(Trim(std::string_view(text).substr(comma + 1, kLongestIntervalText)));
 }
 
 TEvent* TStepProgram::EventHandle() { return CurrentThread() ? State.Event() : nullptr; }

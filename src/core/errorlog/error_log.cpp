@@ -211,6 +211,7 @@ const TStationErrorCategories& RegisterStationErrorCategories() {
   RegisterErrorCategory(categories.ModbusError, "me", "Modbus error", true, false, false);
   RegisterErrorCategory(categories.ModbusDebug, "md", "Modbus debug", true, false, false);
   RegisterErrorCategory(categories.Creasing, "cr", "Creasing", false, true, true);
+  RegisterErrorCategory(categories.ProgramError, "pe", "Program error", false, true, true);
   return categories;
 }
 

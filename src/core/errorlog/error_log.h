@@ -120,6 +120,7 @@ struct TStationErrorCategories {
   TCommError* ModbusError = nullptr;
   TCommError* ModbusDebug = nullptr;
   TCommError* Creasing = nullptr;
+  TCommError* ProgramError = nullptr;
 };
 const TStationErrorCategories& RegisterStationErrorCategories();
 

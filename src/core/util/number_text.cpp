@@ -219,6 +219,8 @@ double ParseSettingsNumber(std::string_view text, double default_value) {
   return ReadWholeText(clean, decimal_separator, value) ? value : default_value;
 }
 
+bool ReadPlainNumber(std::string_view text, double& value) { return ReadWholeText(text, '.', value); }
+
 int FractionDigits(double x) {
   const double fraction = std::fabs(x - std::trunc(x));
   const std::string s = GeneralFormat(fraction, '.');

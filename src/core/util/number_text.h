@@ -14,6 +14,9 @@ std::string FormatSettingsNumber(int decimals, double x);
 
 double ParseDisplayNumber(std::string_view text, double default_value);
 double ParseSettingsNumber(std::string_view text, double default_value);
+// The whole text is one finite number as files write it: a sign, digits, a point, an
+// exponent; no blanks, no grouping.
+bool ReadPlainNumber(std::string_view text, double& value);
 
 // How many decimals x seems to need; -1 for a whole number.
 int FractionDigits(double x);

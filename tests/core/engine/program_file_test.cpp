@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "core/engine/all_steps.h"
 #include "core/engine/lines_edit.h"
+#include "core/errorlog/error_log.h"
 #include "core/platform/file_io.h"
 #include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
@@ -120,6 +123,56 @@ TEST_F(ProgramFile, UnknownCommandsAreReportedAndTheRestIsRead) {
   ASSERT_EQ(steps.Count(), 3);
   EXPECT_EQ(steps.Line(1).Step->Id, "b");
   EXPECT_FALSE(steps.Modified);
+}
+
+// Such numbers keep the value they have always been read as; each line that holds one
+// is reported once, with what was written and what was taken.
+TEST_F(ProgramFile, NumbersThatDoNotReadAsWrittenAreReportedOncePerLine) {
+  struct TCase {
+    std::string Line;
+    std::string Saved;
+    std::string Report;
+  };
+  const std::vector<TCase> cases = {
+      {"  Double: h?=1,5", "15.0000", "\"1,5\" is taken as 15"},
+      {"  Double: 1,2,3", "123.0000", "\"1,2,3\" is taken as 123"},
+      {"  Double: 1e400", "0.0000", "\"1e400\" is taken as 0"},
+      {"  Double: NaN", "0.0000", "\"NaN\" is taken as 0"},
+      {"  Double: inf", "0.0000", "\"inf\" is taken as 0"},
+      {"  Post: -5 ;99999999999;-99999999999", "-5 ;59391;-1215752191",
+       "\"99999999999\" is taken as 59391, \"-99999999999\" is taken as -1215752191"},
+      {"  Post: 3 ;1.5;-1", "3 ;1;-1", "\"1.5\" is taken as 1"},
+      {"Program: P, 1 0", "P, 10", "\"1 0\" is taken as 10"},
+      {"  Double: -2.5e1", "-25.0000", ""},
+      {"  Post: 3 ;65535;-2147483648", "3 ;65535;-2147483648", ""},
+      {"  Double: Pop", "Pop", ""},
+  };
+  for (const TCase& c : cases) {
+    messages.Messages.clear();
+    TAllSteps steps;
+    steps.LoadFromText("Label: a\r\n" + c.Line + "\r\n" + c.Line + " # again\r\n");
+    EXPECT_EQ(steps.Line(1).Step->GetParams(), c.Saved) << c.Line;
+    const std::vector<std::string> expected = c.Report.empty()
+                                                  ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{"Logic program file line 2: " + c.Report,
+                                                                             "Logic program file line 3: " + c.Report};
+    EXPECT_EQ(messages.Messages, expected) << c.Line;
+  }
+}
+
+// In the station they go to the error log, listed and filed, not to a message box each.
+TEST_F(ProgramFile, TheStationFilesNumberReportsInItsErrorLog) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Root);
+  RegisterStationErrorCategories();
+  TAllSteps steps;
+  steps.LoadFromText("Label: a\n  Double: 1,5\n");
+  CloseErrorLog();
+  std::filesystem::current_path(old);
+  EXPECT_TRUE(messages.Messages.empty());
+  EXPECT_NE(
+      test::FileText(folder.Path("errorlog.txt")).find("\tpe\tLogic program file line 2: \"1,5\" is taken as 15\r\n"),
+      std::string::npos);
 }
 
 TEST_F(ProgramFile, FilesThatCannotBeRead) {
