@@ -170,7 +170,7 @@ TEST(SheetlineRun, TheDemoPressesThreeSheets) {
 namespace {
 
 // What a new user tries first: a start by name, a trace, a driver library that loads
-// and one that does not (the simulated card runs instead).
+// and ones that do not, one of them crashing (the simulated card runs instead).
 TEST(SheetlineRun, FirstUses) {
   struct Case {
     std::string Options;
@@ -178,11 +178,15 @@ TEST(SheetlineRun, FirstUses) {
     std::string Err;
   };
   const std::string demo = "--names examples/ionames.txt --input 'Sheet in=1@50' ";
+  const std::string crashing = FAULTY_DRIVERS_DIR "/libfaulty_driver_CreateDriver_crash.so";
   const Case cases[] = {
       {demo + "--start Cut --until-post CutDone", "\t1\tCutDone\t", ""},
       {"--trace --for 300", "step\t", ""},
       {std::string("--for 100 --driver ") + SIMULATED_CARD_LIBRARY, "", ""},
       {"--for 100 --driver /no/such/driver.so", "", "Card driver not loaded, the simulated card is used: "},
+      {"--for 100 --driver " + crashing, "\tCutIsNotUp\t",
+       "Card driver not loaded, the simulated card is used: " + crashing +
+           " crashed in CreateDriver in its trial: Segmentation fault (signal 11)\n"},
   };
   for (const Case& c : cases) {
     const fs::path err = fs::temp_directory_path() / ("sheetline-first-" + std::to_string(::getpid()) + ".err");

@@ -3,24 +3,28 @@
 #include <filesystem>
 
 #include "core/io/card_driver.h"
+#include "core/io/driver_trial.h"
 #include "core/io/simulated_card.h"
 #include "core/platform/services.h"
 #include "core/platform/shared_library.h"
 
 namespace sheetline {
 
-std::optional<TDriverFunctions> LoadDriverLibrary(const std::string& path, std::string& error) {
+bool CheckDriverPath(const std::string& path, std::string& error) {
   const std::filesystem::path library(path);
   if (!library.is_absolute()) {
     error = "the driver library's path must be absolute: " + path;
-    return std::nullopt;
+    return false;
   }
   // The path as given and the file it leads to: a link in a safe folder may lead
   // into one that anyone can write.
   std::error_code resolve_error;
   const std::filesystem::path resolved = std::filesystem::canonical(library, resolve_error);
-  if (!SafeFromOthers(path, error) || (!resolve_error && !SafeFromOthers(resolved.string(), error)))
-    return std::nullopt;
+  return SafeFromOthers(path, error) && (resolve_error || SafeFromOthers(resolved.string(), error));
+}
+
+std::optional<TDriverFunctions> LoadDriverLibrary(const std::string& path, std::string& error) {
+  if (!CheckDriverPath(path, error)) return std::nullopt;
   TSharedLibrary handle = TSharedLibrary::Open(path, error);
   if (!handle.IsOpen()) return std::nullopt;
   TDriverFunctions functions{};
@@ -38,15 +42,18 @@ std::optional<TDriverFunctions> LoadDriverLibrary(const std::string& path, std::
   return functions;
 }
 
-bool UseDriverLibrary(const std::string& path) {
+bool UseDriverLibrary(const std::string& path, const TDriverTrial& trial) {
   if (path.empty()) {
     SetCardDriver(SimulatedCardFunctions());
     return false;
   }
   std::string error;
-  if (const auto functions = LoadDriverLibrary(path, error)) {
-    SetCardDriver(*functions);
-    return true;
+  // The path is checked before the trial: the trial runs the library's code too.
+  if (CheckDriverPath(path, error) && TryDriverLibrary(path, trial, error)) {
+    if (const auto functions = LoadDriverLibrary(path, error)) {
+      SetCardDriver(*functions);
+      return true;
+    }
   }
   UserMessages().ShowMessage("Card driver not loaded, the simulated card is used: " + error);
   SetCardDriver(SimulatedCardFunctions());

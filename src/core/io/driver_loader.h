@@ -7,16 +7,22 @@
 
 namespace sheetline {
 
-// Opens a card driver library and resolves its 28 functions. Refused, with the reason
-// in `error`: a path that is not absolute, a file that is missing, a library or a
-// folder on its path that anyone may write to (anyone could then put code into the
-// station; a sticky folder such as /tmp is safe), a library that lacks a function.
-// The library stays loaded for the life of the process.
+struct TDriverTrial;
+
+// Refused, with the reason in `error`: a path that is not absolute, a file that is
+// missing, a library or a folder on its path, or on the path a link leads to, that
+// anyone may write to (anyone could then put code into the station; a sticky folder
+// such as /tmp is safe).
+bool CheckDriverPath(const std::string& path, std::string& error);
+
+// Opens a card driver library whose path passes the check and resolves its 28
+// functions; a library that lacks one is refused. The library stays loaded for the
+// life of the process.
 std::optional<TDriverFunctions> LoadDriverLibrary(const std::string& path, std::string& error);
 
-// The driver named by the setting (empty: the simulated card). A refused library is
-// reported through the user-message service and the simulated card is used instead.
-// True when the named library is in use.
-bool UseDriverLibrary(const std::string& path);
+// The driver named by the setting (empty: the simulated card), loaded only after it
+// passed its trial. A refused library is reported through the user-message service
+// and the simulated card is used instead. True when the named library is in use.
+bool UseDriverLibrary(const std::string& path, const TDriverTrial& trial);
 
 }  // namespace sheetline

@@ -3,6 +3,7 @@
 #include "core/errorlog/error_log.h"
 #include "core/io/card_driver.h"
 #include "core/io/driver_loader.h"
+#include "core/io/driver_trial.h"
 #include "core/platform/program_identity.h"
 #include "core/settings/ini_read_order.h"
 #include "core/station/command_table.h"
@@ -21,7 +22,7 @@ TStation::TStation(const TStationOptions& options)
   RegisterCommandTable();
   RegisterStationMessages();
   // A refused driver library has been reported; the simulated card runs instead.
-  UsesOwnCard = !UseDriverLibrary(options.DriverLibrary);
+  UsesOwnCard = !UseDriverLibrary(options.DriverLibrary, DefaultDriverTrial());
   CardDriver().CreateDriver();
   CardDriver().EnableIO(true);
 }

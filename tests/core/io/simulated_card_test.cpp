@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <thread>
 
-#include "core/io/driver_loader.h"
 #include "core/platform/event.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_folder.h"
 
 namespace sheetline {
 namespace {
@@ -102,47 +98,6 @@ TEST(SimulatedCard, WaitsEndWithTheBitOrTheEvent) {
   card.Faults.Dead = true;
   card.SetBit(5, true);
   EXPECT_FALSE(card.GetBit(5));
-}
-
-TEST(DriverLoader, LoadsTheSimulatedCardLibraryAndRefusesUnsafeOnes) {
-  std::string error;
-  const auto functions = LoadDriverLibrary(SIMULATED_CARD_LIBRARY, error);
-  ASSERT_TRUE(functions) << error;
-  // The library has its own card: the process's bit stays off (set here, since other
-  // tests drive the process's card too).
-  SimulatedCard().SetBitInverted(3, false);
-  SimulatedCard().SetInput(3, false);
-  functions->SetBit(3, -1);
-  EXPECT_NE(functions->GetBit(3) & 0xFFFF, 0);
-  EXPECT_FALSE(SimulatedCard().GetBit(3));
-
-  struct Case {
-    std::string Path;
-    std::string Error;
-  };
-  test::TTempFolder folder;
-  const std::string open_folder = folder.Path("open");
-  std::filesystem::create_directory(open_folder);
-  std::filesystem::permissions(open_folder, std::filesystem::perms::all);  // 777, not sticky
-  std::filesystem::copy_file(SIMULATED_CARD_LIBRARY, open_folder + "/libv3mdrv_sim.so");
-  // A link in a safe folder to a library that anyone could replace.
-  std::filesystem::create_symlink(open_folder + "/libv3mdrv_sim.so", folder.Path("link.so"));
-  const Case cases[] = {
-      {folder.Path("link.so"), "can be written by anyone"},
-      {"libv3mdrv_sim.so", "must be absolute"},
-      {folder.Path("missing.so"), "No such file"},
-      {open_folder + "/libv3mdrv_sim.so", "can be written by anyone"},
-      {NOT_A_CARD_DRIVER, "has no function EnableIO"},
-  };
-  for (const Case& c : cases) {
-    error.clear();
-    EXPECT_FALSE(LoadDriverLibrary(c.Path, error)) << c.Path;
-    EXPECT_NE(error.find(c.Error), std::string::npos) << error;
-  }
-  test::TCollectedMessages messages;
-  EXPECT_FALSE(UseDriverLibrary("relative.so"));
-  ASSERT_EQ(messages.Messages.size(), 1u);
-  EXPECT_EQ(messages.Messages[0].rfind("Card driver not loaded, the simulated card is used: ", 0), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#include "core/io/driver_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/io/card_driver.h"
+#include "core/io/driver_trial.h"
+#include "core/io/simulated_card.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+namespace sheetline {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(DriverLoader, LoadsTheSimulatedCardLibraryAndRefusesUnsafeOnes) {
+  std::string error;
+  const auto functions = LoadDriverLibrary(SIMULATED_CARD_LIBRARY, error);
+  ASSERT_TRUE(functions) << error;
+  // The library has its own card: the process's bit stays off (set here, since other
+  // tests drive the process's card too).
+  SimulatedCard().SetBitInverted(3, false);
+  SimulatedCard().SetInput(3, false);
+  functions->SetBit(3, -1);
+  EXPECT_NE(functions->GetBit(3) & 0xFFFF, 0);
+  EXPECT_FALSE(SimulatedCard().GetBit(3));
+
+  struct Case {
+    std::string Path;
+    std::string Error;
+  };
+  test::TTempFolder folder;
+  const std::string open_folder = folder.Path("open");
+  std::filesystem::create_directory(open_folder);
+  std::filesystem::permissions(open_folder, std::filesystem::perms::all);  // 777, not sticky
+  std::filesystem::copy_file(SIMULATED_CARD_LIBRARY, open_folder + "/libv3mdrv_sim.so");
+  // A link in a safe folder to a library that anyone could replace.
+  std::filesystem::create_symlink(open_folder + "/libv3mdrv_sim.so", folder.Path("link.so"));
+  const Case cases[] = {
+      {folder.Path("link.so"), "can be written by anyone"},
+      {"libv3mdrv_sim.so", "must be absolute"},
+      {folder.Path("missing.so"), "No such file"},
+      {open_folder + "/libv3mdrv_sim.so", "can be written by anyone"},
+      {NOT_A_CARD_DRIVER, "has no function EnableIO"},
+  };
+  for (const Case& c : cases) {
+    error.clear();
+    EXPECT_FALSE(LoadDriverLibrary(c.Path, error)) << c.Path;
+    EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+  }
+}
+
+std::string FaultyDriver(const std::string& place, const std::string& fault) {
+  return std::string(FAULTY_DRIVERS_DIR) + "/libfaulty_driver_" + place + "_" + fault + ".so";
+}
+
+// Long enough for the check program to start under a sanitizer; a hang costs this much.
+constexpr auto kHangTimeout = 1500ms;
+
+// A library that crashes or hangs where the station's start calls it is refused with
+// the place and the way it failed; a sound one passes.
+TEST(DriverTrial, ALibraryThatCrashesOrHangsIsRefusedWithWhereAndHow) {
+  struct Case {
+    std::string Path;
+    std::string Error;  // empty: it passes
+  };
+  const Case cases[] = {
+      {SIMULATED_CARD_LIBRARY, ""},
+      {FaultyDriver("load", "crash"), " crashed as it was loaded in its trial: Segmentation fault (signal 11)"},
+      {FaultyDriver("CreateDriver", "crash"), " crashed in CreateDriver in its trial: Segmentation fault (signal 11)"},
+      {FaultyDriver("EnableIO", "crash"), " crashed in EnableIO in its trial: Segmentation fault (signal 11)"},
+      {FaultyDriver("load", "hang"), " did not answer within 1500 ms as it was loaded in its trial"},
+      {FaultyDriver("CreateDriver", "hang"), " did not answer within 1500 ms in CreateDriver in its trial"},
+      {FaultyDriver("EnableIO", "hang"), " did not answer within 1500 ms in EnableIO in its trial"},
+      {NOT_A_CARD_DRIVER,
+       " ended as it was loaded in its trial with status 1: " NOT_A_CARD_DRIVER " has no function EnableIO"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(TryDriverLibrary(c.Path, {DRIVER_CHECK, kHangTimeout}, error), c.Error.empty()) << c.Path;
+    EXPECT_EQ(error, c.Error.empty() ? "" : c.Path + c.Error);
+  }
+  std::string error;
+  EXPECT_FALSE(TryDriverLibrary(SIMULATED_CARD_LIBRARY, {"/no/such/check"}, error));
+  EXPECT_EQ(error, "its trial could not be run: /no/such/check: No such file or directory");
+}
+
+// The station's start goes on with the simulated card and says why.
+TEST(DriverTrial, ARefusedLibraryLeavesTheSimulatedCard) {
+  struct Case {
+    std::string Path;
+    std::string Error;
+  };
+  const Case cases[] = {
+      {"relative.so", "the driver library's path must be absolute: relative.so"},
+      {FaultyDriver("EnableIO", "crash"),
+       FaultyDriver("EnableIO", "crash") + " crashed in EnableIO in its trial: Segmentation fault (signal 11)"},
+  };
+  for (const Case& c : cases) {
+    test::TCollectedMessages messages;
+    EXPECT_FALSE(UseDriverLibrary(c.Path, {DRIVER_CHECK, kHangTimeout}));
+    EXPECT_EQ(messages.Messages,
+              std::vector<std::string>{"Card driver not loaded, the simulated card is used: " + c.Error});
+    // The process's own card answers: its output reads back.
+    CardDriver().SetBit(40, true);
+    EXPECT_TRUE(SimulatedCard().GetBit(40));
+    CardDriver().SetBit(40, false);
+  }
+  EXPECT_TRUE(UseDriverLibrary(SIMULATED_CARD_LIBRARY, {DRIVER_CHECK}));
+  UseDriverLibrary("", {});
+}
+
+}  // namespace
+}  // namespace sheetline
