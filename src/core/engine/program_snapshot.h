@@ -14,6 +14,8 @@ struct TProgramSnapshot {
   bool Stopped = false;
   bool SingleStepping = false;
   bool StartedPaused = false;
+  // Inside a "Wait" or a wait for a bit of the card.
+  bool WaitingInStep = false;
   int CurrentIndex = 0;
   int LastIndex = -2;
   // Bottom first, as the stacks hold them.

@@ -189,10 +189,12 @@ TWaitEnd TRunState::WaitInStep(int ms, const std::function<bool()>& editor_waits
   if (editor_waits()) return TWaitEnd::LeftToEditor;
   const auto woken = [this] { return InterruptedLocked() || EditorWaits; };
   bool ended = true;
+  WaitingInStep = true;
   if (ms < 0)
     Changed.wait(lock, woken);
   else
     ended = Changed.wait_for(lock, std::chrono::milliseconds(ms), woken);
+  WaitingInStep = false;
   if (!ended) return TWaitEnd::Done;
   return InterruptedLocked() ? TWaitEnd::Interrupted : TWaitEnd::LeftToEditor;
 }
@@ -229,7 +231,7 @@ TWaitEnd TRunState::WaitInDriver(const std::function<bool(int event_fd, int time
     fd = OwnedEvent->Handle();
   }
   TWaitEnd end = TWaitEnd::Interrupted;
-  DriverWaiting = true;
+  DriverWaiting = WaitingInStep = true;
   for (;;) {
     if (InterruptedLocked()) break;
     if (EditorWaits || editor_waits()) {
@@ -244,7 +246,7 @@ TWaitEnd TRunState::WaitInDriver(const std::function<bool(int event_fd, int time
       break;
     }
   }
-  DriverWaiting = false;
+  DriverWaiting = WaitingInStep = false;
   return end;
 }
 

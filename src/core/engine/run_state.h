@@ -79,6 +79,8 @@ class TRunState {
   // The thread is parked: nothing of the program moves until it runs or is started.
   bool IsHolding() const { return Holding.load(); }
   bool IsTerminated() const { return Terminated.load(); }
+  // The thread is inside a wait of a step (a "Wait", a driver wait), not an interval.
+  bool IsWaitingInStep() const { return WaitingInStep.load(); }
 
   // The wake-up event; made with the program's thread, none before.
   void CreateEvent(std::string name);
@@ -150,6 +152,7 @@ class TRunState {
   std::atomic<bool> SingleStepping{false};
   std::atomic<bool> Holding{false};
   std::atomic<bool> Terminated{false};
+  std::atomic<bool> WaitingInStep{false};
   TRequests Requests;
   std::atomic<bool> Queued{false};
   // The event as the program's waits see it; the descriptor is set only while a

@@ -88,6 +88,7 @@ TProgramSnapshot TStepProgram::Snapshot() const {
   snapshot.Stopped = State.IsStopped();
   snapshot.SingleStepping = State.IsSingleStepping();
   snapshot.StartedPaused = State.IsStartedPaused();
+  snapshot.WaitingInStep = thread && State.IsWaitingInStep();
   snapshot.CurrentIndex = CurrentIndex.load();
   snapshot.LastIndex = LastIndex.load();
   std::lock_guard lock(StacksMutex);

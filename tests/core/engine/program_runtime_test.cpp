@@ -62,7 +62,9 @@ TEST(ProgramRuntime, StartedPausedWaitsForStartAndRun) {
   EXPECT_EQ(program.GetCurrentIndex(), 0);
   EXPECT_FALSE(program.IsRunning());
   EXPECT_TRUE(program.Resume());  // what a "Run" step does: not enough
-  std::this_thread::sleep_for(20ms);
+  // A request takes effect before it returns: a program not set running stays parked.
+  EXPECT_FALSE(program.IsRunning());
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding(); }));
   EXPECT_EQ(runner.Value("n?"), 0);
   EXPECT_TRUE(program.StartAndRun());
   EXPECT_TRUE(Eventually([&] { return runner.Value("n?") > 10; }));
@@ -70,18 +72,19 @@ TEST(ProgramRuntime, StartedPausedWaitsForStartAndRun) {
 
 TEST(ProgramRuntime, AProgramThatPausesItselfAtOnceStaysPaused) {
   // Started and then continued, it could pause itself in between and be set running
-  // again past its own Pause.
+  // again past its own Pause: it would then hold at the second Pause.
   for (int round = 0; round < 50; ++round) {
     TProgramRunner runner(
         "Program: P start Begin, 1000\n"
         "Label: Begin\n"
         "  Pause:\n"
         "  Calc: p after? + 1\n"
+        "  Pause:\n"
         "  Double: after?=0\n");
     TStepProgram& program = runner.Program("P");
     program.StartAndRun();
-    ASSERT_TRUE(Eventually([&] { return program.IsHolding() && program.GetCurrentIndex() == 3; }));
-    std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(Eventually([&] { return program.IsHolding() && !program.IsRunning(); }));
+    ASSERT_EQ(program.GetCurrentIndex(), 3) << "round " << round;
     ASSERT_EQ(runner.Value("after?"), 0) << "round " << round;
   }
 }
@@ -102,7 +105,7 @@ TEST(ProgramRuntime, SingleStepRunsOneStepAndHolds) {
   EXPECT_TRUE(program.IsStopped());
   // A stopped program stays paused through a restart, until it is continued.
   program.Start();
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 0 && program.IsHolding(); }));
   EXPECT_FALSE(program.IsRunning());
   program.Continue();
   EXPECT_TRUE(Eventually([&] { return program.IsRunning(); }));
@@ -122,8 +125,8 @@ TEST(ProgramRuntime, AJumpToWhereTheProgramStandsIsDropped) {
   ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
   EXPECT_TRUE(program.JumpTo(2));
   runner.Step("go?").SetValue(1);
-  ASSERT_TRUE(Eventually([&] { return runner.Value("passed?") == 1 && !program.IsRunning(); }));
-  std::this_thread::sleep_for(20ms);
+  // A jump kept queued would take it back to the condition before it could hold.
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding() && !program.IsRunning(); }));
   EXPECT_EQ(runner.Value("passed?"), 1);
   EXPECT_EQ(program.GetCurrentIndex(), 5);
 }
@@ -162,8 +165,7 @@ TEST(ProgramRuntime, PausingEndsAWaitAtOnceWithTheFlagDown) {
       "  Double: uncut?=0\n");
   TStepProgram& program = runner.Program("P");
   program.Start();
-  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
-  std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2 && program.Snapshot().WaitingInStep; }));
   program.Pause();
   ASSERT_TRUE(Eventually([&] { return !program.IsRunning(); }));
   program.Continue();
@@ -174,6 +176,27 @@ TEST(ProgramRuntime, PausingEndsAWaitAtOnceWithTheFlagDown) {
   EXPECT_EQ(runner.Value("whole?"), 1);
 }
 
+// A negative time waits until the program is woken: a pause ends it, the flag down.
+TEST(ProgramRuntime, ANegativeWaitLastsUntilThePause) {
+  TProgramRunner runner(
+      "Program: P start Begin, 5\n"
+      "Label: Begin\n"
+      "  Wait: -1\n"
+      "  IfTrueGoto: Done\n"
+      "  Calc: p cut? = 1\n"
+      "Label: Done\n"
+      "  Pause:\n"
+      "  Double: cut?=0\n");
+  TStepProgram& program = runner.Program("P");
+  program.Start();
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2 && program.Snapshot().WaitingInStep; }));
+  program.Pause();
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding(); }));
+  program.Continue();
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding() && !program.IsRunning(); }));
+  EXPECT_EQ(runner.Value("cut?"), 1);
+}
+
 TEST(ProgramRuntime, JumpsOutsideTheListLeaveTheProgramWhereItIs) {
   TProgramRunner runner(
       "Program: P start Begin, 1\n"
@@ -182,9 +205,12 @@ TEST(ProgramRuntime, JumpsOutsideTheListLeaveTheProgramWhereItIs) {
       "  Goto: -100\n"
       "  Double: n?=0\n");
   TStepProgram& program = runner.Program("P");
+  std::atomic<int> tries{0};
+  runner.Steps->OnStep = [&](const TStepProgram&, int position) {
+    if (position == 3) ++tries;
+  };
   program.Start();
-  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 3; }));
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(Eventually([&] { return tries >= 3; })) << "the Goto is tried on every cycle";
   EXPECT_EQ(program.GetCurrentIndex(), 3);
   EXPECT_EQ(runner.Value("n?"), 1);
   EXPECT_FALSE(program.GoToStep(runner.Steps->Count()));
@@ -203,7 +229,8 @@ TEST(ProgramRuntime, StartRestartsAStoppedProgramFromAnother) {
   TStepProgram& target = runner.Program("Target");
   target.Stop();
   runner.RestartAll();
-  std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(Eventually([&] { return target.IsHolding(); }));
+  EXPECT_FALSE(target.IsRunning());
   EXPECT_EQ(runner.Value("runs?"), 0);
   runner.Program("Starter").StartAndRun();
   EXPECT_TRUE(Eventually([&] { return runner.Value("runs?") == 1; }));

@@ -39,8 +39,8 @@ TEST(IoSteps, AnInputConditionWaitsInTheDriverUntilTheInputComes) {
   TLinesEdit(*runner.Steps).SetCommand(3, 2);  // the jump becomes a comment: now the condition waits
   program.RestartAfterEdit();
   program.Continue();
-  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
-  std::this_thread::sleep_for(20ms);  // an interval of a second: only the driver can wake it this soon
+  // An interval of a second: only the driver can wake it this soon.
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2 && program.Snapshot().WaitingInStep; }));
   EXPECT_FALSE(CardDriver().GetBit(21));
   SimulatedCard().SetInput(20, true);
   EXPECT_TRUE(Eventually([&] { return CardDriver().GetBit(21) && program.IsHolding(); }));
@@ -64,8 +64,7 @@ TEST(IoSteps, PausingEndsTheDriverWaitWithTheFlagDown) {
       "  Double: woken?=0\n");
   TStepProgram& program = runner.Program("P");
   program.StartAndRun();
-  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
-  std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2 && program.Snapshot().WaitingInStep; }));
   program.Pause();
   ASSERT_TRUE(Eventually([&] { return program.IsHolding(); }));
   EXPECT_EQ(program.GetCurrentIndex(), 3);  // moved on to the next line
