@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -11,11 +13,15 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/errorlog/error_log.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
 #include "ui/components/keypad_dialog.h"
 #include "ui/components/option_button.h"
 #include "ui/components/vparam.h"
+#include "ui/errorlog/error_comment_dialog.h"
+#include "ui/errorlog/error_options_window.h"
+#include "ui/errorlog/errors_window.h"
 
 namespace {
 
@@ -99,6 +105,28 @@ void ShootKeypad(TShots& shots) {
   AskNumber("Speed of the feed roller (m/min)", value, 1, 0, 100);
 }
 
+// The error log's windows with entries in them, on the process's error log.
+void ShootErrorLog(TShots& shots) {
+  const TStationErrorCategories& categories = RegisterStationErrorCategories();
+  TErrorLog& log = *ErrorLog();
+  TErrors errors(log);
+  errors.show();
+  for (const char* text : {"Creasing started: 12 sheets", "Creasing done: 12", "Creasing started: 40 sheets"})
+    categories.Creasing->Report(text);
+  categories.ProgramError->Report("Program Press stopped at line 14: its number stack is full (1048576 entries)");
+  categories.Creasing->Report("Creasing stopped by the operator at sheet 17");
+  for (int i = 0; i < 50 && errors.findChild<QPlainTextEdit*>("ErrorScreen")->blockCount() < 5; ++i) QTest::qWait(10);
+  shots.Save(errors, "TErrors");
+  errors.Options().show();
+  shots.Save(errors.Options(), "TFormErrorOpt");
+  QFile comments("Comments.txt");
+  if (comments.open(QIODevice::WriteOnly)) comments.write("Knife changed\r\nNew roll of board\r\n");
+  comments.close();
+  TFormErrorComment comment;
+  comment.show();
+  shots.Save(comment, "TFormErrorComment");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,5 +181,7 @@ int main(int argc, char** argv) {
     return button;
   });
   ShootKeypad(shots);
+  ShootErrorLog(shots);
+  CloseErrorLog();
   return shots.Failed ? 1 : 0;
 }

@@ -6,7 +6,7 @@
 namespace sheetline {
 
 void ReportProgramFault(const std::string& text) {
-  if (const TErrors* log = ErrorLog()) {
+  if (const TErrorLog* log = ErrorLog()) {
     if (TCommError* category = log->FindCategory("pe")) category->Report(text);
     return;
   }

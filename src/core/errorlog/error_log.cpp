@@ -39,26 +39,26 @@ TCommError& KeepCategory(std::unique_ptr<TCommError> category) {
 }
 
 std::mutex log_mutex;
-std::unique_ptr<TErrors> error_log;
-std::atomic<TErrors*> error_log_pointer{nullptr};
+std::unique_ptr<TErrorLog> error_log;
+std::atomic<TErrorLog*> error_log_pointer{nullptr};
 
 }  // namespace
 
 void TCommError::Report(const std::string& text) {
-  TErrors* window = Window.load();
+  TErrorLog* window = Window.load();
   if (window && (ToList || ToFile)) window->AddEntry(*this, text);
 }
 
-TErrors::TErrors(std::string log_file_name) : LogFileName(std::move(log_file_name)), StampFunction(ErrorTimeStamp) {
+TErrorLog::TErrorLog(std::string log_file_name) : LogFileName(std::move(log_file_name)), StampFunction(ErrorTimeStamp) {
   FileOff = !AppendLinesToFile(LogFileName, {}, "");
 }
 
-TErrors::~TErrors() {
+TErrorLog::~TErrorLog() {
   for (TCommError* category : Categories()) category->Window = nullptr;
   WriteFileEntries();
 }
 
-bool TErrors::AddCategory(TCommError*& category, const std::string& code, const std::string& title, bool alarm,
+bool TErrorLog::AddCategory(TCommError*& category, const std::string& code, const std::string& title, bool alarm,
                           bool to_list, bool to_file) {
   if (TCommError* taken = FindCategory(code)) {
     category = taken;
@@ -71,19 +71,19 @@ bool TErrors::AddCategory(TCommError*& category, const std::string& code, const 
   return true;
 }
 
-TCommError* TErrors::FindCategory(const std::string& code) const {
+TCommError* TErrorLog::FindCategory(const std::string& code) const {
   const std::lock_guard lock(Mutex);
   for (TCommError* category : Rows)
     if (category->Code == code) return category;
   return nullptr;
 }
 
-std::vector<TCommError*> TErrors::Categories() const {
+std::vector<TCommError*> TErrorLog::Categories() const {
   const std::lock_guard lock(Mutex);
   return Rows;
 }
 
-void TErrors::AddEntry(TCommError& category, const std::string& text) {
+void TErrorLog::AddEntry(TCommError& category, const std::string& text) {
   const bool to_list = ListEnabled && category.ToList;
   const bool to_file = !FileOff && category.ToFile;
   if (!to_list && !category.ToFile) return;
@@ -107,11 +107,11 @@ void TErrors::AddEntry(TCommError& category, const std::string& text) {
   if (post_file) Post(kErrorFileMessage);
 }
 
-void TErrors::AddMark() {
+void TErrorLog::AddMark() {
   if (TCommError* mark = FindCategory("ma")) AddEntry(*mark, "Mark: ----------------------------");
 }
 
-void TErrors::SetReceiver(std::shared_ptr<TMessageReceiver> receiver) {
+void TErrorLog::SetReceiver(std::shared_ptr<TMessageReceiver> receiver) {
   bool list_waiting = false, file_waiting = false;
   {
     const std::lock_guard lock(Mutex);
@@ -123,7 +123,7 @@ void TErrors::SetReceiver(std::shared_ptr<TMessageReceiver> receiver) {
   if (file_waiting) Post(kErrorFileMessage);
 }
 
-void TErrors::Post(int message_number) {
+void TErrorLog::Post(int message_number) {
   std::shared_ptr<TMessageReceiver> receiver;
   {
     const std::lock_guard lock(Mutex);
@@ -132,7 +132,7 @@ void TErrors::Post(int message_number) {
   if (receiver) receiver->Receive(message_number, 0, 0);
 }
 
-void TErrors::HandleMessage(int message_number) {
+void TErrorLog::HandleMessage(int message_number) {
   if (message_number == kErrorFileMessage) {
     WriteFileEntries();
     return;
@@ -149,7 +149,7 @@ void TErrors::HandleMessage(int message_number) {
   }
 }
 
-void TErrors::WriteFileEntries() {
+void TErrorLog::WriteFileEntries() {
   std::deque<std::string> lines;
   {
     const std::lock_guard lock(Mutex);
@@ -161,23 +161,23 @@ void TErrors::WriteFileEntries() {
   UserMessages().ShowMessage("Can't write log file " + LogFileName + "!");
 }
 
-void TErrors::ShowList(bool show_errors_checked) {
+void TErrorLog::ShowList(bool show_errors_checked) {
   ListEnabled = show_errors_checked;
   AlarmCount = 0;
 }
 
-void TErrors::HideList() {
+void TErrorLog::HideList() {
   ListEnabled = false;
   AlarmCount = 0;
 }
 
-void TErrors::ClearList() {
+void TErrorLog::ClearList() {
   AlarmCount = 0;
   const std::lock_guard lock(Mutex);
   Last.clear();
 }
 
-std::string TErrors::LastText() const {
+std::string TErrorLog::LastText() const {
   const std::lock_guard lock(Mutex);
   return Last;
 }
@@ -186,13 +186,13 @@ bool RegisterErrorCategory(TCommError*& category, const std::string& code, const
                            bool to_list, bool to_file) {
   const std::lock_guard lock(log_mutex);
   if (!error_log) {
-    error_log = std::make_unique<TErrors>(WorkingDir() + "/errorlog.txt");
+    error_log = std::make_unique<TErrorLog>(WorkingDir() + "/errorlog.txt");
     error_log_pointer = error_log.get();
   }
   return error_log->AddCategory(category, code, title, alarm, to_list, to_file);
 }
 
-TErrors* ErrorLog() { return error_log_pointer.load(); }
+TErrorLog* ErrorLog() { return error_log_pointer.load(); }
 
 void CloseErrorLog() {
   const std::lock_guard lock(log_mutex);

@@ -12,7 +12,7 @@
 
 namespace sheetline {
 
-class TErrors;
+class TErrorLog;
 
 // The messages the error log posts to its own thread: add the waiting entries to the
 // list, write the waiting entries to the log file.
@@ -32,7 +32,7 @@ class TCommError {
   const std::string Code;
   const std::string Title;
   const bool Alarm;
-  std::atomic<TErrors*> Window{nullptr};
+  std::atomic<TErrorLog*> Window{nullptr};
   std::atomic<bool> ToList;
   std::atomic<bool> ToFile;
 };
@@ -40,14 +40,14 @@ class TCommError {
 // The error log: every category files its entries here, from any thread, without
 // waiting; the log's own thread (the window's, or a headless one) adds them to the
 // list and appends them to the log file, each exactly once and in filing order.
-class TErrors {
+class TErrorLog {
  public:
   // `log_file_name` is created empty when missing; when that fails the file stays off.
-  explicit TErrors(std::string log_file_name);
+  explicit TErrorLog(std::string log_file_name);
   // Appends the entries still waiting for the file.
-  ~TErrors();
-  TErrors(const TErrors&) = delete;
-  TErrors& operator=(const TErrors&) = delete;
+  ~TErrorLog();
+  TErrorLog(const TErrorLog&) = delete;
+  TErrorLog& operator=(const TErrorLog&) = delete;
 
   // False with the first category of that code when the code is taken.
   bool AddCategory(TCommError*& category, const std::string& code, const std::string& title, bool alarm, bool to_list,
@@ -106,7 +106,7 @@ class TErrors {
 // `CloseErrorLog` (then reports do nothing).
 bool RegisterErrorCategory(TCommError*& category, const std::string& code, const std::string& title, bool alarm,
                            bool to_list, bool to_file);
-TErrors* ErrorLog();
+TErrorLog* ErrorLog();
 void CloseErrorLog();
 
 // The categories the station reports through, registered in this order at start-up.

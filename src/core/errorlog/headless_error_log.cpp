@@ -2,7 +2,7 @@
 
 namespace sheetline {
 
-THeadlessErrorLog::THeadlessErrorLog(TErrors& errors) : Errors(errors), Thread([this] { Run(); }) {}
+THeadlessErrorLog::THeadlessErrorLog(TErrorLog& errors) : Errors(errors), Thread([this] { Run(); }) {}
 
 THeadlessErrorLog::~THeadlessErrorLog() {
   {

@@ -13,7 +13,7 @@ namespace sheetline {
 // handles them on a thread of its own, in posting order.
 class THeadlessErrorLog final : public TMessageReceiver {
  public:
-  explicit THeadlessErrorLog(TErrors& errors);
+  explicit THeadlessErrorLog(TErrorLog& errors);
   // Handles what was posted before it ends.
   ~THeadlessErrorLog() override;
 
@@ -22,7 +22,7 @@ class THeadlessErrorLog final : public TMessageReceiver {
  private:
   void Run();
 
-  TErrors& Errors;
+  TErrorLog& Errors;
   std::mutex Mutex;
   std::condition_variable Posted;
   std::deque<int> Messages;

@@ -26,14 +26,14 @@ using test::TTempFolder;
 // The log's thread played by the test: posted messages wait until `Handle`.
 class TManualThread final : public TMessageReceiver {
  public:
-  explicit TManualThread(TErrors& errors) : Errors(errors) {}
+  explicit TManualThread(TErrorLog& errors) : Errors(errors) {}
   void Receive(int message_number, std::uint16_t, std::int32_t) override { Posted.push_back(message_number); }
   void Handle() {
     std::vector<int> posted;
     posted.swap(Posted);
     for (const int message : posted) Errors.HandleMessage(message);
   }
-  TErrors& Errors;
+  TErrorLog& Errors;
   std::vector<int> Posted;
 };
 
@@ -51,7 +51,7 @@ struct TLogFixture {
   std::string File() const { return FileText(Errors.LogFileName); }
 
   TTempFolder Folder;
-  TErrors Errors;
+  TErrorLog Errors;
   std::shared_ptr<TManualThread> Thread;
   std::vector<std::string> List;
 };
@@ -142,11 +142,11 @@ TEST(ErrorLog, FileFailuresTurnTheFileOff) {
   TCollectedMessages messages;
   TTempFolder folder;
   {
-    TErrors nowhere(folder.Path("missing/errorlog.txt"));
+    TErrorLog nowhere(folder.Path("missing/errorlog.txt"));
     EXPECT_TRUE(nowhere.LogFailed());
   }
   std::filesystem::create_directories(folder.Path("gone"));
-  TErrors errors(folder.Path("gone/errorlog.txt"));
+  TErrorLog errors(folder.Path("gone/errorlog.txt"));
   auto thread = std::make_shared<TManualThread>(errors);
   errors.SetReceiver(thread);
   TCommError* category = nullptr;
@@ -167,7 +167,7 @@ TEST(ErrorLog, ManyThreadsFileEveryEntryOnceInOrder) {
   constexpr int kThreads = 8;
   constexpr int kEntries = 10000;
   {
-    TErrors errors(folder.Path("errorlog.txt"));
+    TErrorLog errors(folder.Path("errorlog.txt"));
     std::atomic<int> listed{0};
     errors.OnListLine = [&](const std::string&) { ++listed; };
     auto consumer = std::make_shared<THeadlessErrorLog>(errors);

@@ -1,0 +1,112 @@
+#include "ui/errorlog/errors_window.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/errorlog/error_log.h"
+#include "ui/components/queued_receiver.h"
+#include "ui/components/save_pos.h"
+#include "ui/components/vparam.h"
+#include "ui/errorlog/error_comment_dialog.h"
+#include "ui/errorlog/error_options_window.h"
+
+namespace sheetline {
+namespace {
+
+QPushButton* Button(QWidget* window, const char* name, const char* caption) {
+  auto* button = new QPushButton(caption, window);
+  button->setObjectName(name);
+  return button;
+}
+
+}  // namespace
+
+TErrors::TErrors(TErrorLog& log, QWidget* parent) : QWidget(parent, Qt::Window), Log(log) {
+  setObjectName("Errors");
+  setWindowTitle("Errors");
+  new TSavePos(this);
+
+  ErrorScreen = new QPlainTextEdit(this);
+  ErrorScreen->setObjectName("ErrorScreen");
+  ErrorScreen->setReadOnly(true);
+  ErrorScreen->setLineWrapMode(QPlainTextEdit::NoWrap);
+  ErrorScreen->setMaximumBlockCount(kMostListLines);
+  ErrorScreen->setFont(QFont("Monospace"));
+
+  CheckBoxErr = new QCheckBox("Show Errors", this);
+  CheckBoxErr->setObjectName("CheckBoxErr");
+  CheckBoxErr->setChecked(true);
+  connect(CheckBoxErr, &QCheckBox::toggled, this, [this](bool checked) { Log.ListEnabled = checked; });
+
+  ParamErrorLimit = new TvParam(this);
+  ParamErrorLimit->setObjectName("ParamErrorLimit");
+  ParamErrorLimit->SetCaption("Error limit");
+  ParamErrorLimit->SetLabelWidth(70);
+  ParamErrorLimit->SetDesim(0);
+  ParamErrorLimit->MinValue = 1;
+  ParamErrorLimit->MaxValue = 100000;
+  ParamErrorLimit->SetValue(5);
+  ParamErrorLimit->setMinimumSize(150, 24);
+  ParamErrorLimit->AfterChange = [this](TCounter*, double& value) { Log.ErrorLimit = static_cast<int>(value); };
+
+  auto* clear = Button(this, "ButtonClear", "&Clear");
+  connect(clear, &QPushButton::clicked, this, [this] {
+    ErrorScreen->clear();
+    Log.ClearList();
+  });
+  OptionsWindow = new TFormErrorOpt(log, this);
+  connect(Button(this, "ButtonOptions", "&Options"), &QPushButton::clicked, this, [this] {
+    OptionsWindow->show();
+    OptionsWindow->raise();
+  });
+  auto* mark = Button(this, "ButtonMark", "&Mark");
+  mark->setToolTip("Mark's a searchpoint");
+  connect(mark, &QPushButton::clicked, this, [this] { Log.AddMark(); });
+  connect(Button(this, "ButtonComment", "Comm&ent"), &QPushButton::clicked, this, [] { AskErrorComment(); });
+  connect(Button(this, "ButtonClose", "Clo&se"), &QPushButton::clicked, this, &QWidget::close);
+
+  auto* controls = new QHBoxLayout;
+  controls->addWidget(CheckBoxErr);
+  controls->addWidget(ParamErrorLimit);
+  controls->addStretch(1);
+  for (const char* name : {"ButtonClear", "ButtonOptions", "ButtonMark", "ButtonComment", "ButtonClose"})
+    controls->addWidget(findChild<QPushButton*>(name));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ErrorScreen, 1);
+  layout->addLayout(controls);
+  resize(640, 320);
+  WindowLoaded(this);
+  Log.ErrorLimit = static_cast<int>(ParamErrorLimit->GetValue());
+
+  // The entries a message brings are added to the list in one go: thousands of them
+  // added one by one would hold the GUI thread for seconds.
+  Log.OnListLine = [this](const std::string& entry) { NewLines.append(QString::fromStdString(entry)); };
+  Receiver = std::make_shared<TQueuedReceiver>(this, [this](int message, std::uint16_t, std::int32_t) {
+    Log.HandleMessage(message);
+    if (NewLines.isEmpty()) return;
+    ErrorScreen->appendPlainText(NewLines.join('\n'));
+    NewLines.clear();
+  });
+  Log.SetReceiver(Receiver);
+}
+
+TErrors::~TErrors() {
+  Receiver->Detach();
+  Log.SetReceiver(nullptr);
+  Log.OnListLine = nullptr;
+}
+
+void TErrors::showEvent(QShowEvent* event) {
+  Log.ShowList(CheckBoxErr->isChecked());
+  QWidget::showEvent(event);
+}
+
+void TErrors::hideEvent(QHideEvent* event) {
+  Log.HideList();
+  QWidget::hideEvent(event);
+}
+
+}  // namespace sheetline
