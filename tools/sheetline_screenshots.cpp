@@ -17,7 +17,9 @@
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
 #include "ui/components/keypad_dialog.h"
+#include "ui/components/led_color_dialog.h"
 #include "ui/components/option_button.h"
+#include "ui/components/rnd_led.h"
 #include "ui/components/vparam.h"
 #include "ui/errorlog/error_comment_dialog.h"
 #include "ui/errorlog/error_options_window.h"
@@ -105,6 +107,31 @@ void ShootKeypad(TShots& shots) {
   AskNumber("Speed of the feed roller (m/min)", value, 1, 0, 100);
 }
 
+// Lamps in their states, and the colour dialog for one of them.
+void ShootLeds(TShots& shots) {
+  struct TState {
+    const char* Name;
+    int Value;
+  };
+  for (const TState& state : {TState{"TvRndLed-off", 0}, TState{"TvRndLed-on", 1}, TState{"TvRndLed-negative", -1}}) {
+    shots.Component(state.Name, [&](QWidget* window) {
+      auto* led = new TvRndLed(window);
+      led->IniName = "-";
+      led->SetLedNegRealColor(0x00FFFF);
+      led->SetValue(state.Value);
+      return led;
+    });
+  }
+  TvRndLed target;
+  target.IniName = "-";
+  target.SetLedOnColor(2);
+  target.SetIntBlinkRate(500);
+  TFormRndLedColor dialog;
+  dialog.Prepare(target);
+  dialog.show();
+  shots.Save(dialog, "TFormRndLedColor");
+}
+
 // The error log's windows with entries in them, on the process's error log.
 void ShootErrorLog(TShots& shots) {
   const TStationErrorCategories& categories = RegisterStationErrorCategories();
@@ -181,6 +208,7 @@ int main(int argc, char** argv) {
     return button;
   });
   ShootKeypad(shots);
+  ShootLeds(shots);
   ShootErrorLog(shots);
   CloseErrorLog();
   return shots.Failed ? 1 : 0;
