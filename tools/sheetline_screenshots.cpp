@@ -20,6 +20,7 @@
 #include "ui/components/led_color_dialog.h"
 #include "ui/components/option_button.h"
 #include "ui/components/rnd_led.h"
+#include "ui/components/speed_button.h"
 #include "ui/components/vparam.h"
 #include "ui/errorlog/error_comment_dialog.h"
 #include "ui/errorlog/error_options_window.h"
@@ -105,6 +106,51 @@ void ShootKeypad(TShots& shots) {
   });
   double value = 12;
   AskNumber("Speed of the feed roller (m/min)", value, 1, 0, 100);
+}
+
+// The panel button in its four states, with its caption beside and below the picture,
+// flat and with the classic face.
+void ShootSpeedButtons(TShots& shots) {
+  struct TShot {
+    const char* Name;
+    std::function<void(TvSpeedButton&)> Set;
+  };
+  const std::vector<TShot> shots_to_take = {
+      {"TvSpeedButton-up", [](TvSpeedButton&) {}},
+      {"TvSpeedButton-disabled", [](TvSpeedButton& b) { b.setEnabled(false); }},
+      {"TvSpeedButton-down", [](TvSpeedButton& b) { QTest::mousePress(&b, Qt::LeftButton); }},
+      {"TvSpeedButton-held",
+       [](TvSpeedButton& b) {
+         b.SetGroupIndex(1);
+         b.SetDown(true);
+       }},
+      {"TvSpeedButton-caption-left",
+       [](TvSpeedButton& b) {
+         b.resize(170, 80);
+         b.Layout = TButtonLayout::GlyphLeft;
+       }},
+      {"TvSpeedButton-normal",
+       [](TvSpeedButton& b) {
+         b.NormalButton = true;
+         b.SetGroupIndex(1);
+         b.SetDown(true);
+       }},
+  };
+  for (const TShot& shot : shots_to_take) {
+    QWidget window;
+    window.setObjectName("FormShots");
+    auto* button = new TvSpeedButton(&window);
+    button->IniName = "-";
+    button->SetCaption("&Cut");
+    button->Layout = TButtonLayout::GlyphTop;
+    button->resize(96, 100);
+    button->move(8, 8);
+    shot.Set(*button);
+    window.resize(button->width() + 16, button->height() + 16);
+    window.show();
+    QApplication::processEvents();
+    shots.Save(window, shot.Name);
+  }
 }
 
 // Lamps in their states, and the colour dialog for one of them.
@@ -208,6 +254,7 @@ int main(int argc, char** argv) {
     return button;
   });
   ShootKeypad(shots);
+  ShootSpeedButtons(shots);
   ShootLeds(shots);
   ShootErrorLog(shots);
   CloseErrorLog();

@@ -121,7 +121,7 @@ TEST(RndLed, SettingsEntryInItsOwnFile) {
   none.Loaded();
   EXPECT_EQ(none.GetIntBlinkRate(), -1000);
   none.SetLedOnRealColor(0x111111);
-  EXPECT_EQ(none.EntryFile(), "");
+  EXPECT_EQ(none.Entry().File(), "");
 }
 
 TEST(LedColorChoice, WhatEachClickChooses) {

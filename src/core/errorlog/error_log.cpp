@@ -212,6 +212,7 @@ const TStationErrorCategories& RegisterStationErrorCategories() {
   RegisterErrorCategory(categories.ModbusDebug, "md", "Modbus debug", true, false, false);
   RegisterErrorCategory(categories.Creasing, "cr", "Creasing", false, true, true);
   RegisterErrorCategory(categories.ProgramError, "pe", "Program error", false, true, true);
+  RegisterErrorCategory(categories.WindowError, "wi", "Window error", false, true, true);
   return categories;
 }
 

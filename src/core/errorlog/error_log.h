@@ -121,6 +121,7 @@ struct TStationErrorCategories {
   TCommError* ModbusDebug = nullptr;
   TCommError* Creasing = nullptr;
   TCommError* ProgramError = nullptr;
+  TCommError* WindowError = nullptr;
 };
 const TStationErrorCategories& RegisterStationErrorCategories();
 

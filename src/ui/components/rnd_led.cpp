@@ -9,9 +9,6 @@
 #include <map>
 #include <set>
 
-#include "core/platform/services.h"
-#include "core/settings/ini_source.h"
-#include "core/settings/settings_file_name.h"
 #include "ui/components/counter.h"
 #include "ui/components/led_color_dialog.h"
 
@@ -187,30 +184,18 @@ void TvRndLed::SetRealColor(unsigned& field, unsigned color) {
   update();
 }
 
-std::string TvRndLed::EntryFile() const {
-  if (IniName == "-") return {};
-  return SettingsFileName(IniName.toStdString(), ".ini");
-}
+TOwnIniEntry TvRndLed::Entry() const { return {IniName, IniSection, objectName()}; }
 
 void TvRndLed::Loaded() {
   WindowRead = true;
-  const std::string file = EntryFile();
-  if (file.empty()) return;
-  TvLocalIniFile ini(file, true);
-  const std::string entry = ini.ReadString(IniSection.toStdString(), objectName().toStdString(), "");
-  if (const std::optional<int> rate = ReadLedEntry(entry, Colors)) SetIntBlinkRate(*rate);
+  if (const std::optional<int> rate = ReadLedEntry(Entry().Read(), Colors)) SetIntBlinkRate(*rate);
   update();
 }
 
 void TvRndLed::WriteEntry() const {
-  const std::string file = EntryFile();
-  if (file.empty()) return;
   TLedColors entry = Colors;
   entry.IntBlinkRate = GetIntBlinkRate();
-  TvLocalIniFile ini(file, false);
-  std::string error;
-  if (!ini.WriteString(IniSection.toStdString(), objectName().toStdString(), LedEntryText(entry)) || !ini.Flush(error))
-    UserMessages().ShowMessage("The lamp's colours can't be saved in " + file + ": " + error);
+  Entry().Write(LedEntryText(entry));
 }
 
 void TvRndLed::Describe() {

@@ -6,6 +6,7 @@
 
 #include "ui/components/ini_save.h"
 #include "ui/components/led_colors.h"
+#include "ui/components/own_ini_entry.h"
 
 namespace sheetline {
 
@@ -65,8 +66,8 @@ class TvRndLed : public QWidget, public TPersisting {
 
   // The window has been read: the settings entry is taken.
   void Loaded() override;
-  // The settings entry's file; empty for none.
-  std::string EntryFile() const;
+  // Where its colours and rate are kept.
+  TOwnIniEntry Entry() const;
 
   bool AllowEdit = true;
   bool AutoSelectColor = true;
