@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -192,9 +193,19 @@ bool CanWriteFolder(const std::string& folder) { return ::access(folder.c_str(),
 bool AppendLinesToFile(const std::string& path, const std::deque<std::string>& lines, std::string_view line_end) {
   TFileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
   if (file.Get() < 0) return false;
+  // Written in blocks, not a call per line: a log of thousands of lines would spend
+  // its time in the calls.
+  constexpr std::size_t kBlock = 64 * 1024;
+  std::string block;
   bool written = true;
-  for (auto line = lines.begin(); written && line != lines.end(); ++line)
-    written = WriteAllBytes(file.Get(), *line + std::string(line_end));
+  for (auto line = lines.begin(); written && line != lines.end(); ++line) {
+    block += *line;
+    block += line_end;
+    if (block.size() >= kBlock || std::next(line) == lines.end()) {
+      written = WriteAllBytes(file.Get(), block);
+      block.clear();
+    }
+  }
   return file.Close() && written;
 }
 

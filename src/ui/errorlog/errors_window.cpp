@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/errorlog/error_log.h"
@@ -54,6 +55,7 @@ TErrors::TErrors(TErrorLog& log, QWidget* parent) : QWidget(parent, Qt::Window),
 
   auto* clear = Button(this, "ButtonClear", "&Clear");
   connect(clear, &QPushButton::clicked, this, [this] {
+    NewLines.clear();
     ErrorScreen->clear();
     Log.ClearList();
   });
@@ -81,14 +83,10 @@ TErrors::TErrors(TErrorLog& log, QWidget* parent) : QWidget(parent, Qt::Window),
   WindowLoaded(this);
   Log.ErrorLimit = static_cast<int>(ParamErrorLimit->GetValue());
 
-  // The entries a message brings are added to the list in one go: thousands of them
-  // added one by one would hold the GUI thread for seconds.
   Log.OnListLine = [this](const std::string& entry) { NewLines.append(QString::fromStdString(entry)); };
   Receiver = std::make_shared<TQueuedReceiver>(this, [this](int message, std::uint16_t, std::int32_t) {
     Log.HandleMessage(message);
-    if (NewLines.isEmpty()) return;
-    ErrorScreen->appendPlainText(NewLines.join('\n'));
-    NewLines.clear();
+    if (!NewLines.isEmpty()) AddWaitingLines();
   });
   Log.SetReceiver(Receiver);
 }
@@ -97,6 +95,24 @@ TErrors::~TErrors() {
   Receiver->Detach();
   Log.SetReceiver(nullptr);
   Log.OnListLine = nullptr;
+}
+
+// Thousands of entries added at once would hold the GUI thread for a second: they go
+// into the list a slice at a time, the rest on the next turn of the event loop. Lines
+// the list would drop at once are not added at all.
+void TErrors::AddWaitingLines() {
+  if (NewLines.size() > kMostListLines) NewLines.remove(0, NewLines.size() - kMostListLines);
+  const int slice = std::min<int>(NewLines.size(), kLinesPerTurn);
+  if (slice == 0) return;
+  ErrorScreen->appendPlainText(NewLines.mid(0, slice).join('\n'));
+  NewLines.remove(0, slice);
+  if (!NewLines.isEmpty() && !MoreScheduled) {
+    MoreScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+      MoreScheduled = false;
+      AddWaitingLines();
+    });
+  }
 }
 
 void TErrors::showEvent(QShowEvent* event) {

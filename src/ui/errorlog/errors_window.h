@@ -23,6 +23,7 @@ class TErrors : public QWidget {
  public:
   // The list keeps this many of the newest entries; the file keeps them all.
   static constexpr int kMostListLines = 10000;
+  static constexpr int kLinesPerTurn = 500;
 
   explicit TErrors(TErrorLog& log, QWidget* parent = nullptr);
   ~TErrors() override;
@@ -34,13 +35,17 @@ class TErrors : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void AddWaitingLines();
+
   TErrorLog& Log;
   std::shared_ptr<TQueuedReceiver> Receiver;
   QPlainTextEdit* ErrorScreen;
   QCheckBox* CheckBoxErr;
   TvParam* ParamErrorLimit;
   TFormErrorOpt* OptionsWindow;
+  // Entries taken from the log, not yet in the list.
   QStringList NewLines;
+  bool MoreScheduled = false;
 };
 
 }  // namespace sheetline
