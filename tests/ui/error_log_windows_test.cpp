@@ -111,12 +111,14 @@ TEST_F(ErrorLogWindows, OptionRowsSwitchAndPersist) {
     EXPECT_FALSE(Creasing->ToFile);
     EXPECT_EQ(ReadSetting("U", "FormErrorOpt-Params", "Error_crLog", "absent"), "0");
   }
+  // The next start; this time the category comes after the window.
   TErrorLog next(place.WorkFile("next.txt"));
+  TFormErrorOpt options(next);
   TCommError* creasing = nullptr;
   next.AddCategory(creasing, "cr", "Creasing", false, true, true);
-  TFormErrorOpt options(next);
   EXPECT_FALSE(creasing->ToFile);
   EXPECT_TRUE(creasing->ToList);
+  ASSERT_NE(options.LogBox("cr"), nullptr);
   EXPECT_FALSE(options.LogBox("cr")->isChecked());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -175,6 +176,29 @@ TEST(RndLed, RightClickEditsTheColours) {
   EXPECT_EQ(led.GetIntBlinkRate(), 400);
   EXPECT_EQ(led.GetLedOnRealColor(), 0x00FF00u);
   EXPECT_EQ(FileText(place.WorkFile("panel.ini")), "[Leds]\nLedLevel=400,$00FF00,$008000,$000000\n");
+}
+
+// A double click on a sample opens the colour chooser with the sample's colour; the
+// colour chosen there is the sample's and the preview's.
+TEST(RndLed, TheColourChooserSetsASample) {
+  TvRndLed target;
+  target.IniName = "-";
+  TFormRndLedColor dialog;
+  dialog.Prepare(target);
+  dialog.show();
+  QColor offered;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    offered = chooser->currentColor();
+    chooser->setCurrentColor(QColor(1, 2, 3));
+    chooser->accept();
+  });
+  QTest::mouseDClick(dialog.findChild<TvRndLed*>("vRndLedNeg"), Qt::LeftButton);
+  EXPECT_EQ(offered, QColor(0, 0, 0));
+  EXPECT_EQ(dialog.Choice().Selected, TLedColorChoice::kNeg);
+  EXPECT_EQ(dialog.Choice().Preview.Neg, 0x030201u);
+  EXPECT_EQ(dialog.findChild<TvRndLed*>("vRndLedNeg")->LightColor(), 0x030201u);
 }
 
 }  // namespace

@@ -59,15 +59,18 @@ TErrorLog::~TErrorLog() {
 }
 
 bool TErrorLog::AddCategory(TCommError*& category, const std::string& code, const std::string& title, bool alarm,
-                          bool to_list, bool to_file) {
+                            bool to_list, bool to_file) {
   if (TCommError* taken = FindCategory(code)) {
     category = taken;
     return false;
   }
   category = &KeepCategory(std::make_unique<TCommError>(code, title, alarm, to_list, to_file));
   category->Window = this;
-  const std::lock_guard lock(Mutex);
-  Rows.push_back(category);
+  {
+    const std::lock_guard lock(Mutex);
+    Rows.push_back(category);
+  }
+  if (OnCategoryAdded) OnCategoryAdded(*category);
   return true;
 }
 

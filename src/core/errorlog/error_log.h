@@ -81,6 +81,9 @@ class TErrorLog {
   std::function<std::string()> StampFunction;
   // On the log's thread: an entry for the list, as it is to be shown.
   std::function<void(const std::string& entry)> OnListLine;
+  // On the registering thread (the start-up's): a category added after the options
+  // window was made gets its row through this.
+  std::function<void(TCommError& category)> OnCategoryAdded;
 
  private:
   struct TListEntry {

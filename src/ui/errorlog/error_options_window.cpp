@@ -21,7 +21,7 @@ constexpr int kRowStep = 20;
 
 }  // namespace
 
-TFormErrorOpt::TFormErrorOpt(TErrorLog& log, QWidget* parent) : QWidget(parent, Qt::Window) {
+TFormErrorOpt::TFormErrorOpt(TErrorLog& log, QWidget* parent) : QWidget(parent, Qt::Window), Log(log) {
   setObjectName("FormErrorOpt");
   setWindowTitle("Error options");
   new TSavePos(this);
@@ -52,8 +52,11 @@ TFormErrorOpt::TFormErrorOpt(TErrorLog& log, QWidget* parent) : QWidget(parent, 
   layout->addWidget(close, 0, Qt::AlignRight);
 
   for (TCommError* category : log.Categories()) AddCategoryRow(*category);
+  log.OnCategoryAdded = [this](TCommError& category) { AddCategoryRow(category); };
   resize(300, 280);
 }
+
+TFormErrorOpt::~TFormErrorOpt() { Log.OnCategoryAdded = nullptr; }
 
 void TFormErrorOpt::AddCategoryRow(TCommError& category) {
   const QString code = QString::fromStdString(category.Code);

@@ -16,8 +16,10 @@ class TFormErrorOpt : public QWidget {
  public:
   // With a row for each category the log has.
   explicit TFormErrorOpt(TErrorLog& log, QWidget* parent = nullptr);
+  ~TFormErrorOpt() override;
 
-  // A row for a category registered later; it loads its stored switches at once.
+  // A row for a category; it loads its stored switches at once. Categories registered
+  // while the window exists get theirs by themselves.
   void AddCategoryRow(TCommError& category);
 
   TvErrCheckBox* ShowBox(const QString& code) const;
@@ -27,6 +29,7 @@ class TFormErrorOpt : public QWidget {
   // A component name of the options that is free: the name, or the name with 1, 2, ...
   QString FreeName(const QString& name) const;
 
+  TErrorLog& Log;
   QWidget* Rows;
   int NextTop = 0;
 };
