@@ -42,6 +42,9 @@ class TOutlineTree {
   // 1 .. ItemCount; 0 is the root.
   const TNode& Item(int number) const;
   int NumberOf(const TNode& node) const;
+  // The item's place among its parent's items, from 0, and its parent's number.
+  int Row(int number) const { return static_cast<int>(PlaceAmongSiblings(Item(number))); }
+  int ParentOf(int number) const { return NumberOf(*Item(number).Parent); }
   const TNode& Root() const { return *RootNode; }
 
   // A new item before item `number`, under the same parent (0: appended at the top).

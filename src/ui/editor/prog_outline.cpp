@@ -1,0 +1,142 @@
+#include "ui/editor/prog_outline.h"
+
+#include "core/engine/all_steps.h"
+#include "core/engine/lines_edit.h"
+#include "core/util/text_fields.h"
+
+namespace sheetline {
+namespace {
+
+TOutlineObserver quiet;
+
+}  // namespace
+
+void TProgOutline::SetSteps(TAllSteps* steps) {
+  StepList = steps;
+  Rebuild();
+}
+
+int TProgOutline::LevelAt(int position) const {
+  const TStepBasic* step = StepList->Line(position).Step.get();
+  return step ? step->GetLevel() : 0;
+}
+
+std::string TProgOutline::TextAt(int position) const {
+  return std::string(Trim(StepList->Line(position).GetDisplayText()));
+}
+
+void TProgOutline::Rebuild() {
+  TOutlineObserver& observer = Observer ? *Observer : quiet;
+  observer.BeforeReset();
+  std::vector<int> levels;
+  std::vector<std::string> texts;
+  const int count = StepList ? StepList->Count() : 0;
+  levels.reserve(static_cast<std::size_t>(count));
+  texts.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    levels.push_back(LevelAt(i));
+    texts.push_back(TextAt(i));
+  }
+  Items.Rebuild(levels, texts);
+  Selected = 0;
+  observer.AfterReset();
+  if (count > 0) SelectIndex(count - 1);
+}
+
+int TProgOutline::SelectedItem() const {
+  if (Items.ItemCount() == 0) return 0;
+  const int selected = std::clamp(Selected, 1, Items.ItemCount());
+  return Items.VisibleItem(selected);
+}
+
+void TProgOutline::SetSelectedItem(int number) {
+  if (number == 0 && Items.ItemCount() > 0) number = 1;
+  if (number < 1) throw EVOutlineError("No item " + std::to_string(number) + " to select");
+  Items.Item(number);
+  Items.Reveal(number);
+  Selected = number;
+}
+
+void TProgOutline::SelectIndex(int position) {
+  if (position >= Items.ItemCount()) position = Items.ItemCount() - 1;
+  SetSelectedItem(position + 1);
+}
+
+void TProgOutline::InsertStep(TLinesEdit& edit, int command_index) {
+  const int position = std::max(SelectedIndex(), 0);
+  const int old_level = LevelAt(position);
+  edit.InsertLine(position, command_index);
+  if (LevelAt(position) == old_level) {
+    TOutlineObserver& observer = Observer ? *Observer : quiet;
+    observer.BeforeInsert(Items.ParentOf(position + 1), Items.Row(position + 1));
+    Items.InsertItem(position + 1, TextAt(position));
+    observer.AfterInsert();
+  } else {
+    Rebuild();
+  }
+  SelectIndex(position);
+  SelectIndex(position + 1);
+  StepList->SetModified();
+}
+
+bool TProgOutline::DeleteStepAt(TLinesEdit& edit, int position) {
+  if (!StepList || position < 0 || position >= StepList->Count() || StepList->Line(position).IsEnd()) return false;
+  const int level = LevelAt(position);
+  const bool has_items = Items.Item(position + 1).HasItems();
+  if (!edit.DeleteLine(position)) return false;
+  if (level != 0 || has_items) {
+    Rebuild();
+  } else {
+    TOutlineObserver& observer = Observer ? *Observer : quiet;
+    observer.BeforeDelete(Items.ParentOf(position + 1), Items.Row(position + 1));
+    Items.DeleteItem(position + 1);
+    observer.AfterDelete();
+  }
+  SelectIndex(position);
+  StepList->SetModified();
+  return true;
+}
+
+bool TProgOutline::EditSelected(TLinesEdit& edit) {
+  const int position = SelectedIndex();
+  if (!StepList || position < 0 || position >= StepList->Count()) return false;
+  const int old_level = LevelAt(position);
+  if (!edit.Edit(position)) return false;
+  StepList->SetHalted(true);
+  Refresh(position, old_level);
+  StepList->SetModified();
+  return true;
+}
+
+void TProgOutline::ChangeCommand(TLinesEdit& edit, int position, int command_index) {
+  const int old_level = LevelAt(position);
+  edit.SetCommand(position, command_index);
+  Refresh(position, old_level);
+  StepList->SetModified();
+}
+
+void TProgOutline::Refresh(int position, int old_level) {
+  if (LevelAt(position) == old_level) {
+    Items.SetText(position + 1, TextAt(position));
+    if (Observer) Observer->TextChanged(position + 1);
+    return;
+  }
+  Rebuild();
+  SelectIndex(position);
+}
+
+bool TProgOutline::SetItemText(int position, const std::string& text) {
+  if (position < 0 || position >= Items.ItemCount()) return false;
+  Items.SetText(position + 1, std::string(Trim(text)));
+  if (Observer) Observer->TextChanged(position + 1);
+  return true;
+}
+
+TProgOutline::TItemLook TProgOutline::ItemColors(int number, bool selected) const {
+  if (selected || !StepList || number < 1 || number > StepList->Count()) return {};
+  const TStepBasic* step = StepList->Line(number - 1).Step.get();
+  if (!step) return {};
+  return {step->GetBackColor(), step->GetFontColor(), step->GetFontStyle()};
+}
+
+}  // namespace sheetline

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+
+#include "core/engine/step_basic.h"
+#include "ui/editor/outline_tree.h"
+
+namespace sheetline {
+
+class TAllSteps;
+class TLinesEdit;
+
+// Told of each change of the outline's items, before and after, as a view's model
+// must be. Item numbers as the tree counts them; `row` among the parent's items.
+class TOutlineObserver {
+ public:
+  virtual ~TOutlineObserver() = default;
+  virtual void BeforeReset() {}
+  virtual void AfterReset() {}
+  virtual void BeforeInsert(int /*parent*/, int /*row*/) {}
+  virtual void AfterInsert() {}
+  virtual void BeforeDelete(int /*parent*/, int /*row*/) {}
+  virtual void AfterDelete() {}
+  virtual void TextChanged(int /*number*/) {}
+};
+
+// What the editor and the debugger show of a list of steps: its lines as an outline,
+// with the selected line. Lines and items change together; the lines only through
+// the edit guard the caller holds.
+class TProgOutline {
+ public:
+  explicit TProgOutline(TAllSteps* steps = nullptr) : StepList(steps) {}
+
+  void SetSteps(TAllSteps* steps);
+  TAllSteps* Steps() const { return StepList; }
+  const TOutlineTree& Tree() const { return Items; }
+  TOutlineTree& Tree() { return Items; }
+  void SetObserver(TOutlineObserver* observer) { Observer = observer; }
+
+  // The items afresh from the lines; the end marker is selected.
+  void Rebuild();
+  // The selected item: where the selection is hidden by folding, its nearest shown
+  // ancestor (the header of a folded program). 0 without items.
+  int SelectedItem() const;
+  // 0 with items present means 1; a hidden item is revealed first.
+  void SetSelectedItem(int number);
+  int SelectedIndex() const { return SelectedItem() - 1; }
+  // A position at or beyond the items becomes the last one.
+  void SelectIndex(int position);
+
+  // A new line of that command before the selected line; the selection stays on the
+  // line that was selected.
+  void InsertStep(TLinesEdit& edit, int command_index);
+  // False for the end marker and for positions outside the lines.
+  bool DeleteStepAt(TLinesEdit& edit, int position);
+  // The selected line's edit dialog; false when cancelled or outside the lines.
+  bool EditSelected(TLinesEdit& edit);
+  void ChangeCommand(TLinesEdit& edit, int position, int command_index);
+  // The item's text, trimmed; false outside the items.
+  bool SetItemText(int position, const std::string& text);
+
+  struct TItemLook {
+    TColor Back = 0;
+    TColor Font = 0;
+    TFontStyles Style = 0;
+    bool operator==(const TItemLook&) const = default;
+  };
+  // How an item is drawn: its step's colours and style, none while it is selected.
+  TItemLook ItemColors(int number, bool selected) const;
+
+ private:
+  int LevelAt(int position) const;
+  std::string TextAt(int position) const;
+  // The text of line `position` shown again, or the whole tree rebuilt when the
+  // line's level is no longer `old_level`.
+  void Refresh(int position, int old_level);
+
+  TAllSteps* StepList;
+  TOutlineTree Items;
+  TOutlineObserver* Observer = nullptr;
+  int Selected = 0;
+};
+
+}  // namespace sheetline
