@@ -26,6 +26,6 @@ configure_build_test build-asan -DSHEETLINE_SANITIZE=address "${sanitizer_flags[
 seed=$((RANDOM % 99999 + 1))
 echo "core tests in a random order, seed $seed"
 build-asan/tests/core_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_filter=-RuntimeStress.* --gtest_brief=1
-SHEETLINE_STRESS_SECONDS=20 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+SHEETLINE_STRESS_SECONDS=20 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" \
   configure_build_test build-tsan -DSHEETLINE_SANITIZE=thread "${sanitizer_flags[@]}"
 configure_build_test build

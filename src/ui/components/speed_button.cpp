@@ -11,10 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "ui/components/built_in_pictures.h"
 #include "ui/components/counter.h"
-
-// Resources of a static library are registered by name, outside any namespace.
-static void RegisterPictures() { Q_INIT_RESOURCE(resources); }
 
 namespace sheetline {
 namespace {
@@ -62,8 +60,6 @@ std::function<QString(const QString&, const QString&)> TvSpeedButton::ChoosePict
 };
 
 TvSpeedButton::TvSpeedButton(QWidget* parent) : QWidget(parent) {
-  static const bool registered = (RegisterPictures(), true);
-  (void)registered;
   resize(kNewSize, kNewSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -123,7 +119,7 @@ void TvSpeedButton::Loaded() {
 }
 
 bool TvSpeedButton::LoadPicture(const QString& name) {
-  const QString path = name.contains('.') ? name : ":/bitmaps/" + name.toUpper() + ".png";
+  const QString path = name.contains('.') ? name : BuiltInPicture(name);
   QImageReader reader(path);
   QImage picture = reader.read();
   if (picture.isNull()) {

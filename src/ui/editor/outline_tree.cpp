@@ -51,9 +51,10 @@ int TOutlineTree::NumberOf(const TNode& node) const {
 
 std::size_t TOutlineTree::PlaceAmongSiblings(const TNode& node) const {
   const auto& siblings = node.Parent->Items;
-  return static_cast<std::size_t>(
-      std::find_if(siblings.begin(), siblings.end(), [&](const auto& item) { return item.get() == &node; }) -
-      siblings.begin());
+  const auto cached = static_cast<std::size_t>(node.Row);
+  if (node.Row >= 0 && cached < siblings.size() && siblings[cached].get() == &node) return cached;
+  for (std::size_t i = 0; i < siblings.size(); ++i) siblings[i]->Row = static_cast<int>(i);
+  return static_cast<std::size_t>(node.Row);
 }
 
 TOutlineTree::TNode* TOutlineTree::Add(TNode& parent, std::size_t at_line, std::size_t at_item,

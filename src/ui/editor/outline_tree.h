@@ -28,8 +28,10 @@ class TOutlineTree {
     int Level = 0;
     bool Expanded = false;
     std::string Text;
-    // The item's number when Nodes still holds it there; renumbered when not.
+    // The item's number when Nodes still holds it there; renumbered when not. The same
+    // for its place among its parent's items.
     mutable int Number = -1;
+    mutable int Row = -1;
     bool HasItems() const { return !Items.empty(); }
   };
 

@@ -1,6 +1,8 @@
-# Draws "NAPITS", the picture strip of the panel buttons: four images of 71 x 73 (up,
+# Draws the pictures built into the program, into the folder given:
+# NAPITS.png, the picture strip of the panel buttons: four images of 71 x 73 (up,
 # disabled, down, held) on a magenta background, which the lower-left pixel makes
-# transparent. Usage: draw_napits.py src/ui/resources/NAPITS.png
+# transparent; VPLUS.png and VMINUS.png, the outline's 9 x 9 fold boxes.
+# Usage: draw_pictures.py src/ui/resources
 import struct
 import sys
 import zlib
@@ -43,6 +45,26 @@ for y in range(H):
                     px = (150, 230, 120)  # the lit ring of a held button
             row += bytes(px)
     rows.append(row)
-raw = b''.join(b'\0' + bytes(r) for r in rows)
-def chunk(t, b): return struct.pack('>I', len(b)) + t + b + struct.pack('>I', zlib.crc32(t + b) & 0xffffffff)
-open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', W * N, H, 8, 2, 0, 0, 0)) + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+def write_png(name, width, height, pixel_rows):
+    raw = b''.join(b'\0' + bytes(r) for r in pixel_rows)
+    def chunk(t, b): return struct.pack('>I', len(b)) + t + b + struct.pack('>I', zlib.crc32(t + b) & 0xffffffff)
+    with open(sys.argv[1] + '/' + name, 'wb') as out:
+        out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)) +
+                  chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+write_png('NAPITS.png', W * N, H, rows)
+
+# The fold boxes: a gray frame, white inside, a black sign.
+def fold_box(plus):
+    box = []
+    for y in range(9):
+        row = bytearray()
+        for x in range(9):
+            if x in (0, 8) or y in (0, 8): px = (128, 128, 128)
+            elif y == 4 and 2 <= x <= 6: px = (0, 0, 0)
+            elif plus and x == 4 and 2 <= y <= 6: px = (0, 0, 0)
+            else: px = (255, 255, 255)
+            row += bytes(px)
+        box.append(row)
+    return box
+write_png('VPLUS.png', 9, 9, fold_box(True))
+write_png('VMINUS.png', 9, 9, fold_box(False))

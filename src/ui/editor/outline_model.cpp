@@ -1,0 +1,77 @@
+#include "ui/editor/outline_model.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+namespace sheetline {
+namespace {
+
+QColor FromNumber(TColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+}  // namespace
+
+TOutlineModel::TOutlineModel(TProgOutline& outline, QObject* parent) : QAbstractItemModel(parent), Outline(outline) {
+  Outline.SetObserver(this);
+}
+
+TOutlineModel::~TOutlineModel() { Outline.SetObserver(nullptr); }
+
+const TOutlineTree::TNode& TOutlineModel::NodeOf(const QModelIndex& index) const {
+  return index.isValid() ? *static_cast<const TOutlineTree::TNode*>(index.internalPointer()) : Outline.Tree().Root();
+}
+
+QModelIndex TOutlineModel::index(int row, int column, const QModelIndex& parent) const {
+  const TOutlineTree::TNode& node = NodeOf(parent);
+  if (column != 0 || row < 0 || row >= static_cast<int>(node.Items.size())) return {};
+  return createIndex(row, 0, node.Items[static_cast<std::size_t>(row)].get());
+}
+
+QModelIndex TOutlineModel::parent(const QModelIndex& child) const {
+  if (!child.isValid()) return {};
+  const TOutlineTree::TNode* up = NodeOf(child).Parent;
+  if (!up || up == &Outline.Tree().Root()) return {};
+  return createIndex(Outline.Tree().Row(Outline.Tree().NumberOf(*up)), 0, const_cast<TOutlineTree::TNode*>(up));
+}
+
+int TOutlineModel::rowCount(const QModelIndex& parent) const {
+  if (parent.column() > 0) return 0;
+  return static_cast<int>(NodeOf(parent).Items.size());
+}
+
+int TOutlineModel::columnCount(const QModelIndex&) const { return 1; }
+
+bool TOutlineModel::hasChildren(const QModelIndex& parent) const { return NodeOf(parent).HasItems(); }
+
+QVariant TOutlineModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole) return QString::fromStdString(NodeOf(index).Text);
+  if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole) return {};
+  const TProgOutline::TItemLook look = Outline.ItemColors(NumberOf(index), false);
+  if (role == Qt::BackgroundRole) return look.Back ? QVariant(QBrush(FromNumber(look.Back))) : QVariant();
+  if (role == Qt::ForegroundRole) return look.Font ? QVariant(QBrush(FromNumber(look.Font))) : QVariant();
+  if (!look.Style) return {};
+  QFont font;
+  font.setBold(look.Style & fsBold);
+  font.setItalic(look.Style & fsItalic);
+  font.setUnderline(look.Style & fsUnderline);
+  font.setStrikeOut(look.Style & fsStrikeOut);
+  return font;
+}
+
+int TOutlineModel::NumberOf(const QModelIndex& index) const {
+  return index.isValid() ? Outline.Tree().NumberOf(NodeOf(index)) : 0;
+}
+
+QModelIndex TOutlineModel::IndexOf(int number) const {
+  if (number <= 0) return {};
+  const TOutlineTree::TNode& node = Outline.Tree().Item(number);
+  return createIndex(Outline.Tree().Row(number), 0, const_cast<TOutlineTree::TNode*>(&node));
+}
+
+void TOutlineModel::TextChanged(int number) {
+  const QModelIndex changed = IndexOf(number);
+  emit dataChanged(changed, changed);  // the colours may have changed with the text
+}
+
+}  // namespace sheetline

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractItemModel>
+
+#include "ui/editor/prog_outline.h"
+
+namespace sheetline {
+
+// The outline as Qt's views see it: one column, an index per item, pointing at its
+// node. It follows every change TProgOutline makes.
+class TOutlineModel : public QAbstractItemModel, public TOutlineObserver {
+  Q_OBJECT
+
+ public:
+  explicit TOutlineModel(TProgOutline& outline, QObject* parent = nullptr);
+  ~TOutlineModel() override;
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool hasChildren(const QModelIndex& parent = {}) const override;
+
+  // The item number of an index (0 for none), and the index of an item number.
+  int NumberOf(const QModelIndex& index) const;
+  QModelIndex IndexOf(int number) const;
+
+  void BeforeReset() override { beginResetModel(); }
+  void AfterReset() override { endResetModel(); }
+  void BeforeInsert(int parent, int row) override { beginInsertRows(IndexOf(parent), row, row); }
+  void AfterInsert() override { endInsertRows(); }
+  void BeforeDelete(int parent, int row) override { beginRemoveRows(IndexOf(parent), row, row); }
+  void AfterDelete() override { endRemoveRows(); }
+  void TextChanged(int number) override;
+
+ private:
+  const TOutlineTree::TNode& NodeOf(const QModelIndex& index) const;
+
+  TProgOutline& Outline;
+};
+
+}  // namespace sheetline
