@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/engine/all_steps.h"
 #include "core/errorlog/error_log.h"
+#include "core/station/command_table.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
 #include "ui/components/keypad_dialog.h"
@@ -22,6 +24,7 @@
 #include "ui/components/rnd_led.h"
 #include "ui/components/speed_button.h"
 #include "ui/components/vparam.h"
+#include "ui/editor/outline_view.h"
 #include "ui/errorlog/error_comment_dialog.h"
 #include "ui/errorlog/error_options_window.h"
 #include "ui/errorlog/errors_window.h"
@@ -178,6 +181,25 @@ void ShootLeds(TShots& shots) {
   shots.Save(dialog, "TFormRndLedColor");
 }
 
+// The program outline on the demo's program file, unfolded and with a program folded.
+void ShootOutline(TShots& shots, const QString& demo) {
+  TAllSteps steps;
+  steps.LoadFromFile(demo.toStdString());
+  TProgOutlineView view;
+  view.setObjectName("ProgOutline");
+  view.resize(560, 520);
+  view.SetSteps(&steps);
+  view.expandAll();
+  view.Outline().SelectIndex(4);
+  view.ShowSelection();
+  view.show();
+  QApplication::processEvents();
+  shots.Save(view, "TProgOutlineView-unfolded");
+  view.collapse(view.Model().IndexOf(2));
+  QApplication::processEvents();
+  shots.Save(view, "TProgOutlineView-folded");
+}
+
 // The error log's windows with entries in them, on the process's error log.
 void ShootErrorLog(TShots& shots) {
   const TStationErrorCategories& categories = RegisterStationErrorCategories();
@@ -257,6 +279,8 @@ int main(int argc, char** argv) {
   ShootSpeedButtons(shots);
   ShootLeds(shots);
   ShootErrorLog(shots);
+  RegisterCommandTable();
+  ShootOutline(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg");
   CloseErrorLog();
   return shots.Failed ? 1 : 0;
 }

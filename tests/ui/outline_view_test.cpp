@@ -88,6 +88,26 @@ TEST_F(OutlineView, SelectingALineUnfoldsItsProgram) {
   EXPECT_EQ(Current(), 4);
 }
 
+// A click on a fold box toggles the item; the double click that follows does nothing
+// more. A double click elsewhere is the window's (without a handler, it toggles).
+TEST_F(OutlineView, MouseOnTheFoldBox) {
+  int double_clicks = 0;
+  View.OnDblClick = [&] { ++double_clicks; };
+  const QModelIndex program = View.Model().IndexOf(2);
+  const QRect item = View.visualRect(program);
+  const QPoint box(item.left() - View.indentation() / 2, item.center().y());
+  QTest::mouseClick(View.viewport(), Qt::LeftButton, {}, box);
+  EXPECT_TRUE(View.isExpanded(program));
+  EXPECT_EQ(Current(), 2);
+  QTest::mouseDClick(View.viewport(), Qt::LeftButton, {}, box);
+  EXPECT_EQ(double_clicks, 0);
+  QTest::mouseDClick(View.viewport(), Qt::LeftButton, {}, item.center());
+  EXPECT_EQ(double_clicks, 1);
+  View.OnDblClick = nullptr;
+  QTest::mouseDClick(View.viewport(), Qt::LeftButton, {}, View.visualRect(program).center());
+  EXPECT_FALSE(View.isExpanded(program));
+}
+
 TEST_F(OutlineView, ColoursAndTexts) {
   const QModelIndex program = View.Model().IndexOf(2);
   EXPECT_EQ(program.data().toString(), "Program Press start Begin, 10");

@@ -114,12 +114,30 @@ void TProgOutlineView::keyPressEvent(QKeyEvent* event) {
   QTreeView::keyPressEvent(event);
 }
 
+// A press in the column just before an item's text (its fold box) selects and toggles it.
+void TProgOutlineView::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const QModelIndex index = indexAt(at);
+  const QRect item = visualRect(index);
+  PressToggled = index.isValid() && at.x() >= item.left() - indentation() && at.x() < item.left();
+  if (!PressToggled) return QTreeView::mousePressEvent(event);
+  setCurrentIndex(index);
+  Toggle(ItemModel->NumberOf(index));
+  event->accept();
+}
+
+void TProgOutlineView::mouseReleaseEvent(QMouseEvent* event) {
+  if (PressToggled) return event->accept();
+  QTreeView::mouseReleaseEvent(event);
+}
+
 void TProgOutlineView::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  if (std::exchange(PressToggled, false)) return;
   if (OnDblClick)
     OnDblClick();
   else
     Toggle(Lines.SelectedItem());
-  event->accept();
 }
 
 // The plus and minus boxes of the items that hold others, in the column before the text.

@@ -33,6 +33,8 @@ class TProgOutlineView : public QTreeView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
   void resizeEvent(QResizeEvent* event) override;
@@ -46,6 +48,9 @@ class TProgOutlineView : public QTreeView {
   TOutlineModel* ItemModel;
   QPixmap Plus;
   QPixmap Minus;
+  // A press on a fold box toggled the item: its release and the double click that
+  // may follow do nothing more.
+  bool PressToggled = false;
 };
 
 }  // namespace sheetline
