@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,7 +26,9 @@
 #include "ui/components/rnd_led.h"
 #include "ui/components/speed_button.h"
 #include "ui/components/vparam.h"
+#include "ui/dialogs/comment_dialog.h"
 #include "ui/editor/outline_view.h"
+#include "ui/editor/params_window.h"
 #include "ui/errorlog/error_comment_dialog.h"
 #include "ui/errorlog/error_options_window.h"
 #include "ui/errorlog/errors_window.h"
@@ -198,6 +202,16 @@ void ShootOutline(TShots& shots, const QString& demo) {
   view.collapse(view.Model().IndexOf(2));
   QApplication::processEvents();
   shots.Save(view, "TProgOutlineView-folded");
+
+  TFormAskParams parameters(steps);
+  parameters.show();
+  parameters.Grid().setCurrentCell(1, 2);
+  shots.Save(parameters, "TFormAskParams");
+  TFormAskComment comment;
+  comment.Edit->setText("Time the knife stays down");
+  comment.EditId->setText("CutTime?");
+  comment.show();
+  shots.Save(comment, "TFormAskComment");
 }
 
 // The error log's windows with entries in them, on the process's error log.

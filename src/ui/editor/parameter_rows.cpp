@@ -1,0 +1,42 @@
+#include "ui/editor/parameter_rows.h"
+
+#include "core/engine/all_steps.h"
+#include "core/engine/lines_edit.h"
+#include "core/engine/step_double.h"
+#include "core/util/number_text.h"
+
+namespace sheetline {
+
+std::vector<TParameterRow> ParameterRows(const TAllSteps& steps) {
+  std::vector<TParameterRow> rows;
+  for (int i = 0; i < steps.Count(); ++i) {
+    const TStepBasic* step = steps.Line(i).Step.get();
+    if (!step || step->Id.find('?') == std::string::npos || step->ValueFromStack()) continue;
+    rows.push_back({i, step->Id, FormatDisplayNumber(-1, step->GetValue()), step->Comment});
+  }
+  return rows;
+}
+
+bool EditParameterValue(TAllSteps& steps, TParameterRow& row) {
+  const int index = steps.IndexOfId(row.Id);
+  if (index < 0) return false;
+  TStepBasic& step = *steps.Line(index).Step;
+  // A number step's value is shared safely with the programs, which keep running while
+  // the operator types; any other step is changed with the lines held.
+  if (dynamic_cast<TStepDouble*>(&step)) {
+    step.EditValue();
+  } else {
+    TLinesEdit edit(steps);
+    edit.Step(index).EditValue();
+  }
+  if (row.Value == step.GetParams()) return false;
+  row.Value = FormatDisplayNumber(-1, step.GetValue());
+  return true;
+}
+
+int RowLine(const std::string& first_cell) {
+  int line = -1;
+  return ReadWholeNumber(first_cell, line) ? line : -1;
+}
+
+}  // namespace sheetline
