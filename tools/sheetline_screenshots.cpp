@@ -18,6 +18,7 @@
 #include "core/engine/all_steps.h"
 #include "core/errorlog/error_log.h"
 #include "core/station/command_table.h"
+#include "core/station/station_messages.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
 #include "ui/components/keypad_dialog.h"
@@ -27,6 +28,7 @@
 #include "ui/components/speed_button.h"
 #include "ui/components/vparam.h"
 #include "ui/dialogs/comment_dialog.h"
+#include "ui/dialogs/step_dialogs.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
 #include "ui/errorlog/error_comment_dialog.h"
@@ -212,6 +214,21 @@ void ShootOutline(TShots& shots, const QString& demo) {
   comment.EditId->setText("CutTime?");
   comment.show();
   shots.Save(comment, "TFormAskComment");
+
+  TFormAskProg program(&steps, "Cut", "Pause", 10);
+  program.show();
+  shots.Save(program, "TFormAskProg");
+  int level = 2;
+  TFormAskLabel label("Give the text of the block comment", "Cutting station", &level);
+  label.show();
+  shots.Save(label, "TFormAskLabel");
+  TFormAskGoto target("Give the label to go", &steps, "RearCut", "");
+  target.show();
+  shots.Save(target, "TFormAskGoto");
+  RegisterStationMessages();
+  TFormAskPost post(1, 0, 0);
+  post.show();
+  shots.Save(post, "TFormAskPost");
 }
 
 // The error log's windows with entries in them, on the process's error log.

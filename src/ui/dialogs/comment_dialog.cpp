@@ -7,6 +7,7 @@
 
 #include "ui/components/place_dialog.h"
 #include "ui/components/save_pos.h"
+#include "ui/dialogs/dialog_buttons.h"
 
 namespace sheetline {
 
@@ -25,19 +26,13 @@ TFormAskComment::TFormAskComment(QWidget* parent) : QDialog(parent) {
   EditId->setObjectName("EditId");
   EditId->setToolTip("Give the id for the step.  If ? at the end. then step is a parameter");
   label->setBuddy(EditId);
-  auto* ok = new QPushButton("&OK", this);
-  ok->setObjectName("ButtonOK");
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  auto* cancel = new QPushButton("&Cancel", this);
-  cancel->setObjectName("ButtonCancel");
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  const TOkCancel buttons = MakeOkCancel(this, "&OK", "&Cancel");
   auto* layout = new QGridLayout(this);
   layout->addWidget(Edit, 0, 0, 1, 4);
   layout->addWidget(label, 1, 0);
   layout->addWidget(EditId, 1, 1);
-  layout->addWidget(ok, 1, 2);
-  layout->addWidget(cancel, 1, 3);
+  layout->addWidget(buttons.Ok, 1, 2);
+  layout->addWidget(buttons.Cancel, 1, 3);
   WindowLoaded(this);
 }
 
