@@ -89,8 +89,7 @@ TFormAskLabel::TFormAskLabel(const std::string& caption, const std::string& text
   setWindowTitle(QString::fromStdString(caption));
   EditId = new QLineEdit(QString::fromStdString(text), this);
   EditId->setObjectName("EditId");
-  // A label's name is short; a comment's text is not.
-  EditId->setMinimumWidth(level || caption.find("label") == std::string::npos ? 200 : 80);
+  EditId->setMinimumWidth(200);  // wide enough for a comment's text
   ParamLevel = NumberEntry(this, "ParamLevel", "Level", level ? *level : 0, 0, 100000);
   ParamLevel->setVisible(level != nullptr);
   const TOkCancel buttons = MakeOkCancel(this);
