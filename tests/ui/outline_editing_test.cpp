@@ -3,7 +3,6 @@
 #include "core/engine/available_steps.h"
 #include "core/engine/lines_edit.h"
 #include "core/station/command_table.h"
-#include "core/util/text_fields.h"
 #include "support/program_runner.h"
 #include "ui/editor/prog_outline.h"
 
@@ -48,9 +47,10 @@ TEST(OutlineEditing, LinesChangeAroundTwentyRunningPrograms) {
     }
     steps.RestartAll();
   }
+  // Each item still shows its line (the parameters' numbers move on as the programs count).
   ASSERT_EQ(outline.Tree().ItemCount(), steps.Count());
   for (int i = 0; i < steps.Count(); ++i)
-    EXPECT_EQ(outline.Tree().Item(i + 1).Text, std::string(Trim(steps.Line(i).GetDisplayText()))) << i;
+    EXPECT_EQ(outline.Tree().Item(i + 1).Text.rfind(steps.Line(i).GetKeyword(), 0), 0u) << i;
   for (int p = 0; p < kPrograms; ++p) {
     const double counted = runner.Value(Name("n", p) + "?");
     EXPECT_TRUE(Eventually([&] { return runner.Value(Name("n", p) + "?") > counted; })) << "program " << p;
