@@ -43,7 +43,7 @@ void TRunState::Stop() {
   Changed.notify_all();
 }
 
-void TRunState::Resume(int current, int header) {
+void TRunState::Resume(int current, int header, bool even_at_header) {
   {
     std::lock_guard lock(Mutex);
     SingleStepping = false;
@@ -51,7 +51,7 @@ void TRunState::Resume(int current, int header) {
     const int position = Requests.Start ? Requests.Start->Position : current;
     // Cleared before the thread runs, so that nobody sees a running program as stopped.
     Stopped = false;
-    if (position == header && StartedPaused) return;
+    if (position == header && StartedPaused && !even_at_header) return;
     Running = true;
   }
   Changed.notify_all();

@@ -91,8 +91,9 @@ class TRunState {
   void SetRunning(bool running);
   void Stop();
   // Clears SingleStepping; a program not running loses Stopped and runs, unless it
-  // stands at `header` (where `current` or a queued start puts it) while StartedPaused.
-  void Resume(int current, int header);
+  // stands at `header` (where `current` or a queued start puts it) while StartedPaused
+  // and not `even_at_header`.
+  void Resume(int current, int header, bool even_at_header = false);
   // Wakes the thread for one cycle, after which it holds again.
   void SingleStep();
   // A start that the caller applies itself: before the thread exists, or on the

@@ -272,16 +272,16 @@ void TStepProgram::Stop() {
   State.Stop();
 }
 
-bool TStepProgram::Resume() {
+bool TStepProgram::Resume() { return ResumeThread(false); }
+
+bool TStepProgram::Continue() { return ResumeThread(true); }
+
+// In one move: a program that pauses itself right after being continued stays paused
+// (set running in a second move, it ran on past its own Pause).
+bool TStepProgram::ResumeThread(bool even_at_header) {
   if (!CurrentThread()) return false;
   if (!State.IsRunning()) LastIndex = -2;
-  State.Resume(CurrentIndex.load(), Index);
-  return true;
-}
-
-bool TStepProgram::Continue() {
-  if (!Resume()) return false;
-  State.SetRunning(true);
+  State.Resume(CurrentIndex.load(), Index, even_at_header);
   return true;
 }
 

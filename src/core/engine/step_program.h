@@ -110,6 +110,7 @@ class TStepProgram : public TStepLabel {
   TDoubleStack ValueStack;
 
  private:
+  bool ResumeThread(bool even_at_header);
   friend class TProgThread;
 
   int StartPosition(bool& started_paused);
