@@ -31,31 +31,34 @@ const std::string& ProgramText() {
   return text;
 }
 
+// The view shown on the program file, as the editor shows it.
+struct TShownOutline {
+  TShownOutline() {
+    RegisterCommandTable();
+    Steps.LoadFromText(ProgramText());
+    View.resize(600, 400);
+    View.show();
+    View.SetSteps(&Steps);
+  }
+  TAllSteps Steps;
+  TProgOutlineView View;
+};
+
 void BM_OutlineRebuild(benchmark::State& state) {
-  RegisterCommandTable();
-  TAllSteps steps;
-  steps.LoadFromText(ProgramText());
-  TProgOutlineView view;
-  view.resize(600, 400);
-  view.show();
-  view.SetSteps(&steps);
+  TShownOutline shown;
+  TProgOutlineView& view = shown.View;
   for (auto _ : state) {
     view.Outline().Rebuild();
     view.ShowSelection();
     QApplication::processEvents();
   }
-  state.counters["lines"] = steps.Count();
+  state.counters["lines"] = shown.Steps.Count();
 }
 BENCHMARK(BM_OutlineRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_OutlineUpdateOneRow(benchmark::State& state) {
-  RegisterCommandTable();
-  TAllSteps steps;
-  steps.LoadFromText(ProgramText());
-  TProgOutlineView view;
-  view.resize(600, 400);
-  view.show();
-  view.SetSteps(&steps);
+  TShownOutline shown;
+  TProgOutlineView& view = shown.View;
   int row = 0;
   for (auto _ : state) {
     view.Outline().SetItemText(50000 + (row++ % 1000), "Calc: p m? + 2");
@@ -82,12 +85,3 @@ void BM_BareModelReset(benchmark::State& state) {
 BENCHMARK(BM_BareModelReset)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,13 +4,9 @@
 #include <QColor>
 #include <QFont>
 
+#include "ui/components/counter.h"
+
 namespace sheetline {
-namespace {
-
-QColor FromNumber(TColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-}  // namespace
-
 TOutlineModel::TOutlineModel(TProgOutline& outline, QObject* parent) : QAbstractItemModel(parent), Outline(outline) {
   Outline.SetObserver(this);
 }
@@ -48,8 +44,10 @@ QVariant TOutlineModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole) return QString::fromStdString(NodeOf(index).Text);
   if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole) return {};
   const TProgOutline::TItemLook look = Outline.ItemColors(NumberOf(index), false);
-  if (role == Qt::BackgroundRole) return look.Back ? QVariant(QBrush(FromNumber(look.Back))) : QVariant();
-  if (role == Qt::ForegroundRole) return look.Font ? QVariant(QBrush(FromNumber(look.Font))) : QVariant();
+  if (role == Qt::BackgroundRole)
+    return look.Back ? QVariant(QBrush(TCounter::ColorFromNumber(look.Back))) : QVariant();
+  if (role == Qt::ForegroundRole)
+    return look.Font ? QVariant(QBrush(TCounter::ColorFromNumber(look.Font))) : QVariant();
   if (!look.Style) return {};
   QFont font;
   font.setBold(look.Style & fsBold);

@@ -5,12 +5,6 @@
 #include "core/util/text_fields.h"
 
 namespace sheetline {
-namespace {
-
-TOutlineObserver quiet;
-
-}  // namespace
-
 void TProgOutline::SetSteps(TAllSteps* steps) {
   StepList = steps;
   Rebuild();
@@ -26,8 +20,7 @@ std::string TProgOutline::TextAt(int position) const {
 }
 
 void TProgOutline::Rebuild() {
-  TOutlineObserver& observer = Observer ? *Observer : quiet;
-  observer.BeforeReset();
+  Observer->BeforeReset();
   std::vector<int> levels;
   std::vector<std::string> texts;
   const int count = StepList ? StepList->Count() : 0;
@@ -39,7 +32,7 @@ void TProgOutline::Rebuild() {
   }
   Items.Rebuild(levels, texts);
   Selected = 0;
-  observer.AfterReset();
+  Observer->AfterReset();
   if (count > 0) SelectIndex(count - 1);
 }
 
@@ -67,10 +60,9 @@ void TProgOutline::InsertStep(TLinesEdit& edit, int command_index) {
   const int old_level = LevelAt(position);
   edit.InsertLine(position, command_index);
   if (LevelAt(position) == old_level) {
-    TOutlineObserver& observer = Observer ? *Observer : quiet;
-    observer.BeforeInsert(Items.ParentOf(position + 1), Items.Row(position + 1));
+    Observer->BeforeInsert(Items.ParentOf(position + 1), Items.Row(position + 1));
     Items.InsertItem(position + 1, TextAt(position));
-    observer.AfterInsert();
+    Observer->AfterInsert();
   } else {
     Rebuild();
   }
@@ -87,10 +79,9 @@ bool TProgOutline::DeleteStepAt(TLinesEdit& edit, int position) {
   if (level != 0 || has_items) {
     Rebuild();
   } else {
-    TOutlineObserver& observer = Observer ? *Observer : quiet;
-    observer.BeforeDelete(Items.ParentOf(position + 1), Items.Row(position + 1));
+    Observer->BeforeDelete(Items.ParentOf(position + 1), Items.Row(position + 1));
     Items.DeleteItem(position + 1);
-    observer.AfterDelete();
+    Observer->AfterDelete();
   }
   SelectIndex(position);
   StepList->SetModified();
@@ -118,7 +109,7 @@ void TProgOutline::ChangeCommand(TLinesEdit& edit, int position, int command_ind
 void TProgOutline::Refresh(int position, int old_level) {
   if (LevelAt(position) == old_level) {
     Items.SetText(position + 1, TextAt(position));
-    if (Observer) Observer->TextChanged(position + 1);
+    Observer->TextChanged(position + 1);
     return;
   }
   Rebuild();
@@ -128,7 +119,7 @@ void TProgOutline::Refresh(int position, int old_level) {
 bool TProgOutline::SetItemText(int position, const std::string& text) {
   if (position < 0 || position >= Items.ItemCount()) return false;
   Items.SetText(position + 1, std::string(Trim(text)));
-  if (Observer) Observer->TextChanged(position + 1);
+  Observer->TextChanged(position + 1);
   return true;
 }
 

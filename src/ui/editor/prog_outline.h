@@ -35,7 +35,8 @@ class TProgOutline {
   TAllSteps* Steps() const { return StepList; }
   const TOutlineTree& Tree() const { return Items; }
   TOutlineTree& Tree() { return Items; }
-  void SetObserver(TOutlineObserver* observer) { Observer = observer; }
+  // None: nobody is told.
+  void SetObserver(TOutlineObserver* observer) { Observer = observer ? observer : &Quiet; }
 
   // The items afresh from the lines; the end marker is selected.
   void Rebuild();
@@ -77,7 +78,8 @@ class TProgOutline {
 
   TAllSteps* StepList;
   TOutlineTree Items;
-  TOutlineObserver* Observer = nullptr;
+  TOutlineObserver Quiet;
+  TOutlineObserver* Observer = &Quiet;
   int Selected = 0;
 };
 
