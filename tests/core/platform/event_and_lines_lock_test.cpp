@@ -42,7 +42,8 @@ TEST(LinesLock, AWaitingWriterIsAnnouncedAndGoesFirst) {
     written = true;
     lock.unlock();
   });
-  while (!lock.WriterWaiting()) std::this_thread::yield();
+  // The writer is marked waiting before it is announced: wait for both.
+  while (!lock.WriterWaiting() || announced == 0) std::this_thread::yield();
   EXPECT_EQ(announced, 1);
   EXPECT_FALSE(written);
   lock.unlock_shared();
