@@ -15,6 +15,7 @@ configure_build_test() {
   cmake -S . -B "$folder" -G Ninja -DSHEETLINE_WERROR=ON "$@" >/dev/null
   cmake --build "$folder" -j "$jobs"
   ctest --test-dir "$folder" --output-on-failure -j "$jobs"
+  echo "$folder built and tested; ${SECONDS} s since the start"
 }
 
 # The sanitizer builds compile at -O1 with line tables only: what the sanitizers need

@@ -9,59 +9,47 @@ set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
 
-core_layers=(util platform errorlog settings engine io station)
-linux_headers='<(sys/[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|pthread\.h|poll\.h|signal\.h|spawn\.h)>'
-failures=0
-
-fail() {
-  echo "$1: $2" >&2
-  failures=$((failures + 1))
-}
-
-# The layers a file in FOLDER may include from, as an extended regular expression.
-allowed_for() {
-  local folder=$1 allowed="" layer
-  case $folder in
-    src/core/*)
-      for layer in "${core_layers[@]}"; do
-        allowed+="${allowed:+|}core/$layer/"
-        [ "src/core/$layer" = "$folder" ] && break
-      done
-      ;;
-    src/ui/*) allowed="core/|ui/" ;;
-    src/app*) allowed="core/|ui/|app/" ;;
-    *) allowed="core/|ui/" ;;
-  esac
-  echo "$allowed"
-}
-
-while IFS= read -r file; do
-  folder=$(dirname "$file")
-  case $folder in src/core/*) folder=src/core/$(echo "$file" | cut -d/ -f3) ;; src/ui/*) folder=src/ui/x ;; esac
-  allowed=$(allowed_for "$folder")
-  while IFS= read -r line; do
-    [ -z "$line" ] && continue
-    number=${line%%:*}
-    header=$(echo "$line" | sed -E 's/^[0-9]+:#include "([^"]*)".*/\1/')
-    case $header in core/* | ui/* | app/*)
-      echo "$header" | grep -qE "^($allowed)" || fail "$file:$number" "includes $header across the layers" ;;
-    esac
-  done < <(grep -nE '^#include "' "$file" || true)
-  case $file in
-    src/core/*)
-      while IFS= read -r line; do
-        [ -n "$line" ] && fail "$file:${line%%:*}" "Qt in the core"
-      done < <(grep -nE '^#include <Q' "$file" || true)
-      if [ "$folder" != src/core/platform ]; then
-        while IFS= read -r line; do
-          [ -n "$line" ] && fail "$file:${line%%:*}" "Linux header outside core/platform: ${line#*:}"
-        done < <(grep -nE "^#include $linux_headers" "$file" || true)
-      fi
-      ;;
-  esac
-done < <(find src tools -name '*.h' -o -name '*.cpp' | sort)
-
-if [ "$failures" -gt 0 ]; then
-  echo "check_layers: $failures include(s) against the layers" >&2
-  exit 1
-fi
+# One awk over every file: a process per include made this take seconds per build.
+find src tools -name '*.h' -o -name '*.cpp' | sort | xargs awk '
+  BEGIN {
+    split("util platform errorlog settings engine io station", core_layers, " ")
+    linux_headers = "^#include <(sys/[^>]*|unistd\\.h|fcntl\\.h|dlfcn\\.h|pthread\\.h|poll\\.h|signal\\.h|spawn\\.h)>"
+  }
+  function fail(message) {
+    print FILENAME ":" FNR ": " message > "/dev/stderr"
+    failures++
+  }
+  # The layers a file may include from, as an extended regular expression.
+  function allowed_for(file,    parts, allowed, i) {
+    split(file, parts, "/")
+    if (parts[1] == "src" && parts[2] == "core") {
+      allowed = ""
+      for (i = 1; i <= 7; i++) {
+        allowed = allowed (allowed == "" ? "" : "|") "core/" core_layers[i] "/"
+        if (core_layers[i] == parts[3]) break
+      }
+      return allowed
+    }
+    if (parts[1] == "src" && parts[2] ~ /^app/) return "core/|ui/|app/"
+    return "core/|ui/"
+  }
+  FNR == 1 {
+    allowed = "^(" allowed_for(FILENAME) ")"
+    in_core = FILENAME ~ /^src\/core\//
+    in_platform = FILENAME ~ /^src\/core\/platform\//
+  }
+  /^#include "/ {
+    header = $0
+    sub(/^#include "/, "", header)
+    sub(/".*/, "", header)
+    if (header ~ /^(core|ui|app)\// && header !~ allowed) fail("includes " header " across the layers")
+  }
+  in_core && /^#include <Q/ { fail("Qt in the core") }
+  in_core && !in_platform && $0 ~ linux_headers { fail("Linux header outside core/platform: " $0) }
+  END {
+    if (failures > 0) {
+      print "check_layers: " failures " include(s) against the layers" > "/dev/stderr"
+      exit 1
+    }
+  }
+'
