@@ -16,9 +16,12 @@
 #include <functional>
 
 #include "core/engine/all_steps.h"
+#include "core/engine/stack_steps.h"
 #include "core/errorlog/error_log.h"
+#include "core/io/io_bits.h"
 #include "core/station/command_table.h"
 #include "core/station/station_messages.h"
+#include "ui/components/app_windows.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
 #include "ui/components/keypad_dialog.h"
@@ -27,10 +30,13 @@
 #include "ui/components/rnd_led.h"
 #include "ui/components/speed_button.h"
 #include "ui/components/vparam.h"
+#include "ui/dialogs/bit_dialog.h"
 #include "ui/dialogs/comment_dialog.h"
+#include "ui/dialogs/formula_dialogs.h"
 #include "ui/dialogs/step_dialogs.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
+#include "ui/editor/prog_window.h"
 #include "ui/errorlog/error_comment_dialog.h"
 #include "ui/errorlog/error_options_window.h"
 #include "ui/errorlog/errors_window.h"
@@ -231,6 +237,58 @@ void ShootOutline(TShots& shots, const QString& demo) {
   shots.Save(post, "TFormAskPost");
 }
 
+// "Logic Programs" on a copy of the demo's program file, unfolded and with a program
+// folded, and the formula and bit dialogs on its lines.
+void ShootEditor(TShots& shots, const QString& demo, const QString& names) {
+  const QString copy = QDir::current().filePath("sheetline.prg");
+  QFile::copy(demo, copy);
+  TFormProg editor(copy.toStdString());
+  AddAppWindow(&editor);
+  editor.Outline->expandAll();
+  editor.Outline->Outline().SelectIndex(14);
+  editor.Outline->ShowSelection();
+  editor.Outline->OnSelect();
+  editor.show();
+  QApplication::processEvents();
+  shots.Save(editor, "TFormProg");
+  editor.Outline->collapse(editor.Outline->Model().IndexOf(12));
+  QApplication::processEvents();
+  shots.Save(editor, "TFormProg-folded");
+
+  TFormulaQuestion question;
+  question.Prompt = "Give formula";
+  question.Operators = {"+", "-", "*", "/", "=", "Push", "Pop"};
+  question.Steps = &editor.Steps();
+  question.Name = "CutTime?";
+  question.OpIndex = 5;
+  TFormAskCalc calc(question);
+  calc.show();
+  shots.Save(calc, "TFormAskCalc");
+  question.Prompt = "";
+  question.FormName = "FormProg";
+  question.Name = "ParamTimerPeriod";
+  question.OpIndex = 0;
+  question.Value = 1;
+  TFormAskCalcParam component(question);
+  component.show();
+  shots.Save(component, "TFormAskCalcParam");
+  question.Operators.clear();
+  for (const TStackOperator& op : CalcStackOperators()) {
+    question.Operators.push_back(op.Text);
+    question.Takes.push_back(op.Info.Takes);
+    question.UsesOperand.push_back(op.Info.UsesOperand != 0);
+  }
+  question.OpIndex = 0;
+  TFormAskCalcStack stack(question);
+  stack.show();
+  shots.Save(stack, "TFormAskCalcStack");
+  const TIoBits bits(names.toStdString(), "");
+  TFormAskCond bit(bits.OrigNames, 1);
+  bit.setWindowTitle("CondAInpOn");
+  bit.show();
+  shots.Save(bit, "TFormAskCond");
+}
+
 // The error log's windows with entries in them, on the process's error log.
 void ShootErrorLog(TShots& shots) {
   const TStationErrorCategories& categories = RegisterStationErrorCategories();
@@ -312,6 +370,7 @@ int main(int argc, char** argv) {
   ShootErrorLog(shots);
   RegisterCommandTable();
   ShootOutline(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg");
+  ShootEditor(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg", QString(SOURCE_DIR) + "/examples/ionames.txt");
   CloseErrorLog();
   return shots.Failed ? 1 : 0;
 }

@@ -53,17 +53,23 @@ class TCollectedMessages : public TUserMessages {
   TCollectedMessages() { SetUserMessages(this); }
   ~TCollectedMessages() override { SetUserMessages(nullptr); }
   void ShowMessage(const std::string& text) override { Messages.push_back(text); }
-  // Answered from `YesToAll` in turn, Cancel when it runs out.
-  bool AskYesToAll(const std::string& text) override {
-    Messages.push_back(text);
-    if (YesToAll.empty()) return false;
-    const bool answer = YesToAll.front();
-    YesToAll.pop_front();
-    return answer;
+  // Questions are answered from `Answers` in turn, Cancel when it runs out.
+  bool AskYesToAll(const std::string& text) override { return Answer(text); }
+  bool Confirm(const std::string& text, const std::string& caption, TButtons) override {
+    return Answer(caption + ": " + text);
   }
 
   std::vector<std::string> Messages;
-  std::deque<bool> YesToAll;
+  std::deque<bool> Answers;
+
+ private:
+  bool Answer(const std::string& question) {
+    Messages.push_back(question);
+    if (Answers.empty()) return false;
+    const bool answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
 };
 
 }  // namespace sheetline::test

@@ -7,33 +7,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
-#include <functional>
 
 #include "core/engine/all_steps.h"
 #include "core/engine/post_msgs.h"
 #include "core/station/command_table.h"
 #include "ui/components/vparam.h"
+#include "ui/dialog_helpers.h"
 
 namespace sheetline {
 namespace {
 
-// Acts on the dialog once it is up, then closes it with OK or Cancel.
-template <class TDialog>
-void WhenShown(bool ok, std::function<void(TDialog&)> act) {
-  QTimer::singleShot(0, [ok, act] {
-    auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    act(*dialog);
-    dialog->template findChild<QPushButton*>(ok ? "ButtonOK" : "ButtonCancel")->click();
-  });
-}
-
-QStringList Items(const QComboBox& combo) {
-  QStringList items;
-  for (int i = 0; i < combo.count(); ++i) items.append(combo.itemText(i));
-  return items;
-}
+using test::Items;
+using test::WhenShown;
 
 class StepDialogs : public testing::Test {
  protected:

@@ -108,10 +108,10 @@ void TAllSteps::Clear() {
   LinesChanged();
 }
 
-TOneProgStep& TAllSteps::InsertLine(int index, int command_index) {
+TOneProgStep& TAllSteps::InsertLine(int index, std::unique_ptr<TOneProgStep> line) {
   if (index < 0) index = 0;
   if (index > Count() - 1) index = Count() - 1;
-  auto line = std::make_unique<TOneProgStep>(command_index, this);
+  if (line->Steps != this) throw std::logic_error("a line made for another list is inserted");
   TOneProgStep& inserted = *line;
   Lines.insert(Lines.begin() + index, std::move(line));
   Renumber();

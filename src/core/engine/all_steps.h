@@ -120,7 +120,7 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   friend class TLinesEdit;
 
   // Inserts a line of that command before `index` (before the end marker at most) and renumbers.
-  TOneProgStep& InsertLine(int index, int command_index);
+  TOneProgStep& InsertLine(int index, std::unique_ptr<TOneProgStep> line);
   // The line taken out, or none for an index outside the list and for the end marker.
   std::unique_ptr<TOneProgStep> DeleteLine(int index);
   // Gives the lines up; lines that a thread which would not end may still run are kept.

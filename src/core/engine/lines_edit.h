@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,15 +36,26 @@ class TLinesEdit {
 
   // Inserts a line of that command before `index` (before the end marker at most).
   TOneProgStep& InsertLine(int index, int command_index);
+  // The same for a line made for this list beforehand (see EditNewLine).
+  TOneProgStep& InsertLine(int index, std::unique_ptr<TOneProgStep> line);
   // False, and nothing changes, for an index outside the list and for the end marker.
   bool DeleteLine(int index);
   // Replaces the line's step by one of another command (see TOneProgStep::SetCommand).
   void SetCommand(int index, int command_index);
   // The step of a line, to change its fields; the end marker's too.
   TStepBasic& Step(int index);
-  // The step's edit dialog and the comment-and-id dialog; true when the user changed it.
-  bool Edit(int index);
-  bool EditCommentAndId(int index);
+  // The edit dialog of a line made for the list but not yet in it. No program runs
+  // it, so it needs no guard: programs are held only if the user confirms and the line
+  // goes in.
+  static bool EditNewLine(TOneProgStep& line);
+
+  enum class TDialog { Edit, CommentAndId };
+  // A dialog of a line that programs may be running. The user answers on a copy of
+  // the line while the programs run on (a modal dialog must not stop the machine);
+  // only a confirmed answer takes the lines, copies the answer in and calls `applied`
+  // with the lines still held. False when cancelled, for the end marker and for an
+  // index outside the list.
+  static bool EditLine(TAllSteps& steps, int index, TDialog dialog, const std::function<void(TLinesEdit&)>& applied);
 
   // Whether the calling thread holds a TLinesEdit on any list.
   static bool HeldByThisThread();

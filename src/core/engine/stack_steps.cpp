@@ -89,6 +89,10 @@ std::string TCalcSValue::FormatText(const std::vector<TStackOperator>& table, co
 bool StackFormulaDialog(const std::string& prompt, TSharedFormula<TCalcSValue>& formula,
                         const std::vector<TStackOperator>& table, TStepDouble& step) {
   TFormulaQuestion question = FormulaQuestion(TFormulaQuestion::TKind::Stack, prompt, Texts(table), step);
+  for (const TStackOperator& op : table) {
+    question.Takes.push_back(op.Info.Takes);
+    question.UsesOperand.push_back(op.Info.UsesOperand != 0);
+  }
   question.OpIndex = formula.Get()->OpIndex;
   if (!DialogService().AskFormula(question)) return false;
   auto edited = std::make_unique<TCalcSValue>();

@@ -13,8 +13,11 @@ struct TFormulaQuestion {
   enum class TKind { Parameter, Component, Stack };
   TKind Kind = TKind::Parameter;
   std::string Prompt;
-  // The operators to choose from, in table order.
+  // The operators to choose from, in table order; for the stack, how many values each
+  // pops and whether it uses the operand.
   std::vector<std::string> Operators;
+  std::vector<int> Takes;
+  std::vector<bool> UsesOperand;
   // The list the formula's line lives in, for the names to offer.
   const TAllSteps* Steps = nullptr;
   std::string FormName;

@@ -16,6 +16,15 @@ class TUserMessages {
     ShowMessage(text);
     return false;
   }
+  // A question with the buttons OK and Cancel, or Yes and No: true for OK or Yes. Where
+  // nobody can answer, the question is shown and the answer is Cancel (No).
+  enum class TButtons { OkCancel, YesNo };
+  virtual bool Confirm(const std::string& text, const std::string& caption, TButtons buttons) {
+    (void)caption;
+    (void)buttons;
+    ShowMessage(text);
+    return false;
+  }
 };
 
 }  // namespace sheetline

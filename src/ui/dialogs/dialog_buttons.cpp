@@ -2,8 +2,12 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <vector>
+
+#include "ui/components/place_dialog.h"
+#include "ui/components/vparam.h"
 
 namespace sheetline {
 
@@ -31,6 +35,32 @@ QComboBox* MakeSortedCombo(QDialog* dialog, const char* name, const std::vector<
   combo->addItems(texts);
   combo->setEditText(QString::fromStdString(current));
   return combo;
+}
+
+TvParam* MakeNumberEntry(QDialog* dialog, const char* name, const char* caption, double value, double lowest,
+                         double highest, int decimals) {
+  auto* entry = new TvParam(dialog);
+  entry->setObjectName(name);
+  entry->SetCaption(caption);
+  entry->GetIni()->IniName = "-";  // not kept in the settings
+  entry->SetLabelWidth(60);
+  entry->SetDesim(decimals);
+  entry->MinValue = lowest;
+  entry->MaxValue = highest;
+  entry->SetValue(value);
+  entry->setMinimumSize(150, 24);
+  return entry;
+}
+
+QLabel* MakeLabel(QDialog* dialog, const char* name, const char* text) {
+  auto* label = new QLabel(text, dialog);
+  label->setObjectName(name);
+  return label;
+}
+
+bool RunAtMouse(QDialog& dialog) {
+  PlaceDialogAtMouse(&dialog, "ButtonOK");
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace sheetline

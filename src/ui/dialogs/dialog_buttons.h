@@ -6,9 +6,12 @@
 
 class QComboBox;
 class QDialog;
+class QLabel;
 class QPushButton;
 
 namespace sheetline {
+
+class TvParam;
 
 struct TOkCancel {
   QPushButton* Ok;
@@ -21,5 +24,14 @@ TOkCancel MakeOkCancel(QDialog* dialog, const QString& ok_caption = "OK", const 
 // A sorted, editable list of the texts, showing `current`.
 QComboBox* MakeSortedCombo(QDialog* dialog, const char* name, const std::vector<std::string>& items,
                            const std::string& current);
+
+// A number entry of the dialog, not kept in the settings.
+TvParam* MakeNumberEntry(QDialog* dialog, const char* name, const char* caption, double value, double lowest,
+                         double highest, int decimals = 0);
+
+QLabel* MakeLabel(QDialog* dialog, const char* name, const char* text);
+
+// Places the dialog with its "ButtonOK" under the mouse and shows it modally; true on OK.
+bool RunAtMouse(QDialog& dialog);
 
 }  // namespace sheetline

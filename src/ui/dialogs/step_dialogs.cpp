@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,7 +12,6 @@
 #include "core/engine/post_msgs.h"
 #include "core/engine/step_program.h"
 #include "core/platform/services.h"
-#include "ui/components/place_dialog.h"
 #include "ui/components/save_pos.h"
 #include "ui/components/vparam.h"
 #include "ui/dialogs/dialog_buttons.h"
@@ -23,32 +21,6 @@ namespace {
 
 // The program commands a target may name besides the labels and programs.
 const std::vector<std::string> kProgramCommands = {"Pause", "Repeat", "Run", "Start"};
-
-TvParam* NumberEntry(QDialog* dialog, const char* name, const char* caption, double value, double lowest,
-                     double highest) {
-  auto* entry = new TvParam(dialog);
-  entry->setObjectName(name);
-  entry->SetCaption(caption);
-  entry->GetIni()->IniName = "-";  // not kept in the settings
-  entry->SetLabelWidth(60);
-  entry->SetDesim(0);
-  entry->MinValue = lowest;
-  entry->MaxValue = highest;
-  entry->SetValue(value);
-  entry->setMinimumSize(150, 24);
-  return entry;
-}
-
-QLabel* Label(QDialog* dialog, const char* name, const char* text) {
-  auto* label = new QLabel(text, dialog);
-  label->setObjectName(name);
-  return label;
-}
-
-bool Run(QDialog& dialog) {
-  PlaceDialogAtMouse(&dialog, "ButtonOK");
-  return dialog.exec() == QDialog::Accepted;
-}
 
 std::vector<std::string> Targets(const TAllSteps* steps, std::vector<std::string> extra) {
   return steps ? FillIdCombo<TStepLabel>(*steps, extra) : extra;
@@ -64,7 +36,7 @@ TFormAskProg::TFormAskProg(const TAllSteps* steps, const std::string& name, cons
   EditProg->setObjectName("EditProg");
   std::vector<std::string> starts = {"", "Pause", "Repeat", "Run", "Start"};
   EditId = MakeSortedCombo(this, "EditId", Targets(steps, starts), start_id);
-  vParamInterval = NumberEntry(this, "vParamInterval", "Interval", interval, 0, 100000);
+  vParamInterval = MakeNumberEntry(this, "vParamInterval", "Interval", interval, 0, 100000);
   auto* run = new QPushButton("&Run", this);
   run->setObjectName("ButtonRun");
   connect(run, &QPushButton::clicked, this, [this] { EditId->setEditText(""); });
@@ -73,9 +45,9 @@ TFormAskProg::TFormAskProg(const TAllSteps* steps, const std::string& name, cons
   connect(pause, &QPushButton::clicked, this, [this] { EditId->setEditText("Pause"); });
   const TOkCancel buttons = MakeOkCancel(this);
   auto* layout = new QGridLayout(this);
-  layout->addWidget(Label(this, "Label1", "Prog.name"), 0, 0);
+  layout->addWidget(MakeLabel(this, "Label1", "Prog.name"), 0, 0);
   layout->addWidget(EditProg, 0, 1);
-  layout->addWidget(Label(this, "LabelId", "Where to start:"), 1, 0);
+  layout->addWidget(MakeLabel(this, "LabelId", "Where to start:"), 1, 0);
   layout->addWidget(EditId, 1, 1);
   layout->addWidget(run, 1, 2);
   layout->addWidget(pause, 1, 3);
@@ -90,11 +62,11 @@ TFormAskLabel::TFormAskLabel(const std::string& caption, const std::string& text
   EditId = new QLineEdit(QString::fromStdString(text), this);
   EditId->setObjectName("EditId");
   EditId->setMinimumWidth(200);  // wide enough for a comment's text
-  ParamLevel = NumberEntry(this, "ParamLevel", "Level", level ? *level : 0, 0, 100000);
+  ParamLevel = MakeNumberEntry(this, "ParamLevel", "Level", level ? *level : 0, 0, 100000);
   ParamLevel->setVisible(level != nullptr);
   const TOkCancel buttons = MakeOkCancel(this);
   auto* layout = new QGridLayout(this);
-  layout->addWidget(Label(this, "LabelId", "Id:"), 0, 0);
+  layout->addWidget(MakeLabel(this, "LabelId", "Id:"), 0, 0);
   layout->addWidget(EditId, 0, 1);
   layout->addWidget(ParamLevel, 1, 0, 1, 2);
   layout->addWidget(buttons.Ok, 0, 2);
@@ -110,9 +82,9 @@ TFormAskGoto::TFormAskGoto(const std::string& caption, const TAllSteps* steps, c
   EditProg = MakeSortedCombo(this, "EditProg", programs, program_name);
   const TOkCancel buttons = MakeOkCancel(this);
   auto* layout = new QGridLayout(this);
-  layout->addWidget(Label(this, "LabelId", "Id:"), 0, 0);
+  layout->addWidget(MakeLabel(this, "LabelId", "Id:"), 0, 0);
   layout->addWidget(EditID, 0, 1);
-  layout->addWidget(Label(this, "Label1", "In prog:"), 1, 0);
+  layout->addWidget(MakeLabel(this, "Label1", "In prog:"), 1, 0);
   layout->addWidget(EditProg, 1, 1);
   layout->addWidget(buttons.Ok, 0, 2);
   layout->addWidget(buttons.Cancel, 1, 2);
@@ -130,9 +102,9 @@ TFormAskPost::TFormAskPost(int message_id, std::uint16_t w, std::int32_t l) {
     item->setData(Qt::UserRole, entry.Id);
     if (entry.Id == message_id) ListBox->setCurrentItem(item);
   }
-  vParamW = NumberEntry(this, "vParamW", "W", w, 0, 100000);
+  vParamW = MakeNumberEntry(this, "vParamW", "W", w, 0, 100000);
   vParamW->setToolTip("Word param for the message");
-  vParamL = NumberEntry(this, "vParamL", "  L", l, 0, 100000);
+  vParamL = MakeNumberEntry(this, "vParamL", "  L", l, 0, 100000);
   vParamL->setToolTip("Long param for the message");
   const TOkCancel buttons = MakeOkCancel(this, "&OK", "&Cancel");
   auto* layout = new QGridLayout(this);
@@ -151,7 +123,7 @@ int TFormAskPost::SelectedId(int otherwise) const {
 
 bool AskProgram(const TAllSteps* steps, std::string& name, std::string& start_id, double& interval) {
   TFormAskProg dialog(steps, name, start_id, interval);
-  if (!Run(dialog)) return false;
+  if (!RunAtMouse(dialog)) return false;
   name = dialog.EditProg->text().toStdString();
   start_id = dialog.EditId->currentText().toStdString();
   interval = dialog.vParamInterval->GetValue();
@@ -160,7 +132,7 @@ bool AskProgram(const TAllSteps* steps, std::string& name, std::string& start_id
 
 bool AskLabel(const std::string& caption, std::string& text, int* level) {
   TFormAskLabel dialog(caption, text, level);
-  if (!Run(dialog)) return false;
+  if (!RunAtMouse(dialog)) return false;
   text = dialog.EditId->text().toStdString();
   if (level) *level = static_cast<int>(std::trunc(dialog.ParamLevel->GetValue()));
   return true;
@@ -168,7 +140,7 @@ bool AskLabel(const std::string& caption, std::string& text, int* level) {
 
 bool AskTarget(const std::string& caption, const TAllSteps* steps, std::string& target, std::string& program_name) {
   TFormAskGoto dialog(caption, steps, target, program_name);
-  if (!Run(dialog)) return false;
+  if (!RunAtMouse(dialog)) return false;
   target = dialog.EditID->currentText().toStdString();
   program_name = dialog.EditProg->currentText().toStdString();
   return true;
@@ -176,7 +148,7 @@ bool AskTarget(const std::string& caption, const TAllSteps* steps, std::string& 
 
 bool AskPost(int& message_id, std::uint16_t& w, std::int32_t& l) {
   TFormAskPost dialog(message_id, w, l);
-  if (!Run(dialog)) return false;
+  if (!RunAtMouse(dialog)) return false;
   message_id = dialog.SelectedId(message_id);
   w = static_cast<std::uint16_t>(std::trunc(dialog.vParamW->GetValue()));
   l = static_cast<std::int32_t>(std::trunc(dialog.vParamL->GetValue()));

@@ -39,7 +39,9 @@ TProgOutlineView::TProgOutlineView(QWidget* parent)
     if (ItemModel->hasChildren(index)) fold(fold, index);
   });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-    if (current.isValid()) Lines.SetSelectedItem(ItemModel->NumberOf(current));
+    if (!current.isValid()) return;
+    Lines.SetSelectedItem(ItemModel->NumberOf(current));
+    if (OnSelect) OnSelect();
   });
 }
 

@@ -28,6 +28,8 @@ class TProgOutlineView : public QTreeView {
   int MinColumnWidth = 200;
   // A double click that did not fold or unfold; without one, it toggles the item.
   std::function<void()> OnDblClick;
+  // The selection moved, by the mouse, the keys or the program.
+  std::function<void()> OnSelect;
   // The beep at the first or last sibling; QApplication::beep unless replaced.
   std::function<void()> Beep;
 

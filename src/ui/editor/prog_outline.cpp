@@ -56,9 +56,13 @@ void TProgOutline::SelectIndex(int position) {
 }
 
 void TProgOutline::InsertStep(TLinesEdit& edit, int command_index) {
+  InsertStep(edit, std::make_unique<TOneProgStep>(command_index, StepList));
+}
+
+void TProgOutline::InsertStep(TLinesEdit& edit, std::unique_ptr<TOneProgStep> line) {
   const int position = std::max(SelectedIndex(), 0);
   const int old_level = LevelAt(position);
-  edit.InsertLine(position, command_index);
+  edit.InsertLine(position, std::move(line));
   if (LevelAt(position) == old_level) {
     Observer->BeforeInsert(Items.ParentOf(position + 1), Items.Row(position + 1));
     Items.InsertItem(position + 1, TextAt(position));
@@ -88,15 +92,14 @@ bool TProgOutline::DeleteStepAt(TLinesEdit& edit, int position) {
   return true;
 }
 
-bool TProgOutline::EditSelected(TLinesEdit& edit) {
+bool TProgOutline::EditSelected() {
   const int position = SelectedIndex();
   if (!StepList || position < 0 || position >= StepList->Count()) return false;
   const int old_level = LevelAt(position);
-  if (!edit.Edit(position)) return false;
-  StepList->SetHalted(true);
-  Refresh(position, old_level);
-  StepList->SetModified();
-  return true;
+  return TLinesEdit::EditLine(*StepList, position, TLinesEdit::TDialog::Edit, [&](TLinesEdit&) {
+    StepList->SetHalted(true);
+    Refresh(position, old_level);
+  });
 }
 
 void TProgOutline::ChangeCommand(TLinesEdit& edit, int position, int command_index) {

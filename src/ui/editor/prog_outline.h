@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/engine/step_basic.h"
@@ -9,6 +10,7 @@ namespace sheetline {
 
 class TAllSteps;
 class TLinesEdit;
+class TOneProgStep;
 
 // Told of each change of the outline's items, before and after, as a view's model
 // must be. Item numbers as the tree counts them; `row` among the parent's items.
@@ -52,10 +54,13 @@ class TProgOutline {
   // A new line of that command before the selected line; the selection stays on the
   // line that was selected.
   void InsertStep(TLinesEdit& edit, int command_index);
+  // The same for a line made for the list beforehand.
+  void InsertStep(TLinesEdit& edit, std::unique_ptr<TOneProgStep> line);
   // False for the end marker and for positions outside the lines.
   bool DeleteStepAt(TLinesEdit& edit, int position);
-  // The selected line's edit dialog; false when cancelled or outside the lines.
-  bool EditSelected(TLinesEdit& edit);
+  // The selected line's edit dialog, with the programs running on; a confirmed answer
+  // holds every program and goes into the line. False when cancelled or outside the lines.
+  bool EditSelected();
   void ChangeCommand(TLinesEdit& edit, int position, int command_index);
   // The item's text, trimmed; false outside the items.
   bool SetItemText(int position, const std::string& text);

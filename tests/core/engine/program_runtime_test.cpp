@@ -315,7 +315,8 @@ TEST(ProgramRuntime, TheTimerSettingBecomesTheProgramThreadsTimerSlack) {
     int Ms;
     long Nanoseconds;
   };
-  for (const Case& c : {Case{10, 10000000}, Case{0, 1}}) {
+  // -1 is the system's default again, 50 microseconds.
+  for (const Case& c : {Case{10, 10000000}, Case{0, 1}, Case{-1, 50000}}) {
     SetProgramTimerSlack(c.Ms);
     TProgramRunner runner("Program: P start Probe, 1\n  -: Probe=probe\n");
     test::PutStep<TSlackProbe>(*runner.Steps, 1);

@@ -135,8 +135,8 @@ TEST_F(StepModel, EndMarker) {
   EXPECT_EQ(end.GetDisplayText(), "----------");
   EXPECT_EQ(end.GetText(), "----------");
   EXPECT_EQ(end.Step->GetLevel(), 2000);
+  EXPECT_FALSE(TLinesEdit::EditLine(steps, 0, TLinesEdit::TDialog::Edit, [](TLinesEdit&) {}));
   TLinesEdit edit(steps);
-  EXPECT_FALSE(edit.Edit(0));
   edit.SetCommand(0, kLabel);
   EXPECT_TRUE(end.IsEnd());
 }
@@ -275,6 +275,7 @@ TEST_F(StepModel, ConditionWaitsUnlessAConditionalJumpFollows) {
   EXPECT_TRUE(context.Condition);
 }
 
+// The dialogs answer on a copy; a confirmed answer lands in the line with the lines held.
 TEST_F(StepModel, EditAsksTheDialogService) {
   test::TScriptedDialogs dialogs;
   TAllSteps steps;
@@ -282,13 +283,21 @@ TEST_F(StepModel, EditAsksTheDialogService) {
   dialogs.Answers = {{.Number = 2.25},  {.Cancel = true},
                      {.Text = "Start"}, {.Text = "Blocks", .Level = 3},
                      {.Cancel = true},  {.Text = "why", .Id = "len?"}};
-  TLinesEdit edit(steps);
-  EXPECT_TRUE(edit.Edit(0));
-  EXPECT_FALSE(edit.Step(0).EditValue());
-  EXPECT_TRUE(edit.Edit(1));
-  EXPECT_TRUE(edit.Edit(2));
-  EXPECT_FALSE(edit.Edit(3));
-  EXPECT_TRUE(edit.EditCommentAndId(0));
+  int applied = 0;
+  const auto edit_line = [&](int index, TLinesEdit::TDialog dialog) {
+    return TLinesEdit::EditLine(steps, index, dialog, [&](TLinesEdit&) {
+      EXPECT_TRUE(TLinesEdit::HeldByThisThread());
+      ++applied;
+    });
+  };
+  EXPECT_TRUE(edit_line(0, TLinesEdit::TDialog::Edit));
+  EXPECT_FALSE(steps.Line(0).Step->EditValue());
+  EXPECT_TRUE(edit_line(1, TLinesEdit::TDialog::Edit));
+  EXPECT_TRUE(edit_line(2, TLinesEdit::TDialog::Edit));
+  EXPECT_FALSE(edit_line(3, TLinesEdit::TDialog::Edit));
+  EXPECT_TRUE(edit_line(0, TLinesEdit::TDialog::CommentAndId));
+  EXPECT_EQ(applied, 4);
+  EXPECT_TRUE(steps.Modified);
   EXPECT_EQ(steps.Line(0).Step->GetParams(), "2.2500");
   EXPECT_EQ(steps.Line(1).Step->Id, "Start");
   EXPECT_EQ(steps.Line(2).Step->GetParams(), "Blocks   |   3");

@@ -195,7 +195,7 @@ TEST(SettingsOrder, FailedWritePromptsAndKeepsWhatWasStored) {
     TFullDisk full;
     order->WriteValue("x", "S", "K", "first");
     order->WriteValue("x", "S", "K", "second");
-    messages.YesToAll = {true};
+    messages.Answers = {true};
     order->WriteValue("x", "S", "K", "third");
     order->WriteValue("x", "S", "K", "fourth");
   }

@@ -1,0 +1,245 @@
+#include "ui/editor/prog_editor.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "core/engine/available_steps.h"
+#include "core/engine/lines_edit.h"
+#include "core/engine/step_program.h"
+#include "core/errorlog/error_log.h"
+#include "core/platform/services.h"
+#include "core/platform/timer_slack.h"
+#include "core/settings/ini_document.h"
+#include "core/settings/settings_file_name.h"
+#include "core/util/text_fields.h"
+
+namespace sheetline {
+namespace {
+
+// Seen only when the operator switches "Program debug" on.
+void ReportDebug(const std::string& text) {
+  TErrorLog* log = ErrorLog();
+  if (TCommError* debug = log ? log->FindCategory("pd") : nullptr) debug->Report(text);
+}
+
+}  // namespace
+
+TProgEditor::TProgEditor(TProgOutline& outline)
+    : StepList(std::make_shared<TAllSteps>()), Lines(outline), SpareLine(TOneProgStep::kEndMarker, StepList.get()) {
+  StepList->Form = this;
+  Lines.SetSteps(StepList.get());
+}
+
+TProgEditor::~TProgEditor() {
+  StepList->SaveToFile();
+  Lines.SetSteps(nullptr);
+  StepList->Form = nullptr;
+  StepList->TerminateAll();
+  // The system's own timer slack again for the program threads still to come.
+  if (Period >= 0) SetProgramTimerSlack(-1);
+}
+
+std::string TProgEditor::ProgramFileName() {
+  // The name keeps its letter case: on Linux another case is another file.
+  const std::string settings_file = SettingsFileName("", ".ini");
+  const std::string fallback = std::filesystem::path(settings_file).replace_extension(".prg").string();
+  std::string name;
+  if (ReadIniFile(settings_file).ReadValue("Logic Programs", "PrgFileName", name) && !Trim(name).empty())
+    return std::string(Trim(name));
+  return fallback;
+}
+
+void TProgEditor::Load(const std::string& file_name) {
+  StepList->LoadFromFile(file_name);
+  Lines.Rebuild();
+  StepList->RestartAll();
+  CanSave = false;
+}
+
+const TOneProgStep& TProgEditor::CurrentLine() const {
+  const int index = std::max(Lines.SelectedIndex(), 0);
+  return index < StepList->Count() ? StepList->Line(index) : SpareLine;
+}
+
+std::string TProgEditor::Explanation(int command_index) {
+  const TStepBasic* prototype = AvailableSteps().At(command_index);
+  return prototype ? prototype->GetExplanation() : std::string();
+}
+
+std::optional<TProgEditor::TPanels> TProgEditor::Panels() const {
+  const TOneProgStep& line = CurrentLine();
+  if (line.CommandIndex < 0 || !line.Step) return std::nullopt;
+  TPanels panels;
+  panels.CommandIndex = line.CommandIndex;
+  panels.Explanation = Explanation(line.CommandIndex) + "  " + line.Step->GetExtraExplanation();
+  panels.Comment = line.Step->Id + "= " + line.Step->Comment;
+  panels.Row = std::to_string(Lines.SelectedIndex());
+  return panels;
+}
+
+void TProgEditor::ChangeLines(const std::function<void(TLinesEdit&)>& change) {
+  StepList->SetHalted(true);
+  {
+    TLinesEdit edit(*StepList);
+    change(edit);
+  }
+  StepsChanged();
+}
+
+void TProgEditor::StepsChanged() {
+  StepList->RestartAll();
+  StepList->SetModified();
+  CanSave = true;
+}
+
+void TProgEditor::InsertCommands(TLinesEdit& edit, const std::string& keywords) {
+  for (std::string rest = keywords; !rest.empty();) {
+    const int command = AvailableSteps().IndexOfKeyword(NextField(rest, ";"));
+    if (command < 0) continue;
+    auto line = std::make_unique<TOneProgStep>(command, StepList.get());
+    line->Step->SetParams("");
+    Lines.InsertStep(edit, std::move(line));
+  }
+}
+
+void TProgEditor::InsertLine(TLinesEdit& edit, std::unique_ptr<TOneProgStep> line) {
+  const std::string before = line->Step->GetInsertBefore();
+  const std::string after = line->Step->GetInsertAfter();
+  InsertCommands(edit, before);
+  Lines.InsertStep(edit, std::move(line));
+  InsertCommands(edit, after);
+}
+
+bool TProgEditor::InsertCommand(int command_index) {
+  if (command_index < 0 || command_index >= AvailableSteps().Count()) return false;
+  auto line = std::make_unique<TOneProgStep>(command_index, StepList.get());
+  if (!TLinesEdit::EditNewLine(*line)) return false;
+  ChangeLines([&](TLinesEdit& edit) { InsertLine(edit, std::move(line)); });
+  return true;
+}
+
+void TProgEditor::ReplaceCommand(int command_index) {
+  if (command_index < 0 || command_index >= AvailableSteps().Count()) return;
+  const int position = std::max(Lines.SelectedIndex(), 0);
+  ChangeLines([&](TLinesEdit& edit) { Lines.ChangeCommand(edit, position, command_index); });
+}
+
+bool TProgEditor::EditSelected() {
+  if (!Lines.EditSelected()) return false;
+  StepsChanged();
+  return true;
+}
+
+bool TProgEditor::EditComment() {
+  const int position = std::max(Lines.SelectedIndex(), 0);
+  const bool changed = TLinesEdit::EditLine(*StepList, position, TLinesEdit::TDialog::CommentAndId, [&](TLinesEdit&) {
+    StepList->SetHalted(true);
+    Lines.SetItemText(position, StepList->Line(position).GetDisplayText());
+  });
+  if (changed) StepsChanged();
+  return changed;
+}
+
+bool TProgEditor::DeleteSelected() {
+  if (!UserMessages().Confirm("Sure to delete item", "Program", TUserMessages::TButtons::OkCancel)) return false;
+  StepList->SetHalted(true);
+  bool deleted = false;
+  {
+    TLinesEdit edit(*StepList);
+    deleted = Lines.DeleteStepAt(edit, Lines.SelectedIndex());
+  }
+  if (deleted) StepsChanged();
+  return deleted;
+}
+
+void TProgEditor::ParametersChanged() {
+  const int selected = Lines.SelectedIndex();
+  Lines.Rebuild();
+  Lines.SelectIndex(selected);
+  StepsChanged();
+  StepList->SaveToFile();
+  CanSave = false;
+}
+
+bool TProgEditor::OpenDebugger(void* owner) {
+  for (int index = std::min(Lines.SelectedIndex(), StepList->Count() - 1); index >= 0; --index) {
+    if (TStepProgram* program = ProgramOf(StepList->Line(index).Step.get())) return program->OpenDebugger(owner);
+  }
+  return false;
+}
+
+bool TProgEditor::Save() {
+  const bool saved = StepList->SaveToFile();
+  if (saved) CanSave = false;
+  return saved;
+}
+
+bool TProgEditor::AskRow() {
+  double row = Lines.SelectedIndex();
+  if (!DialogService().AskNumber("Which line to go?", row, 0, 0, StepList->Count() - 1)) return false;
+  Lines.SelectIndex(static_cast<int>(std::lround(row)));
+  return true;
+}
+
+TStepProgram* TProgEditor::FindProgram(const std::string& name, TAutoAdd auto_add) {
+  const int index = StepList->IndexOfId(name);
+  if (index >= 0) {
+    TStepProgram* program = ProgramOf(StepList->Line(index).Step.get());
+    if (!program) UserMessages().ShowMessage("Step " + name + " is not a program!");
+    return program;
+  }
+  const std::string missing = "Program " + name + " not found!";
+  switch (auto_add) {
+    case TAutoAdd::Unchecked:
+      UserMessages().ShowMessage(missing);
+      break;
+    case TAutoAdd::Checked:
+      if (UserMessages().Confirm(missing + "\n\r" + "Add program?", "Program", TUserMessages::TButtons::YesNo))
+        AddProgram(name, StepList->FindId("AutoAddEnd", true));
+      break;
+    case TAutoAdd::Grayed:
+      break;
+  }
+  return nullptr;
+}
+
+bool TProgEditor::StartProgram(const std::string& name, TAutoAdd auto_add) {
+  ReportDebug("Start: " + name);
+  TStepProgram* program = FindProgram(name, auto_add);
+  if (program) program->StartAndRun();
+  return program != nullptr;
+}
+
+bool TProgEditor::StopProgram(const std::string& name, TAutoAdd auto_add) {
+  ReportDebug("Stop: " + name);
+  TStepProgram* program = FindProgram(name, auto_add);
+  if (program) program->Stop();
+  return program != nullptr;
+}
+
+void TProgEditor::AddProgram(const std::string& name, int position) {
+  const int command = AvailableSteps().IndexOfKeyword("Program");
+  if (command < 0) return;
+  auto line = std::make_unique<TOneProgStep>(command, StepList.get());
+  if (!ProgramOf(line->Step.get())) return;
+  line->Step->SetParams("");
+  line->Step->Id = name;
+  Lines.SelectIndex(position < 0 ? StepList->Count() : position);
+  ChangeLines([&](TLinesEdit& edit) { InsertLine(edit, std::move(line)); });
+}
+
+void TProgEditor::SetTimerPeriod(int ms) {
+  Period = ms;
+  SetProgramTimerSlack(ms);
+}
+
+void TProgEditor::ShowHalted(bool halted) {
+  if (OnHalted) OnHalted(halted);
+}
+
+void TProgEditor::SelectLine(int index) {
+  Lines.SelectIndex(index);
+  if (OnSelected) OnSelected();
+}
+
+}  // namespace sheetline

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/engine/all_steps.h"
+#include "ui/editor/prog_outline.h"
+
+namespace sheetline {
+
+class TStepProgram;
+
+// What the "Logic Programs" window does to the program file, its lines and its
+// programs. The window shows it and hands it the operator's clicks; every change of
+// the lines holds all programs first, goes through one TLinesEdit, and restarts the
+// programs once the lines are let go.
+class TProgEditor : public TStepsOwner {
+ public:
+  enum class TAutoAdd { Unchecked, Checked, Grayed };
+
+  // What the window shows of the selected line and the chosen command.
+  struct TPanels {
+    int CommandIndex = -1;
+    std::string Explanation;
+    std::string Comment;
+    std::string Row;
+  };
+
+  // The outline is the window's; the editor gives it the lines.
+  explicit TProgEditor(TProgOutline& outline);
+  // Writes unsaved changes, ends every program and gives the timer resolution back.
+  ~TProgEditor() override;
+  TProgEditor(const TProgEditor&) = delete;
+  TProgEditor& operator=(const TProgEditor&) = delete;
+
+  // "PrgFileName" in the section "Logic Programs" of the station's settings file;
+  // without it, the settings file's name with ".prg".
+  static std::string ProgramFileName();
+
+  // Reads the file (a missing or unreadable one is reported and leaves the end marker
+  // only) and starts the programs unless they are held.
+  void Load(const std::string& file_name);
+
+  TAllSteps& Steps() { return *StepList; }
+  TProgOutline& Outline() { return Lines; }
+  bool SaveEnabled() const { return CanSave; }
+
+  // The selected line; the end marker for a selection beyond the lines.
+  const TOneProgStep& CurrentLine() const;
+  // None for the end marker: the panels keep what they show.
+  std::optional<TPanels> Panels() const;
+  // The explanation of a command, empty for none.
+  static std::string Explanation(int command_index);
+
+  // "&Ins": the command's dialog, then the line with its "before" and "after" lines
+  // above the selection. False, with nothing held or changed, when cancelled.
+  bool InsertCommand(int command_index);
+  // "<=": the selected line takes the command, keeping its parameter text.
+  void ReplaceCommand(int command_index);
+  // "&Edit" and a double click on a line.
+  bool EditSelected();
+  // "&Comment".
+  bool EditComment();
+  // "&Delete": asks first; false when refused or for the end marker.
+  bool DeleteSelected();
+  // After the parameters window changed a value: the file is written at once.
+  void ParametersChanged();
+  // "&Debug": the debugger of the program the selected line belongs to.
+  bool OpenDebugger(void* owner);
+  // "&Pau&se", "&Run" and hiding the window.
+  void Pause() { StepList->SetHalted(true); }
+  void Run() { StepList->SetHalted(false); }
+  // "S&ave": writes when something changed; false when the file could not be written
+  // (the operator was told; the edits stay).
+  bool Save();
+  // "Which line to go?" on the keypad; true when a line was chosen.
+  bool AskRow();
+
+  bool StartProgram(const std::string& name, TAutoAdd auto_add);
+  bool StopProgram(const std::string& name, TAutoAdd auto_add);
+  // The program of that name; when missing, told or added as `auto_add` says.
+  TStepProgram* FindProgram(const std::string& name, TAutoAdd auto_add);
+  // A new program of that name before `position` (the end for a negative one).
+  void AddProgram(const std::string& name, int position);
+
+  // The "Timer" entry: how finely the program threads' waits end, in ms.
+  void SetTimerPeriod(int ms);
+  int TimerPeriod() const { return Period; }
+
+  void ShowHalted(bool halted) override;
+  void SelectLine(int index) override;
+
+  // The window's side: the halted state to show, a selection made from outside.
+  std::function<void(bool halted)> OnHalted;
+  std::function<void()> OnSelected;
+
+ private:
+  // Holds the programs, changes the lines under one edit, restarts the programs.
+  void ChangeLines(const std::function<void(TLinesEdit&)>& change);
+  void InsertCommands(TLinesEdit& edit, const std::string& keywords);
+  void InsertLine(TLinesEdit& edit, std::unique_ptr<TOneProgStep> line);
+  void StepsChanged();
+
+  std::shared_ptr<TAllSteps> StepList;
+  TProgOutline& Lines;
+  TOneProgStep SpareLine;
+  bool CanSave = false;
+  int Period = -1;
+};
+
+}  // namespace sheetline

@@ -1,0 +1,271 @@
+#include "ui/editor/prog_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <cmath>
+#include <filesystem>
+
+#include "core/engine/available_steps.h"
+#include "ui/components/check_box_ini.h"
+#include "ui/components/save_pos.h"
+#include "ui/components/vparam.h"
+#include "ui/editor/outline_view.h"
+#include "ui/editor/params_window.h"
+
+namespace sheetline {
+namespace {
+
+TFormProg* the_window = nullptr;
+
+// A panel at the bottom of the window: sunken, one line of text.
+QLabel* MakePanel(QWidget* parent, const char* name, const char* hint) {
+  auto* panel = new QLabel(parent);
+  panel->setObjectName(name);
+  panel->setToolTip(hint);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  panel->setTextInteractionFlags(Qt::NoTextInteraction);
+  panel->setMinimumHeight(20);
+  return panel;
+}
+
+// The row panel: a click asks which line to go to.
+class TRowPanel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  std::function<void()> OnClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && OnClick) OnClick();
+  }
+};
+
+}  // namespace
+
+TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("FormProg");
+  setWindowTitle("Logic Programs");
+  SavePos1 = new TSavePos(this);
+  SavePos1->setObjectName("SavePos1");
+
+  Outline = new TProgOutlineView(this);
+  Outline->setObjectName("Outline");
+  Outline->MinColumnWidth = 600;
+  ListBoxCmds = new QListWidget(this);
+  ListBoxCmds->setObjectName("ListBoxCmds");
+  ListBoxCmds->setToolTip("Available commands");
+  for (const std::string& keyword : AvailableSteps().Keywords()) ListBoxCmds->addItem(QString::fromStdString(keyword));
+  Splitter1 = new QSplitter(Qt::Horizontal, this);
+  Splitter1->setObjectName("Splitter1");
+  Splitter1->addWidget(Outline);
+  Splitter1->addWidget(ListBoxCmds);
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setSizes({600, 115});
+  ListBoxCmds->setMinimumWidth(50);
+  Splitter1->setChildrenCollapsible(false);
+
+  Panel2 = new QWidget(this);
+  Panel2->setObjectName("Panel2");
+  Panel2->setToolTip("Button bar");
+  // Wide enough for "&Comment" and "AutoAdd" in the system font.
+  Panel2->setFixedWidth(84);
+  auto* bar = new QVBoxLayout(Panel2);
+  bar->setContentsMargins(2, 2, 2, 2);
+  bar->setSpacing(2);
+  ButtonChange = AddButton("ButtonChange", "<=", "Replaces current step with selected command");
+  ButtonEdit = AddButton("ButtonEdit", "&Edit", "Edit selected step");
+  ButtonIns = AddButton("ButtonIns", "&Ins", "Inserts command selected from right pane");
+  ButtonDel = AddButton("ButtonDel", "&Delete", "Delete's step selected from left pane");
+  ButtonComment = AddButton("ButtonComment", "&Comment", "Edit the comment and id for selected step");
+  ButtonParams = AddButton("ButtonParams", "&Params", "Edit program paramteres (= those which has id ending to ?)");
+  ButtonDebug = AddButton("ButtonDebug", "&Debug", "Debug selected program");
+  ButtonPause = AddButton("ButtonPause", "&Pau&se", "Pause all programs");
+  ButtonRun = AddButton("ButtonRun", "&Run", "Start all progams from begin (pause if start from Pause)");
+  ButtonSave = AddButton("ButtonSave", "S&ave", "Save the program to the disk");
+  ParamTimerPeriod = new TvParam(Panel2);
+  ParamTimerPeriod->setObjectName("ParamTimerPeriod");
+  ParamTimerPeriod->SetCaption("Timer");
+  ParamTimerPeriod->setToolTip("Timer period in ms");
+  ParamTimerPeriod->SetLabelAlign(TCounter::TLabelAlign::Top);
+  ParamTimerPeriod->SetDesim(0);
+  ParamTimerPeriod->MinValue = 0;
+  ParamTimerPeriod->MaxValue = 20;
+  ParamTimerPeriod->SetValue(10);
+  ParamTimerPeriod->setMinimumHeight(40);
+  bar->addWidget(ParamTimerPeriod);
+  CBAutoAdd = new TvCheckBox(Panel2);
+  CBAutoAdd->setObjectName("CBAutoAdd");
+  CBAutoAdd->setText("AutoAdd");
+  CBAutoAdd->setToolTip("Add automatically missing programs above AutoAddEnd");
+  CBAutoAdd->setTristate(true);
+  bar->addWidget(CBAutoAdd);
+  bar->addStretch();
+
+  PanelComment = MakePanel(this, "PanelComment", "Comment for current step");
+  PanelExpl = MakePanel(this, "PanelExpl", "Explanation for command selected from right pane");
+  auto* row = new TRowPanel(this);
+  row->setObjectName("PanelRow");
+  row->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  row->setMinimumWidth(60);
+  row->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->OnClick = [this] { PanelRowClick(); };
+  PanelRow = row;
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(Splitter1, 1);
+  top->addWidget(Panel2);
+  auto* explanation = new QHBoxLayout;
+  explanation->addWidget(PanelExpl, 1);
+  explanation->addWidget(PanelRow);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(1);
+  layout->addLayout(top, 1);
+  layout->addWidget(PanelComment);
+  layout->addLayout(explanation);
+  resize(900, 600);
+
+  ProgEditor = std::make_unique<TProgEditor>(Outline->Outline());
+  ProgEditor->OnHalted = [this](bool halted) { ShowHalted(halted); };
+  ProgEditor->OnSelected = [this] {
+    Outline->ShowSelection();
+    UpdatePanels();
+  };
+  Outline->OnSelect = [this] { UpdatePanels(); };
+  Outline->OnDblClick = [this] {
+    if (ProgEditor->EditSelected()) AfterChange();
+  };
+  connect(ListBoxCmds, &QListWidget::itemClicked, this, [this] { ShowExplanation(); });
+  connect(ListBoxCmds, &QListWidget::itemDoubleClicked, this, [this] {
+    if (ProgEditor->InsertCommand(ListBoxCmds->currentRow())) AfterChange();
+  });
+  connect(ButtonChange, &QPushButton::clicked, this, [this] {
+    ProgEditor->ReplaceCommand(ListBoxCmds->currentRow());
+    AfterChange();
+  });
+  connect(ButtonEdit, &QPushButton::clicked, this, [this] {
+    if (ProgEditor->EditSelected()) AfterChange();
+  });
+  connect(ButtonIns, &QPushButton::clicked, this, [this] {
+    if (ProgEditor->InsertCommand(ListBoxCmds->currentRow())) AfterChange();
+  });
+  connect(ButtonDel, &QPushButton::clicked, this, [this] {
+    ProgEditor->DeleteSelected();
+    AfterChange();
+  });
+  connect(ButtonComment, &QPushButton::clicked, this, [this] {
+    if (ProgEditor->EditComment()) AfterChange();
+  });
+  connect(ButtonParams, &QPushButton::clicked, this, &TFormProg::ButtonParamsClick);
+  connect(ButtonDebug, &QPushButton::clicked, this, [this] { ProgEditor->OpenDebugger(this); });
+  connect(ButtonPause, &QPushButton::clicked, this, [this] { ProgEditor->Pause(); });
+  connect(ButtonRun, &QPushButton::clicked, this, [this] { ProgEditor->Run(); });
+  connect(ButtonSave, &QPushButton::clicked, this, [this] {
+    ProgEditor->Save();
+    ButtonSave->setEnabled(ProgEditor->SaveEnabled());
+  });
+  ParamTimerPeriod->AfterAsk = [this](TvParam*, double& value) {
+    ProgEditor->SetTimerPeriod(static_cast<int>(std::lround(value)));
+    return true;
+  };
+
+  WindowLoaded(this);
+  ShowHalted(ProgEditor->Steps().IsHalted());
+  ProgEditor->Load(file_name);
+  Outline->ShowSelection();
+  UpdatePanels();
+  ButtonSave->setEnabled(false);
+  setWindowTitle("Logic Programs - " + QString::fromStdString(std::filesystem::path(file_name).filename().string()));
+  Outline->setFocus();
+  ProgEditor->SetTimerPeriod(ParamTimerPeriod->GetAsInteger());
+  the_window = this;
+}
+
+TFormProg::~TFormProg() {
+  if (the_window == this) the_window = nullptr;
+  ProgEditor.reset();
+}
+
+QPushButton* TFormProg::AddButton(const char* name, const char* caption, const char* hint) {
+  auto* button = new QPushButton(caption, Panel2);
+  button->setObjectName(name);
+  button->setToolTip(hint);
+  Panel2->layout()->addWidget(button);
+  return button;
+}
+
+TProgEditor::TAutoAdd TFormProg::AutoAdd() const {
+  switch (CBAutoAdd->checkState()) {
+    case Qt::Checked:
+      return TProgEditor::TAutoAdd::Checked;
+    case Qt::PartiallyChecked:
+      return TProgEditor::TAutoAdd::Grayed;
+    case Qt::Unchecked:
+      break;
+  }
+  return TProgEditor::TAutoAdd::Unchecked;
+}
+
+bool TFormProg::StartProgram(const std::string& name) {
+  const bool started = ProgEditor->StartProgram(name, AutoAdd());
+  AfterChange();
+  return started;
+}
+
+bool TFormProg::StopProgram(const std::string& name) {
+  const bool stopped = ProgEditor->StopProgram(name, AutoAdd());
+  AfterChange();
+  return stopped;
+}
+
+void TFormProg::UpdatePanels() {
+  const std::optional<TProgEditor::TPanels> panels = ProgEditor->Panels();
+  if (!panels) return;
+  ListBoxCmds->setCurrentRow(panels->CommandIndex);
+  PanelExpl->setText(QString::fromStdString(panels->Explanation));
+  PanelComment->setText(QString::fromStdString(panels->Comment));
+  PanelRow->setText(QString::fromStdString(panels->Row));
+}
+
+void TFormProg::ShowExplanation() {
+  PanelExpl->setText(QString::fromStdString(TProgEditor::Explanation(ListBoxCmds->currentRow())));
+}
+
+void TFormProg::AfterChange() {
+  Outline->ShowSelection();
+  UpdatePanels();
+  ButtonSave->setEnabled(ProgEditor->SaveEnabled());
+}
+
+void TFormProg::ShowHalted(bool halted) {
+  ButtonPause->setEnabled(!halted);
+  ButtonRun->setEnabled(halted);
+}
+
+void TFormProg::ButtonParamsClick() {
+  if (ShowParameters(ProgEditor->Steps())) ProgEditor->ParametersChanged();
+  AfterChange();
+}
+
+void TFormProg::PanelRowClick() {
+  if (ProgEditor->AskRow()) AfterChange();
+}
+
+void TFormProg::hideEvent(QHideEvent* event) {
+  // Minimising is the window system's hide, not the operator closing the editor.
+  if (!event->spontaneous()) ProgEditor->Run();
+  QWidget::hideEvent(event);
+}
+
+TFormProg* FormProg() { return the_window; }
+
+bool StartProgram(const std::string& name) { return the_window && the_window->StartProgram(name); }
+
+bool StopProgram(const std::string& name) { return the_window && the_window->StopProgram(name); }
+
+}  // namespace sheetline

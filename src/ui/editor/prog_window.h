@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "ui/editor/prog_editor.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSplitter;
+
+namespace sheetline {
+
+class TProgOutlineView;
+class TSavePos;
+class TvCheckBox;
+class TvParam;
+
+// "Logic Programs": the program file's lines in an outline, the commands to insert,
+// the buttons that change lines and hold or release the programs. What a button does
+// is TProgEditor's; the window shows the result.
+class TFormProg : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The program file named in the settings unless another is given.
+  explicit TFormProg(const std::string& file_name = TProgEditor::ProgramFileName(), QWidget* parent = nullptr);
+  // Writes unsaved changes and ends every program.
+  ~TFormProg() override;
+
+  TProgEditor& Editor() { return *ProgEditor; }
+  TAllSteps& Steps() { return ProgEditor->Steps(); }
+  TProgEditor::TAutoAdd AutoAdd() const;
+
+  bool StartProgram(const std::string& name);
+  bool StopProgram(const std::string& name);
+
+  TProgOutlineView* Outline;
+  QListWidget* ListBoxCmds;
+  QSplitter* Splitter1;
+  QWidget* Panel2;
+  QPushButton* ButtonChange;
+  QPushButton* ButtonEdit;
+  QPushButton* ButtonIns;
+  QPushButton* ButtonDel;
+  QPushButton* ButtonComment;
+  QPushButton* ButtonParams;
+  QPushButton* ButtonDebug;
+  QPushButton* ButtonPause;
+  QPushButton* ButtonRun;
+  QPushButton* ButtonSave;
+  TvParam* ParamTimerPeriod;
+  TvCheckBox* CBAutoAdd;
+  QLabel* PanelComment;
+  QLabel* PanelExpl;
+  QLabel* PanelRow;
+  TSavePos* SavePos1;
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  QPushButton* AddButton(const char* name, const char* caption, const char* hint);
+  // The panels, the save button and the outline's selection after a change.
+  void UpdatePanels();
+  void ShowExplanation();
+  void AfterChange();
+  void ShowHalted(bool halted);
+  void ButtonParamsClick();
+  void PanelRowClick();
+
+  std::unique_ptr<TProgEditor> ProgEditor;
+};
+
+// The one "Logic Programs" window, while it exists.
+TFormProg* FormProg();
+// Start and stop a program by name for the other windows; false without the window
+// or without the program.
+bool StartProgram(const std::string& name);
+bool StopProgram(const std::string& name);
+
+}  // namespace sheetline

@@ -1,0 +1,205 @@
+#include "ui/editor/prog_editor.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "core/engine/available_steps.h"
+#include "core/engine/step_program.h"
+#include "core/station/command_table.h"
+#include "support/program_runner.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+
+namespace sheetline {
+namespace {
+
+using test::Eventually;
+using test::TCollectedMessages;
+using test::TScriptedDialogs;
+
+int Command(const char* keyword) { return AvailableSteps().IndexOfKeyword(keyword); }
+
+// The editor on a program file of the test's own: a counting program, a label and a
+// few lines to select.
+class ProgEditor : public testing::Test {
+ public:
+  void SetUp() override {
+    RegisterCommandTable();
+    File = Folder.Write("lines.prg",
+                        "Program: Count start Loop, 1\n"
+                        "Label: Loop\n"
+                        "  Calc: p n? + 1\n"
+                        "  Goto: Loop\n"
+                        "  Double: n?=0\n"
+                        "Label: AutoAddEnd\n"
+                        "  Double: tail=1\n");
+    Editor = std::make_unique<TProgEditor>(Outline);
+    Editor->Load(File);
+  }
+
+  std::vector<std::string> Keywords() const {
+    std::vector<std::string> keywords;
+    for (int i = 0; i < Editor->Steps().Count() - 1; ++i) keywords.push_back(Editor->Steps().Line(i).GetKeyword());
+    return keywords;
+  }
+  double Counted() { return Editor->Steps().Line(4).Step->GetValue(); }
+
+  test::TTempFolder Folder;
+  std::string File;
+  TProgOutline Outline;
+  std::unique_ptr<TProgEditor> Editor;
+};
+
+TEST_F(ProgEditor, InsertingAProgramBringsItsCommentAndRepeatAboveTheSelection) {
+  TScriptedDialogs dialogs;
+  dialogs.Answers = {{.Name = "Feed"}};
+  Outline.SelectIndex(5);
+  ASSERT_TRUE(Editor->InsertCommand(Command("Program")));
+  EXPECT_EQ(Keywords(), (std::vector<std::string>{"Program", "Label", "Calc", "Goto", "Double", "--", "Program",
+                                                  "Repeat", "Label", "Double"}));
+  EXPECT_EQ(Editor->Steps().Line(6).Step->Id, "Feed");
+  EXPECT_EQ(Outline.SelectedIndex(), 8);  // still on the line that was selected
+  EXPECT_EQ(Editor->CurrentLine().GetKeyword(), "Label");
+  EXPECT_TRUE(Editor->Steps().IsHalted());
+  EXPECT_TRUE(Editor->SaveEnabled());
+  EXPECT_EQ(Outline.Tree().ItemCount(), Editor->Steps().Count());
+}
+
+TEST_F(ProgEditor, ACancelledInsertChangesNothingAndHoldsNothing) {
+  TScriptedDialogs dialogs;
+  dialogs.Answers = {{.Cancel = true}};
+  Outline.SelectIndex(2);
+  EXPECT_FALSE(Editor->InsertCommand(Command("Label")));
+  EXPECT_FALSE(Editor->InsertCommand(-1));
+  EXPECT_EQ(Keywords().size(), 7u);
+  EXPECT_FALSE(Editor->Steps().IsHalted());
+  EXPECT_FALSE(Editor->SaveEnabled());
+  const double counted = Counted();
+  EXPECT_TRUE(Eventually([&] { return Counted() > counted; }));
+}
+
+// "<=" with the comment command turns a jump into a comment that keeps it, and back.
+TEST_F(ProgEditor, ReplacingWithTheCommentCommandAndBack) {
+  Outline.SelectIndex(3);
+  Editor->ReplaceCommand(Command("-"));
+  EXPECT_EQ(Editor->Steps().Line(3).GetText(), "- Goto::Loop");
+  EXPECT_TRUE(Editor->Steps().IsHalted());
+  Editor->ReplaceCommand(Command("-"));
+  EXPECT_EQ(Editor->Steps().Line(3).GetText(), "Goto Loop");
+  const std::optional<TProgEditor::TPanels> panels = Editor->Panels();
+  ASSERT_TRUE(panels);
+  EXPECT_EQ(panels->CommandIndex, Command("Goto"));
+  EXPECT_EQ(panels->Row, "3");
+}
+
+TEST_F(ProgEditor, DeleteAsksFirstAndNeverTakesTheEndMarker) {
+  TCollectedMessages messages;
+  messages.Answers = {false, true, true};
+  Outline.SelectIndex(6);
+  EXPECT_FALSE(Editor->DeleteSelected());  // Cancel
+  EXPECT_FALSE(Editor->Steps().IsHalted());
+  EXPECT_TRUE(Editor->DeleteSelected());
+  EXPECT_EQ(Keywords().size(), 6u);
+  Outline.SelectIndex(Editor->Steps().Count() - 1);
+  EXPECT_FALSE(Editor->DeleteSelected());  // the end marker: held, nothing deleted
+  EXPECT_TRUE(Editor->Steps().IsHalted());
+  EXPECT_EQ(Keywords().size(), 6u);
+  EXPECT_FALSE(Editor->Panels());  // the end marker leaves the panels as they are
+  EXPECT_EQ(messages.Messages, std::vector<std::string>(3, "Program: Sure to delete item"));
+}
+
+// The operator answers a step's dialog while the programs run on; only the confirmed
+// answer holds them.
+TEST_F(ProgEditor, ProgramsRunWhileAStepsDialogIsOpen) {
+  class TSlowAnswer : public TScriptedDialogs {
+   public:
+    explicit TSlowAnswer(ProgEditor& test) : Test(test) {}
+    bool AskNumber(const std::string& prompt, double& value, int decimals, double lowest, double highest) override {
+      const double counted = Test.Counted();
+      EXPECT_TRUE(Eventually([&] { return Test.Counted() > counted + 10; }));
+      EXPECT_FALSE(Test.Editor->Steps().IsHalted());
+      return TScriptedDialogs::AskNumber(prompt, value, decimals, lowest, highest);
+    }
+    ProgEditor& Test;
+  } dialogs(*this);
+  dialogs.Answers = {{.Cancel = true}, {.Number = 2.5}};
+  Outline.SelectIndex(6);
+  EXPECT_FALSE(Editor->EditSelected());
+  EXPECT_FALSE(Editor->Steps().IsHalted());
+  EXPECT_TRUE(Editor->EditSelected());
+  EXPECT_TRUE(Editor->Steps().IsHalted());
+  EXPECT_EQ(Editor->Steps().Line(6).Step->GetValue(), 2.5);
+  EXPECT_EQ(Outline.Tree().Item(7).Text, "Double 2.5000");
+  dialogs.Answers = {{.Text = "the rest", .Id = "rest?"}};
+  EXPECT_TRUE(Editor->EditComment());
+  EXPECT_EQ(Editor->Panels()->Comment, "rest?= the rest");
+}
+
+TEST_F(ProgEditor, ProgramsByName) {
+  TCollectedMessages messages;
+  EXPECT_FALSE(Editor->StartProgram("Loop", TProgEditor::TAutoAdd::Grayed));
+  EXPECT_FALSE(Editor->StartProgram("Missing", TProgEditor::TAutoAdd::Unchecked));
+  EXPECT_FALSE(Editor->StartProgram("Missing", TProgEditor::TAutoAdd::Grayed));
+  EXPECT_EQ(messages.Messages, (std::vector<std::string>{"Step Loop is not a program!", "Program Missing not found!"}));
+  EXPECT_EQ(Keywords().size(), 7u);
+  EXPECT_TRUE(Editor->StopProgram("Count", TProgEditor::TAutoAdd::Unchecked));
+  EXPECT_TRUE(Eventually([&] { return !Editor->Steps().FindProgram("Count")->IsRunning(); }));
+  EXPECT_TRUE(Editor->StartProgram("Count", TProgEditor::TAutoAdd::Unchecked));
+  EXPECT_TRUE(Eventually([&] { return Editor->Steps().FindProgram("Count")->IsRunning(); }));
+
+  // Checked and Yes: added before "AutoAddEnd", and still not started by this call.
+  messages.Messages.clear();
+  messages.Answers = {true};
+  EXPECT_FALSE(Editor->StartProgram("Feed", TProgEditor::TAutoAdd::Checked));
+  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Program: Program Feed not found!\n\rAdd program?"});
+  EXPECT_EQ(Keywords(), (std::vector<std::string>{"Program", "Label", "Calc", "Goto", "Double", "--", "Program",
+                                                  "Repeat", "Label", "Double"}));
+  EXPECT_EQ(Editor->Steps().Line(6).GetText(), "Program Feed start Pause, 100");
+}
+
+TEST_F(ProgEditor, AnAddedProgramGoesBeforeTheEndMarkerWithoutAutoAddEnd) {
+  Editor->AddProgram("Feed", -1);
+  EXPECT_EQ(Editor->Steps().Line(Editor->Steps().Count() - 3).Step->Id, "Feed");
+  EXPECT_EQ(Editor->Steps().Line(Editor->Steps().Count() - 2).GetKeyword(), "Repeat");
+}
+
+// Saving: written at once after the parameters changed; a file that can't be written
+// keeps the old file and the edits, and "S&ave" stays on.
+TEST_F(ProgEditor, Saving) {
+  TCollectedMessages messages;
+  Outline.SelectIndex(4);
+  Editor->Steps().Line(4).Step->SetValue(42);
+  Editor->ParametersChanged();
+  EXPECT_FALSE(Editor->SaveEnabled());
+  EXPECT_NE(test::FileText(File).find("n?=42"), std::string::npos);
+  EXPECT_EQ(Outline.SelectedIndex(), 4);
+
+  // A folder where the file was: no one, not even root, writes the file there.
+  Outline.SelectIndex(3);
+  Editor->ReplaceCommand(Command("-"));
+  const std::string moved = Folder.Path("moved.prg");
+  ASSERT_EQ(::rename(File.c_str(), moved.c_str()), 0);
+  ASSERT_EQ(::mkdir(File.c_str(), 0755), 0);
+  EXPECT_FALSE(Editor->Save());
+  EXPECT_TRUE(Editor->SaveEnabled());
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(messages.Messages[0].rfind("Logic program file: " + File + " can't be saved", 0), 0u);
+  ASSERT_EQ(::rmdir(File.c_str()), 0);
+  EXPECT_TRUE(Editor->Save());
+  EXPECT_NE(test::FileText(File).find("Goto::Loop"), std::string::npos);
+}
+
+TEST_F(ProgEditor, WhichLineToGo) {
+  TScriptedDialogs dialogs;
+  dialogs.Answers = {{.Number = 2.6}, {.Cancel = true}};
+  EXPECT_TRUE(Editor->AskRow());
+  EXPECT_EQ(Outline.SelectedIndex(), 3);
+  EXPECT_FALSE(Editor->AskRow());
+  EXPECT_EQ(Outline.SelectedIndex(), 3);
+  EXPECT_EQ(dialogs.Asked, (std::vector<std::string>(2, "Which line to go? [0 decimals, 0 .. 7]")));
+}
+
+}  // namespace
+}  // namespace sheetline

@@ -1,0 +1,181 @@
+#include "ui/editor/prog_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "core/engine/available_steps.h"
+#include "core/engine/step_program.h"
+#include "core/station/command_table.h"
+#include "support/scripted_dialogs.h"
+#include "support/settings_workplace.h"
+#include "ui/components/check_box_ini.h"
+#include "ui/components/vparam.h"
+#include "ui/editor/outline_view.h"
+#include "ui/editor/params_window.h"
+
+namespace sheetline {
+namespace {
+
+using test::TCollectedMessages;
+using test::TScriptedDialogs;
+
+// The operator at the "Logic Programs" window, on a program file and settings of the
+// test's own. Dialogs and message boxes are answered from the test's script.
+class ProgWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCommandTable();
+    File = Place.WorkFile("lines.prg");
+    test::WriteText(File,
+                    "Program: Count start Loop, 1\n"
+                    "Label: Loop\n"
+                    "  Calc: p n? + 1\n"
+                    "  Goto: Loop\n"
+                    "  Double: n?=0\n"
+                    "  Double: len?=1\n");
+    Window = std::make_unique<TFormProg>(File);
+    Window->show();
+  }
+
+  // The outline's rows as the view shows them, first word only.
+  QStringList Rows() const {
+    QStringList rows;
+    const QAbstractItemModel* model = Window->Outline->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      const QModelIndex index = model->index(row, 0);
+      rows.append(model->data(index).toString().trimmed().section(' ', 0, 0));
+      for (int sub = 0; sub < model->rowCount(index); ++sub)
+        rows.append(model->data(model->index(sub, 0, index)).toString().trimmed().section(' ', 0, 0));
+    }
+    return rows;
+  }
+  void ClickCommand(const char* keyword) {
+    QListWidgetItem* item = Window->ListBoxCmds->findItems(keyword, Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr) << keyword;
+    QTest::mouseClick(Window->ListBoxCmds->viewport(), Qt::LeftButton, {},
+                      Window->ListBoxCmds->visualItemRect(item).center());
+  }
+  void SelectLine(int index) {
+    Window->Outline->Outline().SelectIndex(index);
+    Window->Outline->ShowSelection();
+  }
+
+  test::TSettingsWorkplace Place;
+  TScriptedDialogs Dialogs;
+  TCollectedMessages Messages;
+  std::string File;
+  std::unique_ptr<TFormProg> Window;
+};
+
+TEST_F(ProgWindow, ControlsInTheirOrder) {
+  EXPECT_EQ(Window->windowTitle(), "Logic Programs - lines.prg");
+  QStringList captions;
+  for (const QPushButton* button : Window->Panel2->findChildren<QPushButton*>()) captions.append(button->text());
+  EXPECT_EQ(captions, (QStringList{"<=", "&Edit", "&Ins", "&Delete", "&Comment", "&Params", "&Debug", "&Pau&se", "&Run",
+                                   "S&ave"}));
+  const std::vector<std::string> keywords = AvailableSteps().Keywords();
+  ASSERT_EQ(Window->ListBoxCmds->count(), static_cast<int>(keywords.size()));
+  EXPECT_EQ(Window->ListBoxCmds->item(5)->text().toStdString(), keywords[5]);
+  EXPECT_FALSE(Window->ButtonSave->isEnabled());
+  EXPECT_TRUE(Window->ButtonPause->isEnabled());
+  EXPECT_FALSE(Window->ButtonRun->isEnabled());
+  EXPECT_EQ(Window->focusWidget(), Window->Outline);
+  EXPECT_EQ(FormProg(), Window.get());
+}
+
+TEST_F(ProgWindow, InsertingAProgramAboveTheSelection) {
+  SelectLine(4);
+  ClickCommand("Program");
+  EXPECT_EQ(Window->PanelExpl->text().toStdString(),
+            TProgEditor::Explanation(AvailableSteps().IndexOfKeyword("Program")));
+  Dialogs.Answers = {{.Name = "Feed"}};
+  Window->ButtonIns->click();
+  EXPECT_EQ(Rows(), (QStringList{"Program", "Label", "Calc", "Goto", "--", "Program", "Repeat", "Double", "Double",
+                                 "----------"}));
+  EXPECT_EQ(Window->PanelRow->text(), "7");
+  EXPECT_TRUE(Window->ButtonSave->isEnabled());
+  EXPECT_TRUE(Window->ButtonRun->isEnabled());
+  EXPECT_FALSE(Window->ButtonPause->isEnabled());
+  Window->ButtonRun->click();
+  EXPECT_FALSE(Window->ButtonRun->isEnabled());
+}
+
+TEST_F(ProgWindow, ReplacingAStepAndBack) {
+  SelectLine(3);
+  ClickCommand("-");
+  Window->ButtonChange->click();
+  EXPECT_EQ(Window->Steps().Line(3).GetText(), "- Goto::Loop");
+  EXPECT_EQ(Window->ListBoxCmds->currentItem()->text(), "-");
+  Window->ButtonChange->click();
+  EXPECT_EQ(Window->Steps().Line(3).GetText(), "Goto Loop");
+  EXPECT_EQ(Window->ListBoxCmds->currentItem()->text(), "Goto");
+}
+
+TEST_F(ProgWindow, DeletingWithTheEndMarkerSelected) {
+  QTest::keyClick(Window->Outline, Qt::Key_End);
+  Messages.Answers = {true};
+  Window->ButtonDel->click();
+  EXPECT_EQ(Messages.Messages, std::vector<std::string>{"Program: Sure to delete item"});
+  EXPECT_EQ(Window->Steps().Count(), 7);
+  EXPECT_TRUE(Window->ButtonRun->isEnabled());  // held all the same
+}
+
+// A value changed in "&Params" is in the file at once; "S&ave" stays off.
+TEST_F(ProgWindow, ParametersAreSavedAtOnce) {
+  QTimer::singleShot(0, [this] {
+    auto* params = qobject_cast<TFormAskParams*>(QApplication::activeModalWidget());
+    ASSERT_NE(params, nullptr);
+    params->Grid().setCurrentCell(1, 2);
+    Dialogs.Answers = {{.Number = 250}};
+    params->findChild<QPushButton*>("ButtonEdit")->click();
+    params->findChild<QPushButton*>("ButtonOK")->click();
+  });
+  Window->ButtonParams->click();
+  EXPECT_NE(test::FileText(File).find("len?=250"), std::string::npos);
+  EXPECT_FALSE(Window->ButtonSave->isEnabled());
+}
+
+TEST_F(ProgWindow, StartingProgramsByName) {
+  Window->CBAutoAdd->setCheckState(Qt::PartiallyChecked);
+  EXPECT_FALSE(StartProgram("Feed"));
+  EXPECT_TRUE(Messages.Messages.empty());
+  EXPECT_EQ(Window->Steps().Count(), 7);
+  Window->CBAutoAdd->setCheckState(Qt::Checked);
+  Messages.Answers = {true};
+  EXPECT_FALSE(StartProgram("Feed"));
+  EXPECT_EQ(Window->Steps().FindProgram("Feed")->Index, 7);
+  EXPECT_TRUE(StopProgram("Count"));
+  Window.reset();
+  EXPECT_FALSE(StartProgram("Count"));
+  EXPECT_NE(test::FileText(File).find("Feed"), std::string::npos);  // written as the window went
+}
+
+// The row panel asks which line to go to; the timer entry is kept in the settings.
+TEST_F(ProgWindow, RowPanelAndTimer) {
+  Dialogs.Answers = {{.Number = 2}};
+  QTest::mouseClick(Window->PanelRow, Qt::LeftButton);
+  EXPECT_EQ(Window->Outline->Outline().SelectedIndex(), 2);
+  EXPECT_EQ(Window->PanelRow->text(), "2");
+  EXPECT_EQ(Window->Editor().TimerPeriod(), 10);
+  QTimer::singleShot(0, [] {
+    QWidget* keypad = QApplication::activeModalWidget();
+    ASSERT_NE(keypad, nullptr);
+    QTest::keyClicks(keypad, "5");
+    QTest::keyClick(keypad, Qt::Key_Return);
+  });
+  EXPECT_TRUE(Window->ParamTimerPeriod->AskValue());
+  EXPECT_EQ(Window->Editor().TimerPeriod(), 5);
+  Window.reset();
+  Window = std::make_unique<TFormProg>(File);
+  EXPECT_EQ(Window->Editor().TimerPeriod(), 5);
+}
+
+}  // namespace
+}  // namespace sheetline
