@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the core tests also once shuffled), under ThreadSanitizer
-# (with the program runtime's stress tests running for 20 seconds each), and in the
-# warnings-as-errors build.
+# UndefinedBehaviorSanitizer (the core tests also once shuffled), and under
+# ThreadSanitizer (with the program runtime's stress tests running for 20 seconds
+# each). Both builds treat warnings as errors; the first also compiles the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,13 +20,12 @@ configure_build_test() {
 
 # The sanitizer builds compile at -O1 with line tables only: what the sanitizers need
 # for their reports, in half the compile time of -O2 with full debug information.
-sanitizer_flags=(-DSHEETLINE_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
-configure_build_test build-asan -DSHEETLINE_SANITIZE=address "${sanitizer_flags[@]}"
+sanitizer_flags=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+configure_build_test build-asan -DSHEETLINE_SANITIZE=address -DSHEETLINE_BENCH=ON "${sanitizer_flags[@]}"
 # Once more in a random order (the seed is printed), so that no test leans on another
 # having run before it.
 seed=$((RANDOM % 99999 + 1))
 echo "core tests in a random order, seed $seed"
 build-asan/tests/core_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_filter=-RuntimeStress.* --gtest_brief=1
 SHEETLINE_STRESS_SECONDS=20 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" \
-  configure_build_test build-tsan -DSHEETLINE_SANITIZE=thread "${sanitizer_flags[@]}"
-configure_build_test build
+  configure_build_test build-tsan -DSHEETLINE_SANITIZE=thread -DSHEETLINE_BENCH=OFF "${sanitizer_flags[@]}"

@@ -21,7 +21,6 @@
 #include "core/io/io_bits.h"
 #include "core/station/command_table.h"
 #include "core/station/station_messages.h"
-#include "ui/components/app_windows.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
 #include "ui/components/keypad_dialog.h"
@@ -243,7 +242,6 @@ void ShootEditor(TShots& shots, const QString& demo, const QString& names) {
   const QString copy = QDir::current().filePath("sheetline.prg");
   QFile::copy(demo, copy);
   TFormProg editor(copy.toStdString());
-  AddAppWindow(&editor);
   editor.Outline->expandAll();
   editor.Outline->Outline().SelectIndex(14);
   editor.Outline->ShowSelection();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QTest>
 
 #include "core/engine/all_steps.h"
@@ -38,6 +39,20 @@ class OutlineView : public testing::Test {
   TProgOutlineView View;
   int Beeps = 0;
 };
+
+// The column fills the view, is never narrower than the minimum and widens to the
+// widest row shown.
+TEST_F(OutlineView, ColumnWidth) {
+  QApplication::processEvents();
+  EXPECT_EQ(View.columnWidth(0), View.viewport()->width());
+  View.MinColumnWidth = 600;
+  View.resize(401, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(View.columnWidth(0), 600);
+  View.Outline().SetItemText(1, std::string(200, 'W'));
+  QApplication::processEvents();
+  EXPECT_GT(View.columnWidth(0), 600 + 100 * View.fontMetrics().horizontalAdvance('W'));
+}
 
 // Qt's own checks of the model, while lines are inserted, deleted and re-commanded.
 TEST_F(OutlineView, TheModelKeepsQtsRules) {

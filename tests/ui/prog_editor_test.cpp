@@ -10,6 +10,7 @@
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
+#include "support/settings_workplace.h"
 #include "support/temp_folder.h"
 
 namespace sheetline {
@@ -169,12 +170,12 @@ TEST_F(ProgEditor, AnAddedProgramGoesBeforeTheEndMarkerWithoutAutoAddEnd) {
 // keeps the old file and the edits, and "S&ave" stays on.
 TEST_F(ProgEditor, Saving) {
   TCollectedMessages messages;
-  Outline.SelectIndex(4);
-  Editor->Steps().Line(4).Step->SetValue(42);
+  Outline.SelectIndex(6);
+  Editor->Steps().Line(6).Step->SetValue(42);  // one the program does not count
   Editor->ParametersChanged();
   EXPECT_FALSE(Editor->SaveEnabled());
-  EXPECT_NE(test::FileText(File).find("n?=42"), std::string::npos);
-  EXPECT_EQ(Outline.SelectedIndex(), 4);
+  EXPECT_NE(test::FileText(File).find("tail=42"), std::string::npos);
+  EXPECT_EQ(Outline.SelectedIndex(), 6);
 
   // A folder where the file was: no one, not even root, writes the file there.
   Outline.SelectIndex(3);
@@ -189,6 +190,16 @@ TEST_F(ProgEditor, Saving) {
   ASSERT_EQ(::rmdir(File.c_str()), 0);
   EXPECT_TRUE(Editor->Save());
   EXPECT_NE(test::FileText(File).find("Goto::Loop"), std::string::npos);
+}
+
+// The file named in the settings, else the settings file's own name with ".prg", its
+// letter case kept.
+TEST(ProgEditorFile, NamedInTheSettings) {
+  test::TSettingsWorkplace place;
+  test::WriteText(place.WorkFile("sheetline.ini"), "[Other]\nPrgFileName=no.prg\n");
+  EXPECT_EQ(TProgEditor::ProgramFileName(), place.WorkFile("sheetline.prg"));
+  test::WriteText(place.WorkFile("sheetline.ini"), "[Logic Programs]\nPrgFileName= Lines/Press.prg \n");
+  EXPECT_EQ(TProgEditor::ProgramFileName(), "Lines/Press.prg");
 }
 
 TEST_F(ProgEditor, WhichLineToGo) {

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "ui/components/built_in_pictures.h"
 
@@ -22,6 +24,15 @@ TProgOutlineView::TProgOutlineView(QWidget* parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(QHeaderView::Fixed);
+  // The column is as wide as the widest row on screen (at least MinColumnWidth): measured
+  // over the shown rows only, it costs the same for a file of any length.
+  header()->setResizeContentsPrecision(0);
+  connect(this, &QTreeView::expanded, this, &TProgOutlineView::ScheduleFit);
+  connect(this, &QTreeView::collapsed, this, &TProgOutlineView::ScheduleFit);
+  connect(ItemModel, &QAbstractItemModel::dataChanged, this, &TProgOutlineView::ScheduleFit);
+  connect(ItemModel, &QAbstractItemModel::modelReset, this, &TProgOutlineView::ScheduleFit);
+  connect(ItemModel, &QAbstractItemModel::rowsInserted, this, &TProgOutlineView::ScheduleFit);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TProgOutlineView::ScheduleFit);
   connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
     const int number = ItemModel->NumberOf(index);
     if (Lines.Tree().IsVisible(number)) Lines.Tree().SetExpanded(number, true);
@@ -155,6 +166,15 @@ void TProgOutlineView::resizeEvent(QResizeEvent* event) {
   FitColumn();
 }
 
-void TProgOutlineView::FitColumn() { setColumnWidth(0, std::max(MinColumnWidth, viewport()->width())); }
+void TProgOutlineView::FitColumn() {
+  FitPending = false;
+  setColumnWidth(0, std::max({MinColumnWidth, sizeHintForColumn(0), viewport()->width()}));
+}
+
+void TProgOutlineView::ScheduleFit() {
+  if (FitPending) return;
+  FitPending = true;
+  QMetaObject::invokeMethod(this, &TProgOutlineView::FitColumn, Qt::QueuedConnection);
+}
 
 }  // namespace sheetline

@@ -45,6 +45,8 @@ class TProgOutlineView : public QTreeView {
   void Select(int number);
   void Toggle(int number);
   void FitColumn();
+  // Fits the column once the events at hand are done: folding a block folds many items.
+  void ScheduleFit();
 
   TProgOutline Lines;
   TOutlineModel* ItemModel;
@@ -53,6 +55,7 @@ class TProgOutlineView : public QTreeView {
   // A press on a fold box toggled the item: its release and the double click that
   // may follow do nothing more.
   bool PressToggled = false;
+  bool FitPending = false;
 };
 
 }  // namespace sheetline

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "core/engine/available_steps.h"
+#include "ui/components/app_windows.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/save_pos.h"
 #include "ui/components/vparam.h"
@@ -184,6 +185,7 @@ TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(pa
   Outline->setFocus();
   ProgEditor->SetTimerPeriod(ParamTimerPeriod->GetAsInteger());
   the_window = this;
+  AddAppWindow(this);
 }
 
 TFormProg::~TFormProg() {
