@@ -17,6 +17,7 @@
 
 #include "core/engine/all_steps.h"
 #include "core/engine/stack_steps.h"
+#include "core/engine/step_program.h"
 #include "core/errorlog/error_log.h"
 #include "core/io/io_bits.h"
 #include "core/station/command_table.h"
@@ -33,6 +34,7 @@
 #include "ui/dialogs/comment_dialog.h"
 #include "ui/dialogs/formula_dialogs.h"
 #include "ui/dialogs/step_dialogs.h"
+#include "ui/editor/debug_window.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
 #include "ui/editor/prog_window.h"
@@ -252,6 +254,11 @@ void ShootEditor(TShots& shots, const QString& demo, const QString& names) {
   editor.Outline->collapse(editor.Outline->Model().IndexOf(12));
   QApplication::processEvents();
   shots.Save(editor, "TFormProg-folded");
+  editor.Editor().Steps().FindProgram("Cycle")->OpenDebugger(&editor);
+  if (auto* debugger = editor.findChild<TFormDebug*>()) {
+    QTest::qWait(250);
+    shots.Save(*debugger, "TFormDebug");
+  }
 
   TFormulaQuestion question;
   question.Prompt = "Give formula";

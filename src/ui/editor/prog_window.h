@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/editor/debug_window.h"
 #include "ui/editor/prog_editor.h"
 
 class QLabel;
@@ -71,6 +72,8 @@ class TFormProg : public QWidget {
   void ButtonParamsClick();
   void PanelRowClick();
 
+  // The programs' debugger windows belong to this window.
+  TDebugWindows Debuggers;
   std::unique_ptr<TProgEditor> ProgEditor;
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/engine/program_snapshot.h"
+
+namespace sheetline {
+
+// Which of the debugger's buttons can act on the program as it stands.
+struct TDebugButtons {
+  bool Stop = false;
+  bool Pause = false;
+  bool Continue = false;
+  bool operator==(const TDebugButtons&) const = default;
+};
+TDebugButtons DebugButtons(const TProgramSnapshot& program);
+
+// The "Stack" message: the return stack, then the number stack, each bottom first,
+// between lines of dashes.
+std::string StackText(const TProgramSnapshot& program);
+
+// The line the debugger selects: the program's position when it moved since it was
+// last shown, so that the operator can pick another line while the program stands.
+class TShownPosition {
+ public:
+  std::optional<int> Next(int current, bool forced);
+
+ private:
+  int Last = -1;
+};
+
+}  // namespace sheetline

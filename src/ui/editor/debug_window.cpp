@@ -1,0 +1,214 @@
+#include "ui/editor/debug_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <atomic>
+
+#include "core/engine/all_steps.h"
+#include "core/engine/step_program.h"
+#include "ui/components/check_box_ini.h"
+#include "ui/components/counter.h"
+#include "ui/components/save_pos.h"
+#include "ui/editor/outline_view.h"
+
+namespace sheetline {
+namespace {
+
+// What a program's thread and its window share. The thread leaves the latest line and
+// posts one call for the GUI thread while none is waiting; the window, which only the
+// GUI thread makes and ends, is looked at there only.
+struct TDebugLink {
+  TFormDebug* Window = nullptr;
+  std::atomic<int> Latest{0};
+  std::atomic<bool> Posted{false};
+};
+
+// The program's side of its debugger window: the program keeps it for as long as its
+// thread may still tell it a step, which can outlive the window.
+class TDebugView : public TDebuggerView {
+ public:
+  explicit TDebugView(QWidget* owner) : Owner(owner), Link(std::make_shared<TDebugLink>()) {}
+  // With its program: a window still open must not act on it any more.
+  ~TDebugView() override {
+    const auto close = [link = Link] {
+      if (link->Window) link->Window->ProgramGone();
+    };
+    if (QThread::currentThread() == qApp->thread()) {
+      close();
+    } else {
+      QMetaObject::invokeMethod(qApp, close, Qt::QueuedConnection);
+    }
+  }
+
+  void ShowFor(TStepProgram& program) override {
+    if (!Link->Window) {
+      Link->Window = new TFormDebug(Owner);
+      QObject::connect(Link->Window, &QObject::destroyed, [link = Link] { link->Window = nullptr; });
+    }
+    Link->Window->ShowFor(program);
+  }
+
+  // On the program's thread: never waits, keeps only the latest line.
+  void ShowStep(int position) override {
+    Link->Latest.store(position);
+    if (Link->Posted.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [link = Link] {
+          link->Posted = false;
+          if (link->Window) link->Window->ShowStep(link->Latest.load());
+        },
+        Qt::QueuedConnection);
+  }
+
+  void RebuildView() override {
+    if (Link->Window) Link->Window->RebuildView();
+  }
+
+ private:
+  QWidget* const Owner;
+  const std::shared_ptr<TDebugLink> Link;
+};
+
+}  // namespace
+
+TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
+  setObjectName("FormDebug");
+  setWindowTitle("Debug");
+  setAttribute(Qt::WA_DeleteOnClose);
+  SavePos1 = new TSavePos(this);
+  SavePos1->setObjectName("SavePos1");
+  Outline = new TProgOutlineView(this);
+  Outline->setObjectName("Outline");
+  Outline->MinColumnWidth = 600;
+  Panel2 = new QWidget(this);
+  Panel2->setObjectName("Panel2");
+  Panel2->setFixedWidth(72);
+  auto* bar = new QVBoxLayout(Panel2);
+  bar->setContentsMargins(2, 2, 2, 2);
+  bar->setSpacing(2);
+  ButtonRun = AddButton("ButtonRun", "&Continue");
+  ButtonStop = AddButton("ButtonStop", "St&op");
+  ButtonPause = AddButton("ButtonPause", "&Pause");
+  ButtonGoto = AddButton("ButtonGoto", "&Goto");
+  ButtonShow = AddButton("ButtonShow", "S&how");
+  ButtonStep = AddButton("ButtonStep", "&Step");
+  ButtonStack = AddButton("ButtonStack", "Stack");
+  CBStep = new TvCheckBox(Panel2);
+  CBStep->setObjectName("CBStep");
+  CBStep->setText("All");
+  CBStep->setToolTip("Show all steps");
+  bar->addWidget(CBStep);
+  Counter1 = new TCounter(Panel2);
+  Counter1->setObjectName("Counter1");
+  Counter1->SetCaption("1");
+  Counter1->SetLabelWidth(10);
+  Counter1->SetColor(QColor(0, 255, 255));
+  Counter1->SetDesim(4);
+  Counter1->GetIni()->IniName = "-";
+  Counter1->setMinimumHeight(24);
+  bar->addWidget(Counter1);
+  bar->addStretch();
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Outline, 1);
+  layout->addWidget(Panel2);
+  resize(760, 520);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(100);
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    ShowCurrent(false);
+    UpdateButtons();
+  });
+  connect(ButtonStep, &QPushButton::clicked, this, [this] { Program->SingleStep(); });
+  connect(ButtonRun, &QPushButton::clicked, this, [this] { Program->Continue(); });
+  connect(ButtonPause, &QPushButton::clicked, this, [this] { Program->Pause(); });
+  connect(ButtonGoto, &QPushButton::clicked, this, [this] { Program->JumpTo(Outline->Outline().SelectedIndex()); });
+  connect(ButtonShow, &QPushButton::clicked, this, [this] { ShowCurrent(true); });
+  connect(ButtonStop, &QPushButton::clicked, this, [this] { Program->Stop(); });
+  connect(ButtonStack, &QPushButton::clicked, this, &TFormDebug::ButtonStackClick);
+  Counter1->OnClick = [this](TCounter*) {
+    const TStepBasic* step = StepAt(*Program->Steps, Outline->Outline().SelectedIndex());
+    Counter1->SetValue(step ? step->GetValue() : 0);
+  };
+  WindowLoaded(this);
+}
+
+TFormDebug::~TFormDebug() = default;
+
+QPushButton* TFormDebug::AddButton(const char* name, const char* caption) {
+  auto* button = new QPushButton(caption, Panel2);
+  button->setObjectName(name);
+  button->setEnabled(false);
+  Panel2->layout()->addWidget(button);
+  return button;
+}
+
+void TFormDebug::ShowFor(TStepProgram& program) {
+  show();
+  raise();
+  Program = &program;
+  Outline->SetSteps(program.Steps);
+  ShowCurrent(true);
+  setWindowTitle("Debug " + QString::fromStdString(program.Id));
+  UpdateButtons();
+  Timer1->start();
+}
+
+void TFormDebug::ShowStep(int position) {
+  if (!CBStep->isChecked()) return;
+  Outline->Outline().SelectIndex(position);
+  Outline->ShowSelection();
+}
+
+void TFormDebug::RebuildView() {
+  Outline->Outline().Rebuild();
+  ShowCurrent(true);
+}
+
+void TFormDebug::ShowCurrent(bool forced) {
+  if (!Program) return;
+  if (const std::optional<int> position = Shown.Next(Program->GetCurrentIndex(), forced)) {
+    Outline->Outline().SelectIndex(*position);
+    Outline->ShowSelection();
+  }
+}
+
+void TFormDebug::UpdateButtons() {
+  if (!Program) return;
+  const TDebugButtons buttons = DebugButtons(Program->Snapshot());
+  ButtonStop->setEnabled(buttons.Stop);
+  ButtonPause->setEnabled(buttons.Pause);
+  ButtonRun->setEnabled(buttons.Continue);
+  for (QPushButton* button : {ButtonGoto, ButtonShow, ButtonStep, ButtonStack}) button->setEnabled(true);
+}
+
+void TFormDebug::ButtonStackClick() {
+  QMessageBox::information(this, windowTitle(), QString::fromStdString(StackText(Program->Snapshot())));
+}
+
+void TFormDebug::ProgramGone() {
+  Program = nullptr;
+  close();
+}
+
+void TFormDebug::closeEvent(QCloseEvent* event) {
+  Timer1->stop();
+  if (Program) Program->CloseDebugger();
+  Program = nullptr;
+  QWidget::closeEvent(event);
+}
+
+std::unique_ptr<TDebuggerView> TDebugWindows::CreateDebugger(void* owner) {
+  return std::make_unique<TDebugView>(static_cast<QWidget*>(owner));
+}
+
+}  // namespace sheetline

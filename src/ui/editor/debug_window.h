@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "core/engine/debugger_view.h"
+#include "ui/editor/debug_state.h"
+
+class QPushButton;
+class QTimer;
+
+namespace sheetline {
+
+class TCounter;
+class TProgOutlineView;
+class TSavePos;
+class TvCheckBox;
+
+// "Debug": one program followed through the whole program file, with the buttons
+// that pause, step, continue, stop it or send it to the selected line.
+class TFormDebug : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFormDebug(QWidget* owner);
+  ~TFormDebug() override;
+
+  void ShowFor(TStepProgram& program);
+  // The program reached that line (handed over from its thread).
+  void ShowStep(int position);
+  void RebuildView();
+  // The program's line was deleted: the window closes without touching it.
+  void ProgramGone();
+
+  QWidget* Panel2;
+  QPushButton* ButtonRun;
+  QPushButton* ButtonStop;
+  QPushButton* ButtonPause;
+  QPushButton* ButtonGoto;
+  QPushButton* ButtonShow;
+  QPushButton* ButtonStep;
+  QPushButton* ButtonStack;
+  TvCheckBox* CBStep;
+  TCounter* Counter1;
+  TSavePos* SavePos1;
+  QTimer* Timer1;
+  TProgOutlineView* Outline;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QPushButton* AddButton(const char* name, const char* caption);
+  void ShowCurrent(bool forced);
+  void UpdateButtons();
+  void ButtonStackClick();
+
+  TStepProgram* Program = nullptr;
+  TShownPosition Shown;
+};
+
+// Opens the debugger windows of the programs, owned by the window given as owner.
+class TDebugWindows : public TDebuggerFactory {
+ public:
+  TDebugWindows() { SetDebuggerFactory(this); }
+  ~TDebugWindows() override { SetDebuggerFactory(nullptr); }
+  TDebugWindows(const TDebugWindows&) = delete;
+  TDebugWindows& operator=(const TDebugWindows&) = delete;
+
+  std::unique_ptr<TDebuggerView> CreateDebugger(void* owner) override;
+};
+
+}  // namespace sheetline

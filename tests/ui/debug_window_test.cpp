@@ -1,0 +1,164 @@
+#include "ui/editor/debug_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/station/command_table.h"
+#include "support/program_runner.h"
+#include "support/settings_workplace.h"
+#include "ui/components/check_box_ini.h"
+#include "ui/components/counter.h"
+#include "ui/editor/outline_view.h"
+
+namespace sheetline {
+namespace {
+
+using test::Eventually;
+using test::TProgramRunner;
+
+TEST(DebugState, Buttons) {
+  struct Case {
+    TProgramSnapshot Program;
+    TDebugButtons Expected;
+  };
+  const Case cases[] = {
+      {{.Running = true}, {.Stop = true, .Pause = true, .Continue = false}},
+      {{.Running = false}, {.Stop = true, .Pause = false, .Continue = true}},
+      {{.Running = true, .SingleStepping = true}, {.Stop = true, .Pause = false, .Continue = true}},
+      {{.Running = true, .Stopped = true}, {.Stop = false, .Pause = true, .Continue = true}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DebugButtons(c.Program), c.Expected);
+}
+
+TEST(DebugState, StackText) {
+  const std::string dashes(27, '-');
+  EXPECT_EQ(StackText({}), dashes + "\r\n\r\n" + dashes + "\r\n");
+  TProgramSnapshot program;
+  program.ReturnStack = {12, 40};
+  program.ValueStack = {1.5, 2};
+  EXPECT_EQ(StackText(program), dashes + "\r\n12,40\r\n" + dashes + "\r\n1.5000\n\r2.0000");
+}
+
+TEST(DebugState, ShownPositionMovesOnlyWithTheProgram) {
+  TShownPosition shown;
+  EXPECT_EQ(shown.Next(3, false), 3);
+  EXPECT_EQ(shown.Next(3, false), std::nullopt);
+  EXPECT_EQ(shown.Next(3, true), 3);
+  EXPECT_EQ(shown.Next(5, false), 5);
+}
+
+// The operator at a running program's debugger window.
+class DebugWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCommandTable();
+    Runner = std::make_unique<TProgramRunner>(
+        "Program: P start Top, 1\n"
+        "Label: Top\n"
+        "  Calc: p n? + 1\n"
+        "  Goto: Top\n"
+        "Label: Other\n"
+        "  Calc: p m? + 1\n"
+        "  Goto: Other\n"
+        "  Double: n?=0\n"
+        "  Double: m?=0\n");
+    Runner->RestartAll();
+    Window = Open();
+  }
+  void TearDown() override { Runner.reset(); }
+
+  TFormDebug* Open() {
+    EXPECT_TRUE(Program().OpenDebugger(&Owner));
+    auto* window = Owner.findChild<TFormDebug*>();
+    EXPECT_NE(window, nullptr);
+    return window;
+  }
+  TStepProgram& Program() { return Runner->Program("P"); }
+  void Click(QPushButton* button) {
+    UpdateButtons();
+    ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
+    button->click();
+  }
+  void UpdateButtons() { QTest::qWait(150); }
+  int Selected() { return Window->Outline->Outline().SelectedIndex(); }
+
+  test::TSettingsWorkplace Place;
+  TDebugWindows Debuggers;
+  QWidget Owner;
+  std::unique_ptr<TProgramRunner> Runner;
+  TFormDebug* Window = nullptr;
+};
+
+TEST_F(DebugWindow, PauseGotoShowAndContinue) {
+  EXPECT_EQ(Window->windowTitle(), "Debug P");
+  Click(Window->ButtonPause);
+  ASSERT_TRUE(Eventually([&] { return !Program().Snapshot().Running; }));
+  UpdateButtons();
+  EXPECT_FALSE(Window->ButtonPause->isEnabled());
+  EXPECT_TRUE(Window->ButtonRun->isEnabled());
+  const int stands = Program().GetCurrentIndex();
+  EXPECT_EQ(Selected(), stands);
+
+  // Another line chosen by hand stays chosen while the program stands; "S&how" goes back.
+  Window->Outline->Outline().SelectIndex(7);
+  Window->Outline->ShowSelection();
+  UpdateButtons();
+  EXPECT_EQ(Selected(), 7);
+  Click(Window->ButtonShow);
+  EXPECT_EQ(Selected(), stands);
+  Window->Outline->Outline().SelectIndex(7);
+  Window->Outline->ShowSelection();
+  Window->Counter1->OnClick(Window->Counter1);
+  EXPECT_EQ(Window->Counter1->GetValue(), Runner->Value("n?"));
+
+  // "&Goto" to "Other": the program counts m from there.
+  Window->Outline->Outline().SelectIndex(4);
+  Window->Outline->ShowSelection();
+  Click(Window->ButtonGoto);
+  EXPECT_TRUE(Eventually([&] { return Runner->Value("m?") > 10; }));
+  const double n = Runner->Value("n?");
+  Click(Window->ButtonPause);
+  ASSERT_TRUE(Eventually([&] { return !Program().Snapshot().Running; }));
+  Click(Window->ButtonStep);
+  EXPECT_TRUE(Eventually([&] { return !Program().Snapshot().Running && !Program().Snapshot().SingleStepping; }));
+  Click(Window->ButtonRun);
+  EXPECT_TRUE(Eventually([&] { return Runner->Value("m?") > 20; }));
+  EXPECT_EQ(Runner->Value("n?"), n);
+  Click(Window->ButtonStop);
+  EXPECT_TRUE(Eventually([&] { return Program().IsStopped(); }));
+}
+
+// With "All" checked the selection follows every step, not only the poll.
+TEST_F(DebugWindow, AllFollowsEveryStep) {
+  Click(Window->ButtonPause);
+  ASSERT_TRUE(Eventually([&] { return !Program().Snapshot().Running; }));
+  Window->CBStep->setChecked(true);
+  for (int step = 0; step < 4; ++step) {
+    Window->ButtonStep->click();
+    ASSERT_TRUE(Eventually([&] { return !Program().Snapshot().SingleStepping; }));
+    QApplication::processEvents();
+    EXPECT_EQ(Selected(), Program().GetCurrentIndex()) << step;
+  }
+}
+
+TEST_F(DebugWindow, ClosingAndOpeningAgainGivesAFreshWindow) {
+  QPointer<TFormDebug> first = Window;
+  Window->close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  Window = Open();
+  EXPECT_EQ(Window->windowTitle(), "Debug P");
+  // The program's line goes: its window closes and never touches it again.
+  QPointer<TFormDebug> second = Window;
+  Runner.reset();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(second.isNull());
+}
+
+}  // namespace
+}  // namespace sheetline
