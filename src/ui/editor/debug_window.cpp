@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
+#include <mutex>
 
 #include "core/engine/all_steps.h"
 #include "core/engine/step_program.h"
@@ -19,6 +20,11 @@
 
 namespace sheetline {
 namespace {
+
+std::mutex& HandOver() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 // What a program's thread and its window share. The thread leaves the latest line and
 // posts one call for the GUI thread while none is waiting; the window, which only the
@@ -54,13 +60,22 @@ class TDebugView : public TDebuggerView {
     Link->Window->ShowFor(program);
   }
 
-  // On the program's thread: never waits, keeps only the latest line.
+  // On the program's thread: never waits for the GUI, keeps only the latest line.
   void ShowStep(int position) override {
     Link->Latest.store(position);
     if (Link->Posted.exchange(true)) return;
+    // Qt's event queue hands the call over under a lock ThreadSanitizer can't see in
+    // Debian's Qt; this one it sees. It is held only while a call is posted, and on
+    // the GUI thread for one pointer's copy: the program thread never waits longer.
+    const std::lock_guard hand_over(HandOver());
     QMetaObject::invokeMethod(
         qApp,
-        [link = Link] {
+        [posted = Link] {
+          std::shared_ptr<TDebugLink> link;
+          {
+            const std::lock_guard taken(HandOver());
+            link = posted;
+          }
           link->Posted = false;
           if (link->Window) link->Window->ShowStep(link->Latest.load());
         },
