@@ -29,7 +29,13 @@ TProgOutlineView::TProgOutlineView(QWidget* parent)
   header()->setResizeContentsPrecision(0);
   connect(this, &QTreeView::expanded, this, &TProgOutlineView::ScheduleFit);
   connect(this, &QTreeView::collapsed, this, &TProgOutlineView::ScheduleFit);
-  connect(ItemModel, &QAbstractItemModel::dataChanged, this, &TProgOutlineView::ScheduleFit);
+  // A row whose text changed can only widen the column, and only while it is on screen.
+  connect(ItemModel, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& changed) {
+    const QRect row = visualRect(changed);
+    if (!row.isValid() || !viewport()->rect().intersects(row)) return;
+    const int needed = row.x() + horizontalOffset() + sizeHintForIndex(changed).width();
+    if (needed > columnWidth(0)) setColumnWidth(0, needed);
+  });
   connect(ItemModel, &QAbstractItemModel::modelReset, this, &TProgOutlineView::ScheduleFit);
   connect(ItemModel, &QAbstractItemModel::rowsInserted, this, &TProgOutlineView::ScheduleFit);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TProgOutlineView::ScheduleFit);
