@@ -145,6 +145,37 @@ TEST_F(DebugWindow, AllFollowsEveryStep) {
   }
 }
 
+// F9 on the selected line; the program holds there once per round of its loop, the
+// window shows where, and "&Continue" runs the line. The watch shows the counted value.
+TEST_F(DebugWindow, ABreakpointHoldsOncePerVisitAndContinueGoesOn) {
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+  Window->Outline->Outline().SelectIndex(2);
+  Window->Outline->ShowSelection();
+  QTest::keyClick(Window->Outline, Qt::Key_F9);
+  ASSERT_TRUE(Runner->Steps->BreakpointAt(2));
+  const QModelIndex marked = Window->Outline->Model().IndexOf(3);
+  EXPECT_FALSE(Window->Outline->Model().data(marked, Qt::DecorationRole).isNull());
+  EXPECT_TRUE(Window->Outline->Model().data(Window->Outline->Model().IndexOf(4), Qt::DecorationRole).isNull());
+
+  for (int visit = 0; visit < 3; ++visit) {
+    ASSERT_TRUE(Eventually([&] { return Program().IsHolding() && Program().GetCurrentIndex() == 2; })) << visit;
+    const double n = Runner->Value("n?");
+    UpdateButtons();
+    EXPECT_EQ(Selected(), 2);
+    const QString shown = Window->Outline->Model().data(marked).toString();
+    EXPECT_TRUE(shown.endsWith(QString("[n? = %1]").arg(n))) << shown.toStdString();
+    Click(Window->ButtonRun);
+    ASSERT_TRUE(Eventually([&] { return Runner->Value("n?") == n + 1; })) << visit;
+  }
+  // Cleared, the program counts on.
+  Window->Outline->Outline().SelectIndex(2);
+  Window->ToggleBreakpoint->trigger();
+  EXPECT_FALSE(Runner->Steps->HasBreakpoints());
+  Click(Window->ButtonRun);
+  EXPECT_TRUE(Eventually([&] { return Runner->Value("n?") > 20; }));
+}
+
 TEST_F(DebugWindow, ClosingAndOpeningAgainGivesAFreshWindow) {
   QPointer<TFormDebug> first = Window;
   Window->close();

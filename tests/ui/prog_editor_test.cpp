@@ -12,6 +12,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
 #include "support/temp_folder.h"
+#include "ui/editor/breakpoint_store.h"
 
 namespace sheetline {
 namespace {
@@ -47,6 +48,7 @@ class ProgEditor : public testing::Test {
   }
   double Counted() { return Editor->Steps().Line(4).Step->GetValue(); }
 
+  test::TSettingsWorkplace Place;
   test::TTempFolder Folder;
   std::string File;
   TProgOutline Outline;
@@ -190,6 +192,33 @@ TEST_F(ProgEditor, Saving) {
   ASSERT_EQ(::rmdir(File.c_str()), 0);
   EXPECT_TRUE(Editor->Save());
   EXPECT_NE(test::FileText(File).find("Goto::Loop"), std::string::npos);
+}
+
+// Breakpoints live in the settings, under the program file's name, as rows of the file
+// as it is on disk; the file itself never holds them.
+TEST_F(ProgEditor, BreakpointsAreKeptWithTheFileInTheSettings) {
+  const std::string text = test::FileText(File);
+  Editor->Steps().SetBreakpoint(3, true);
+  Editor->Steps().SetBreakpoint(6, true);
+  EXPECT_EQ(ReadBreakpoints(File), (std::vector<int>{3, 6}));
+  EXPECT_TRUE(ReadBreakpoints(Folder.Path("other.prg")).empty());
+
+  // The deleted line takes its breakpoint along; the rows follow when the file is written.
+  TCollectedMessages messages;
+  messages.Answers = {true};
+  Outline.SelectIndex(3);
+  ASSERT_TRUE(Editor->DeleteSelected());
+  Editor->Steps().SetBreakpoint(1, true);
+  EXPECT_EQ(ReadBreakpoints(File), (std::vector<int>{3, 6}));
+  ASSERT_TRUE(Editor->Save());
+  EXPECT_EQ(ReadBreakpoints(File), (std::vector<int>{1, 5}));
+  EXPECT_EQ(test::FileText(File).find("Breakpoint"), std::string::npos);
+  EXPECT_NE(test::FileText(File), text);
+
+  Editor.reset();
+  Editor = std::make_unique<TProgEditor>(Outline);
+  Editor->Load(File);
+  EXPECT_EQ(Editor->Steps().Breakpoints(), (std::vector<int>{1, 5}));
 }
 
 // The file named in the settings, else the settings file's own name with ".prg", its

@@ -129,11 +129,29 @@ std::unique_ptr<TOneProgStep> TAllSteps::DeleteLine(int index) {
 
 void TAllSteps::Renumber() {
   LinesChanged();
+  int breakpoints = 0;
   for (int i = 0; i < Count(); ++i) {
     TOneProgStep& line = Line(i);
     line.Index = i;
     if (line.Step) line.Step->Index = i;
+    breakpoints += line.Breakpoint.load(std::memory_order_relaxed) ? 1 : 0;
   }
+  BreakpointCount = breakpoints;
+}
+
+void TAllSteps::SetBreakpoint(int index, bool on) {
+  // The end marker never runs.
+  if (index < 0 || index >= Count() - 1) return;
+  if (Line(index).Breakpoint.exchange(on) == on) return;
+  BreakpointCount += on ? 1 : -1;
+  if (Form) Form->BreakpointsChanged();
+}
+
+std::vector<int> TAllSteps::Breakpoints() const {
+  std::vector<int> marked;
+  for (int i = 0; i < Count(); ++i)
+    if (BreakpointAt(i)) marked.push_back(i);
+  return marked;
 }
 
 int TAllSteps::FindId(std::string_view name, bool include_comments) const {

@@ -26,6 +26,8 @@ class TStepsOwner {
   virtual ~TStepsOwner() = default;
   virtual void ShowHalted(bool halted) = 0;
   virtual void SelectLine(int index) = 0;
+  // A breakpoint was set or cleared.
+  virtual void BreakpointsChanged() {}
 };
 
 // Every line of the program file in memory, always closed by the end marker line.
@@ -63,6 +65,19 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // Every "Program" line's program, in list order.
   template <class TAction>
   void ForEachProgram(TAction action);
+
+  // A program that arrives at a line with a breakpoint holds there before running it,
+  // once per arrival, as a pause would hold it. Breakpoints are no part of the lines:
+  // they are set and cleared with the programs running, on the thread that edits the
+  // lines, and a removed line takes its breakpoint along.
+  void SetBreakpoint(int index, bool on);
+  bool BreakpointAt(int index) const {
+    return index >= 0 && index < Count() && Line(index).Breakpoint.load(std::memory_order_relaxed);
+  }
+  // Looked at by every program on every step: one load when none is set.
+  bool HasBreakpoints() const { return BreakpointCount.load(std::memory_order_relaxed) > 0; }
+  // The lines with a breakpoint, in list order.
+  std::vector<int> Breakpoints() const;
 
   // Whether a program thread has been started since the lines were read.
   bool ProgramsStarted() const { return ThreadsStarted.load(); }
@@ -134,6 +149,7 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   std::atomic<bool> ThreadsStarted{false};
   std::atomic<std::uint64_t> StructureVersion{0};
   std::atomic<std::uint64_t> ChangeVersion{0};
+  std::atomic<int> BreakpointCount{0};
 };
 
 // The step of that line, or none for an index outside the list.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ class TOneProgStep {
   std::unique_ptr<TStepBasic> Step;
   int Index = 0;
   std::string ParamCache;
+  // A program arriving here holds before running the line (see TAllSteps::SetBreakpoint).
+  std::atomic<bool> Breakpoint{false};
 
  private:
   friend class TLinesEdit;

@@ -42,6 +42,7 @@ class TStepCalc : public TStepDouble {
   std::string GetParams() const override;
   void SetParams(const std::string& text) override;
   bool HasFormulaText() const override { return true; }
+  std::string UsedParameter() const override { return Formula.Get()->ParamName; }
 
   TSharedFormula<TCalcValue> Formula;
 };
@@ -60,6 +61,7 @@ class TStepParamCondition : public TStepCond {
   void SetParams(const std::string& text) override;
   bool HasFormulaText() const override { return true; }
   bool Test(TStepValue& context) override;
+  std::string UsedParameter() const override { return Formula.Get()->ParamName; }
 
   TSharedFormula<TCalcValue> Formula;
 };

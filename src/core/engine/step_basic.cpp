@@ -7,6 +7,8 @@ namespace sheetline {
 
 bool TStepBasic::ProgramsMayRun() const { return Steps && Steps->ProgramsStarted(); }
 
+std::string TStepBasic::UsedParameter() const { return IsParameter(*this) ? Id : std::string(); }
+
 int TStepBasic::NextIndex() const { return Index + 1; }
 
 int TStepBasic::Execute(TStepValue&) { return NextIndex(); }

@@ -61,6 +61,10 @@ class TStepBasic {
   virtual bool ReadsCondition() const { return false; }
   // Formula texts may themselves hold "word =", which must not be read as an id.
   virtual bool HasFormulaText() const { return false; }
+  // The name of the program parameter the step reads or writes, empty for none: what
+  // the debugger watches beside the line.
+  // A parameter's own line watches itself.
+  virtual std::string UsedParameter() const;
   // Whether a program thread may be running the step's list, and so reading the step.
   bool ProgramsMayRun() const;
 

@@ -106,6 +106,7 @@ void TStepProgram::MoveTo(int position) {
   CurrentIndex.store(position, std::memory_order_relaxed);
   Context.ProgramIndex = Index;
   Context.Program = this;
+  BreakpointServed = false;
   PreparedStructure = Steps->Structure();
   if (TStepBasic* step = StepAt(*Steps, position)) step->Prepare(Context);
 }
@@ -154,6 +155,11 @@ bool TStepProgram::ThreadStep() {
     State.SetRunning(false);
     return true;
   }
+  if (!BreakpointServed && Steps->HasBreakpoints() && Steps->BreakpointAt(current)) {
+    BreakpointServed = true;
+    State.SetRunning(false);
+    return true;
+  }
   return StepOnce();
 }
 
@@ -182,6 +188,9 @@ void TStepProgram::ApplyRequests() {
 
 bool TStepProgram::TakeHold() {
   if (!State.TakeHold()) return false;
+  // Held on the line before running it: that was this arrival's hold. A jump taken now
+  // is a new arrival.
+  BreakpointServed = true;
   ApplyPendingJump();
   return true;
 }

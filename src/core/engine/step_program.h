@@ -139,6 +139,9 @@ class TStepProgram : public TStepLabel {
   // The lines' structure the current step was prepared on; a step prepared on lines
   // that have since changed is not run until the program is started again.
   std::uint64_t PreparedStructure = 0;
+  // The breakpoint of the line the program stands on has held it already: it runs the
+  // line when continued. Owned like Context; a move to a line is a new arrival.
+  bool BreakpointServed = false;
   // Made once, under the runtime lock, and kept until the program goes; other
   // threads reach it through ThreadHandle, published once it is whole.
   std::unique_ptr<TProgThread> Thread;

@@ -1,5 +1,6 @@
 #include "ui/editor/debug_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -102,6 +103,16 @@ TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
   Outline = new TProgOutlineView(this);
   Outline->setObjectName("Outline");
   Outline->MinColumnWidth = 600;
+  Outline->Model().Beside = [this](int line) {
+    return Program && Program->Steps ? Watch.TextFor(*Program->Steps, line) : std::string();
+  };
+  ToggleBreakpoint = new QAction("Toggle &breakpoint", this);
+  ToggleBreakpoint->setObjectName("ToggleBreakpoint");
+  ToggleBreakpoint->setShortcut(Qt::Key_F9);
+  ToggleBreakpoint->setShortcutContext(Qt::WindowShortcut);
+  addAction(ToggleBreakpoint);
+  Outline->addAction(ToggleBreakpoint);
+  Outline->setContextMenuPolicy(Qt::ActionsContextMenu);
   Panel2 = new QWidget(this);
   Panel2->setObjectName("Panel2");
   Panel2->setFixedWidth(72);
@@ -142,6 +153,8 @@ TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(Timer1, &QTimer::timeout, this, [this] {
     ShowCurrent(false);
     UpdateButtons();
+    // The watched values and the breakpoints of the other windows, as they are now.
+    Outline->viewport()->update();
   });
   connect(ButtonStep, &QPushButton::clicked, this, [this] { Program->SingleStep(); });
   connect(ButtonRun, &QPushButton::clicked, this, [this] { Program->Continue(); });
@@ -150,6 +163,7 @@ TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(ButtonShow, &QPushButton::clicked, this, [this] { ShowCurrent(true); });
   connect(ButtonStop, &QPushButton::clicked, this, [this] { Program->Stop(); });
   connect(ButtonStack, &QPushButton::clicked, this, &TFormDebug::ButtonStackClick);
+  connect(ToggleBreakpoint, &QAction::triggered, this, &TFormDebug::ToggleBreakpointClick);
   Counter1->OnClick = [this](TCounter*) {
     const TStepBasic* step = StepAt(*Program->Steps, Outline->Outline().SelectedIndex());
     Counter1->SetValue(step ? step->GetValue() : 0);
@@ -208,6 +222,13 @@ void TFormDebug::UpdateButtons() {
 
 void TFormDebug::ButtonStackClick() {
   QMessageBox::information(this, windowTitle(), QString::fromStdString(StackText(Program->Snapshot())));
+}
+
+void TFormDebug::ToggleBreakpointClick() {
+  if (!Program) return;
+  const int line = Outline->Outline().SelectedIndex();
+  Program->Steps->SetBreakpoint(line, !Program->Steps->BreakpointAt(line));
+  Outline->viewport()->update();
 }
 
 void TFormDebug::ProgramGone() {

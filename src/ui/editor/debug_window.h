@@ -5,7 +5,9 @@
 
 #include "core/engine/debugger_view.h"
 #include "ui/editor/debug_state.h"
+#include "ui/editor/parameter_watch.h"
 
+class QAction;
 class QPushButton;
 class QTimer;
 
@@ -17,7 +19,9 @@ class TSavePos;
 class TvCheckBox;
 
 // "Debug": one program followed through the whole program file, with the buttons
-// that pause, step, continue, stop it or send it to the selected line.
+// that pause, step, continue, stop it or send it to the selected line. F9 and the
+// list's context menu set or clear a breakpoint on the selected line; beside each
+// line that uses a program parameter stands the parameter's value.
 class TFormDebug : public QWidget {
   Q_OBJECT
 
@@ -45,6 +49,7 @@ class TFormDebug : public QWidget {
   TSavePos* SavePos1;
   QTimer* Timer1;
   TProgOutlineView* Outline;
+  QAction* ToggleBreakpoint;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -54,9 +59,11 @@ class TFormDebug : public QWidget {
   void ShowCurrent(bool forced);
   void UpdateButtons();
   void ButtonStackClick();
+  void ToggleBreakpointClick();
 
   TStepProgram* Program = nullptr;
   TShownPosition Shown;
+  TParameterWatch Watch;
 };
 
 // Opens the debugger windows of the programs, owned by the window given as owner.

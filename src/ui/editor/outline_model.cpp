@@ -3,10 +3,32 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 
+#include "core/engine/all_steps.h"
 #include "ui/components/counter.h"
 
 namespace sheetline {
+namespace {
+
+const QIcon& BreakpointMark() {
+  static const QIcon mark = [] {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(128, 0, 0));
+    painter.setBrush(QColor(220, 0, 0));
+    painter.drawEllipse(1, 1, 10, 10);
+    return QIcon(pixmap);
+  }();
+  return mark;
+}
+
+}  // namespace
+
 TOutlineModel::TOutlineModel(TProgOutline& outline, QObject* parent) : QAbstractItemModel(parent), Outline(outline) {
   Outline.SetObserver(this);
 }
@@ -41,9 +63,17 @@ bool TOutlineModel::hasChildren(const QModelIndex& parent) const { return NodeOf
 
 QVariant TOutlineModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (role == Qt::DisplayRole) return QString::fromStdString(NodeOf(index).Text);
+  const int number = NumberOf(index);
+  const int line = number - 1;
+  const bool breakpoint = Outline.Steps() && Outline.Steps()->BreakpointAt(line);
+  if (role == Qt::DisplayRole) {
+    const std::string beside = Beside ? Beside(line) : std::string();
+    return QString::fromStdString(beside.empty() ? NodeOf(index).Text : NodeOf(index).Text + "      [" + beside + "]");
+  }
+  if (role == Qt::DecorationRole) return breakpoint ? QVariant(BreakpointMark()) : QVariant();
+  if (role == Qt::AccessibleDescriptionRole) return breakpoint ? QVariant(QString("Breakpoint")) : QVariant();
   if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole) return {};
-  const TProgOutline::TItemLook look = Outline.ItemColors(NumberOf(index), false);
+  const TProgOutline::TItemLook look = Outline.ItemColors(number, false);
   if (role == Qt::BackgroundRole)
     return look.Back ? QVariant(QBrush(TCounter::ColorFromNumber(look.Back))) : QVariant();
   if (role == Qt::ForegroundRole)

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <functional>
+#include <string>
 
 #include "ui/editor/prog_outline.h"
 
 namespace sheetline {
 
 // The outline as Qt's views see it: one column, an index per item, pointing at its
-// node. It follows every change TProgOutline makes.
+// node. It follows every change TProgOutline makes. A line with a breakpoint shows a
+// red mark before its text.
 class TOutlineModel : public QAbstractItemModel, public TOutlineObserver {
   Q_OBJECT
 
@@ -33,6 +36,10 @@ class TOutlineModel : public QAbstractItemModel, public TOutlineObserver {
   void BeforeDelete(int parent, int row) override { beginRemoveRows(IndexOf(parent), row, row); }
   void AfterDelete() override { endRemoveRows(); }
   void TextChanged(int number) override;
+
+  // Shown after a line's text, such as the debugger's watch of a parameter; for line
+  // `index`, empty for nothing.
+  std::function<std::string(int index)> Beside;
 
  private:
   const TOutlineTree::TNode& NodeOf(const QModelIndex& index) const;

@@ -12,6 +12,7 @@
 #include "core/settings/ini_document.h"
 #include "core/settings/settings_file_name.h"
 #include "core/util/text_fields.h"
+#include "ui/editor/breakpoint_store.h"
 
 namespace sheetline {
 namespace {
@@ -31,7 +32,7 @@ TProgEditor::TProgEditor(TProgOutline& outline)
 }
 
 TProgEditor::~TProgEditor() {
-  StepList->SaveToFile();
+  Save();
   Lines.SetSteps(nullptr);
   StepList->Form = nullptr;
   StepList->TerminateAll();
@@ -51,6 +52,9 @@ std::string TProgEditor::ProgramFileName() {
 
 void TProgEditor::Load(const std::string& file_name) {
   StepList->LoadFromFile(file_name);
+  RestoringBreakpoints = true;
+  for (const int line : ReadBreakpoints(file_name)) StepList->SetBreakpoint(line, true);
+  RestoringBreakpoints = false;
   Lines.Rebuild();
   StepList->RestartAll();
   CanSave = false;
@@ -157,8 +161,7 @@ void TProgEditor::ParametersChanged() {
   Lines.Rebuild();
   Lines.SelectIndex(selected);
   StepsChanged();
-  StepList->SaveToFile();
-  CanSave = false;
+  Save();
 }
 
 bool TProgEditor::OpenDebugger(void* owner) {
@@ -170,8 +173,11 @@ bool TProgEditor::OpenDebugger(void* owner) {
 
 bool TProgEditor::Save() {
   const bool saved = StepList->SaveToFile();
-  if (saved) CanSave = false;
-  return saved;
+  if (!saved) return false;
+  CanSave = false;
+  // The rows of the file as it now stands.
+  WriteBreakpoints(StepList->FileName, StepList->Breakpoints());
+  return true;
 }
 
 bool TProgEditor::AskRow() {
@@ -235,6 +241,13 @@ void TProgEditor::SetTimerPeriod(int ms) {
 
 void TProgEditor::ShowHalted(bool halted) {
   if (OnHalted) OnHalted(halted);
+}
+
+void TProgEditor::BreakpointsChanged() {
+  if (RestoringBreakpoints) return;
+  // Rows of unsaved lines would not match the file: they are written with it.
+  if (!StepList->Modified) WriteBreakpoints(StepList->FileName, StepList->Breakpoints());
+  if (OnBreakpoints) OnBreakpoints();
 }
 
 void TProgEditor::SelectLine(int index) {

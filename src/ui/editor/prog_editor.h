@@ -40,7 +40,7 @@ class TProgEditor : public TStepsOwner {
   static std::string ProgramFileName();
 
   // Reads the file (a missing or unreadable one is reported and leaves the end marker
-  // only) and starts the programs unless they are held.
+  // only) with its breakpoints, and starts the programs unless they are held.
   void Load(const std::string& file_name);
 
   TAllSteps& Steps() { return *StepList; }
@@ -72,8 +72,8 @@ class TProgEditor : public TStepsOwner {
   // "&Pau&se", "&Run" and hiding the window.
   void Pause() { StepList->SetHalted(true); }
   void Run() { StepList->SetHalted(false); }
-  // "S&ave": writes when something changed; false when the file could not be written
-  // (the operator was told; the edits stay).
+  // "S&ave": writes when something changed, and the breakpoints' rows with it; false
+  // when the file could not be written (the operator was told; the edits stay).
   bool Save();
   // "Which line to go?" on the keypad; true when a line was chosen.
   bool AskRow();
@@ -91,10 +91,13 @@ class TProgEditor : public TStepsOwner {
 
   void ShowHalted(bool halted) override;
   void SelectLine(int index) override;
+  // Kept in the settings at once, unless the lines have unsaved changes.
+  void BreakpointsChanged() override;
 
   // The window's side: the halted state to show, a selection made from outside.
   std::function<void(bool halted)> OnHalted;
   std::function<void()> OnSelected;
+  std::function<void()> OnBreakpoints;
 
  private:
   // Holds the programs, changes the lines under one edit, restarts the programs.
@@ -107,6 +110,7 @@ class TProgEditor : public TStepsOwner {
   TProgOutline& Lines;
   TOneProgStep SpareLine;
   bool CanSave = false;
+  bool RestoringBreakpoints = false;
   int Period = -1;
 };
 

@@ -137,6 +137,7 @@ TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(pa
     Outline->ShowSelection();
     UpdatePanels();
   };
+  ProgEditor->OnBreakpoints = [this] { Outline->viewport()->update(); };
   Outline->OnSelect = [this] { UpdatePanels(); };
   Outline->OnDblClick = [this] {
     if (ProgEditor->EditSelected()) AfterChange();

@@ -146,6 +146,56 @@ TEST(ProgramRuntime, AWaitingConditionRunsTwiceBeforeItsFirstInterval) {
   EXPECT_EQ(tests, 2);
 }
 
+TEST(ProgramRuntime, ABreakpointHoldsOncePerArrivalBeforeTheLineRuns) {
+  TProgramRunner runner(kCounting);
+  TStepProgram& program = runner.Program("Count");
+  runner.Steps->SetBreakpoint(2, true);
+  program.StartAndRun();
+  // Each round of the loop arrives anew; continuing runs the line it held on.
+  for (const double round : {0.0, 1.0, 2.0}) {
+    ASSERT_TRUE(Eventually([&] { return program.IsHolding() && runner.Value("n?") == round; })) << round;
+    EXPECT_EQ(program.GetCurrentIndex(), 2);
+    program.Continue();
+  }
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding() && runner.Value("n?") == 3; }));
+  // Paused on it, the line's hold is served: single steps go on at once.
+  runner.Steps->SetBreakpoint(3, true);
+  program.SingleStep();
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 3 && !program.IsRunning(); }));
+  program.SingleStep();
+  ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 1 && !program.IsRunning(); }));
+  EXPECT_EQ(runner.Steps->Breakpoints(), (std::vector<int>{2, 3}));
+  // The end marker never runs; a removed line takes its breakpoint along.
+  runner.Steps->SetBreakpoint(runner.Steps->Count() - 1, true);
+  program.Stop();
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding(); }));
+  DeleteLine(*runner.Steps, 3);
+  DeleteLine(*runner.Steps, 2);
+  EXPECT_FALSE(runner.Steps->HasBreakpoints());
+}
+
+TEST(ProgramRuntime, ABreakpointOnALineTheProgramStaysOnHoldsOnce) {
+  TProgramRunner runner(
+      "Program: P start Cond, 1\n"
+      "  ParamCond: Cond=p go? = 1\n"
+      "  Pause:\n"
+      "  Double: go?=0\n");
+  std::atomic<int> tests{0};
+  runner.Steps->OnStep = [&](const TStepProgram&, int position) {
+    if (position == 1) ++tests;
+  };
+  runner.Steps->SetBreakpoint(1, true);
+  TStepProgram& program = runner.Program("P");
+  program.StartAndRun();
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding(); }));
+  EXPECT_EQ(tests, 0);
+  program.Continue();
+  ASSERT_TRUE(Eventually([&] { return tests > 5; }));
+  EXPECT_TRUE(program.IsRunning());
+  runner.Step("go?").SetValue(1);
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding() && program.GetCurrentIndex() == 3; }));
+}
+
 TEST(ProgramRuntime, PausingEndsAWaitAtOnceWithTheFlagDown) {
   TProgramRunner runner(
       "Program: P start Begin, 5\n"
