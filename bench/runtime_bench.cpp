@@ -1,6 +1,7 @@
 // The program runtime against the plainest way of doing the same work, in one run:
 //   B1 step speed: a counting loop as a logic program, in Lua 5.4 and in plain C++,
-//      per loop iteration; the program in a 1000-line and a 100 000-line file.
+//      per loop iteration; the program in a 1000-line and a 100 000-line file, and in
+//      the 1000-line file with a breakpoint on a line it never reaches.
 //   B3 wake latency: Pause until the pausing thread sees the program's thread hold,
 //      and Continue until the program's next step, against a bare condition-variable
 //      hand-over measured the same two ways (medians).
@@ -74,7 +75,9 @@ std::string LoopProgram(int lines) {
 }
 
 void BM_ProgramLoop(benchmark::State& state) {
-  auto steps = LoadPrograms(LoopProgram(static_cast<int>(state.range(0))));
+  const int lines = static_cast<int>(state.range(0));
+  auto steps = LoadPrograms(LoopProgram(lines));
+  if (state.range(1)) steps->SetBreakpoint(lines - 1, true);
   TStepProgram& loop = ProgramAt(*steps, "Loop");
   TStepBasic& i = *steps->Line(steps->IndexOfId("i?")).Step;
   for (auto _ : state) {
@@ -87,7 +90,13 @@ void BM_ProgramLoop(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   steps->TerminateAll();
 }
-BENCHMARK(BM_ProgramLoop)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgramLoop)
+    ->ArgNames({"lines", "breakpoint"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_LuaLoop(benchmark::State& state) {
   // Globals, as the program's parameters are named; the interpreter times itself.

@@ -254,8 +254,16 @@ void ShootEditor(TShots& shots, const QString& demo, const QString& names) {
   editor.Outline->collapse(editor.Outline->Model().IndexOf(12));
   QApplication::processEvents();
   shots.Save(editor, "TFormProg-folded");
-  editor.Editor().Steps().FindProgram("Cycle")->OpenDebugger(&editor);
+  // The cycle held at a breakpoint on its sheet count, the watched values beside the lines.
+  TAllSteps& steps = editor.Editor().Steps();
+  TStepProgram& cycle = *steps.FindProgram("Cycle");
+  int count_test = cycle.Index;
+  while (count_test < steps.Count() - 1 && steps.Line(count_test).GetKeyword() != "ParamCond") ++count_test;
+  steps.SetBreakpoint(count_test, true);
+  cycle.OpenDebugger(&editor);
   if (auto* debugger = editor.findChild<TFormDebug*>()) {
+    if (!QTest::qWaitFor([&] { return cycle.IsHolding() && cycle.GetCurrentIndex() == count_test; }, 5000))
+      std::fprintf(stderr, "The demo's cycle did not reach its breakpoint: TFormDebug shows it running\n");
     QTest::qWait(250);
     shots.Save(*debugger, "TFormDebug");
   }

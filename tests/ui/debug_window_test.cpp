@@ -132,16 +132,18 @@ TEST_F(DebugWindow, PauseGotoShowAndContinue) {
   EXPECT_TRUE(Eventually([&] { return Program().IsStopped(); }));
 }
 
-// With "All" checked the selection follows every step, not only the poll.
+// With "All" checked the selection follows every step within a frame, not only the
+// poll; a line chosen by hand stays until the program moves.
 TEST_F(DebugWindow, AllFollowsEveryStep) {
   Click(Window->ButtonPause);
   ASSERT_TRUE(Eventually([&] { return !Program().Snapshot().Running; }));
+  Window->Timer1->stop();
   Window->CBStep->setChecked(true);
   for (int step = 0; step < 4; ++step) {
+    Window->Outline->Outline().SelectIndex(7);
     Window->ButtonStep->click();
     ASSERT_TRUE(Eventually([&] { return !Program().Snapshot().SingleStepping; }));
-    QApplication::processEvents();
-    EXPECT_EQ(Selected(), Program().GetCurrentIndex()) << step;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Selected() == Program().GetCurrentIndex(); }, 1000)) << step;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include "core/engine/all_steps.h"
@@ -27,14 +28,36 @@ std::mutex& HandOver() {
   return mutex;
 }
 
+// A program stepping flat out moves thousands of times a second: shown at most once a
+// frame, the GUI thread keeps its time for the operator.
+constexpr int kFrameMs = 20;
+
 // What a program's thread and its window share. The thread leaves the latest line and
-// posts one call for the GUI thread while none is waiting; the window, which only the
+// posts one call for the GUI thread while none is pending; the window, which only the
 // GUI thread makes and ends, is looked at there only.
 struct TDebugLink {
   TFormDebug* Window = nullptr;
   std::atomic<int> Latest{0};
+  // Counts the moves: a program back on the line shown last has still moved.
+  std::atomic<std::uint64_t> Moves{0};
+  // A call is posted, or a line was shown less than a frame ago: the thread posts nothing.
   std::atomic<bool> Posted{false};
 };
+
+// On the GUI thread: shows the latest line, then, a frame later, the line the program
+// reached meanwhile, if it moved.
+void ShowLatest(const std::shared_ptr<TDebugLink>& link) {
+  const std::uint64_t seen = link->Moves.load();
+  if (link->Window) link->Window->ShowStep(link->Latest.load());
+  QTimer::singleShot(kFrameMs, qApp, [link, seen] {
+    if (link->Moves.load() == seen) {
+      link->Posted = false;
+      // A move made just before the flag went down was posted by nobody: it is shown here.
+      if (link->Moves.load() == seen || link->Posted.exchange(true)) return;
+    }
+    ShowLatest(link);
+  });
+}
 
 // The program's side of its debugger window: the program keeps it for as long as its
 // thread may still tell it a step, which can outlive the window.
@@ -64,6 +87,7 @@ class TDebugView : public TDebuggerView {
   // On the program's thread: never waits for the GUI, keeps only the latest line.
   void ShowStep(int position) override {
     Link->Latest.store(position);
+    Link->Moves.fetch_add(1);
     if (Link->Posted.exchange(true)) return;
     // Qt's event queue hands the call over under a lock ThreadSanitizer can't see in
     // Debian's Qt; this one it sees. It is held only while a call is posted, and on
@@ -77,8 +101,7 @@ class TDebugView : public TDebuggerView {
             const std::lock_guard taken(HandOver());
             link = posted;
           }
-          link->Posted = false;
-          if (link->Window) link->Window->ShowStep(link->Latest.load());
+          ShowLatest(link);
         },
         Qt::QueuedConnection);
   }
@@ -110,7 +133,6 @@ TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
   ToggleBreakpoint->setObjectName("ToggleBreakpoint");
   ToggleBreakpoint->setShortcut(Qt::Key_F9);
   ToggleBreakpoint->setShortcutContext(Qt::WindowShortcut);
-  addAction(ToggleBreakpoint);
   Outline->addAction(ToggleBreakpoint);
   Outline->setContextMenuPolicy(Qt::ActionsContextMenu);
   Panel2 = new QWidget(this);

@@ -391,6 +391,8 @@ class TStuckStep : public TStepBasic {
 };
 
 TEST(ProgramRuntime, TeardownLeavesAStuckThreadTheListUntilItEnds) {
+  TStuckStep::Entered = false;  // repeated runs start afresh
+  TStuckStep::Released = false;
   std::weak_ptr<TAllSteps> watched;
   {
     auto runner = std::make_unique<TProgramRunner>(
