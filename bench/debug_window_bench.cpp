@@ -12,13 +12,13 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QItemSelectionModel>
-#include <QTimer>
 #include <algorithm>
 #include <memory>
 
 #include "core/engine/all_steps.h"
 #include "core/engine/step_program.h"
 #include "core/station/command_table.h"
+#include "gui_ticks.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/editor/debug_window.h"
 #include "ui/editor/outline_view.h"
@@ -41,25 +41,6 @@ class TCallCounter : public QObject {
   }
   long Calls = 0;
 };
-
-// Runs the GUI thread's loop for kRunMs; the longest gap between two 1 ms ticks, in ms.
-double LongestTickGap() {
-  QEventLoop loop;
-  QElapsedTimer clock;
-  clock.start();
-  qint64 last = 0, longest = 0;
-  QTimer tick;
-  tick.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    longest = std::max(longest, now - last);
-    last = now;
-    if (clock.elapsed() > kRunMs) loop.quit();
-  });
-  tick.start(1);
-  loop.exec();
-  return static_cast<double>(longest) / 1e6;
-}
 
 void RunCounting(benchmark::State& state, bool debugger_open) {
   RegisterCommandTable();
@@ -87,7 +68,9 @@ void RunCounting(benchmark::State& state, bool debugger_open) {
     TCallCounter counter;
     shown = 0;
     const double before = counted.GetValue();
-    longest = std::max(longest, LongestTickGap());
+    QElapsedTimer run;
+    run.start();
+    longest = std::max(longest, bench::LongestTickGap([&] { return run.elapsed() > kRunMs; }));
     steps_per_s = (counted.GetValue() - before) * 2 * 1000.0 / kRunMs;  // two steps a round
     calls = static_cast<double>(counter.Calls) * 1000.0 / kRunMs;
     shown_per_s = static_cast<double>(shown) * 1000.0 / kRunMs;

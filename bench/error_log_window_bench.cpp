@@ -7,18 +7,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <fstream>
 #include <thread>
 #include <vector>
 
 #include "core/errorlog/error_log.h"
+#include "gui_ticks.h"
 #include "ui/errorlog/errors_window.h"
 
 namespace {
 
 using namespace sheetline;
+using bench::LongestTickGap;
 
 constexpr int kThreads = 8;
 constexpr int kEach = 10000;
@@ -26,26 +27,6 @@ constexpr int kEach = 10000;
 long LinesIn(const std::string& path) {
   std::ifstream file(path);
   return std::count(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>(), '\n');
-}
-
-// Runs the GUI thread's loop until `done`, and gives the longest gap between two ticks
-// of a 1 ms timer, in milliseconds.
-double LongestTickGap(const std::function<bool()>& done) {
-  QEventLoop loop;
-  QElapsedTimer clock;
-  clock.start();
-  qint64 last = 0, longest = 0;
-  QTimer tick;
-  tick.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    longest = std::max(longest, now - last);
-    last = now;
-    if (done()) loop.quit();
-  });
-  tick.start(1);
-  loop.exec();
-  return static_cast<double>(longest) / 1e6;
 }
 
 void BM_GuiTickGapIdle(benchmark::State& state) {
