@@ -1,0 +1,79 @@
+#include "ui/io/io_bit_box.h"
+
+#include <QMouseEvent>
+
+#include "ui/io/bit_properties.h"
+#include "ui/io/bit_properties_dialog.h"
+
+namespace sheetline {
+namespace {
+
+// Said to screen readers beside the box's own checked state.
+const char* StateDescription(TeMust state) {
+  switch (state) {
+    case mustOff:
+      return "must be off";
+    case mustOn:
+      return "must be on";
+    case mustWaitOff:
+      return "waited for to go off";
+    case mustWaitOn:
+      return "waited for to go on";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+TvIoBit::TvIoBit(QWidget* parent, TIoBits& bits, int bit_nr) : QCheckBox(parent), BitNr(bit_nr), Bits(bits) {
+  setObjectName(QString("IoBit%1").arg(bit_nr));
+  TrBitCaption();
+  connect(this, &QCheckBox::toggled, this, [this](bool on) {
+    if (!Updating) Bit().SetValue(on);
+  });
+}
+
+void TvIoBit::TrBitCaption() {
+  setText(QString::fromStdString(Bit().GetDisplayName()));
+  setToolTip(QString::fromStdString(BitHint(Bit())));
+}
+
+void TvIoBit::SetFromCard(bool on) {
+  Updating = true;
+  setChecked(on);
+  Updating = false;
+}
+
+TeMust TvIoBit::ShowState(std::string& report) {
+  const TeMust state = Bit().CheckState(isChecked());
+  if (state == mustOff || state == mustOn) report += Bit().GetNrText() + " ";
+  if (state == Shown) return state;
+  Shown = state;
+  setAutoFillBackground(state != mustDoC);
+  QPalette look = parentWidget() ? parentWidget()->palette() : palette();
+  if (state != mustDoC)
+    look.setColor(QPalette::Window,
+                  state == mustWaitOff || state == mustWaitOn ? QColor(255, 255, 0) : QColor(255, 0, 0));
+  setPalette(look);
+  setAccessibleDescription(StateDescription(state));
+  return state;
+}
+
+bool TvIoBit::EditProperties() {
+  if (!EditBitProperties(Bits, BitNr)) return false;
+  TrBitCaption();
+  std::string report;
+  ShowState(report);
+  return true;
+}
+
+void TvIoBit::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    EditProperties();
+    return;
+  }
+  QCheckBox::mousePressEvent(event);
+}
+
+}  // namespace sheetline

@@ -1,0 +1,186 @@
+#include "ui/io/io_window.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/io/card_driver.h"
+#include "core/io/counters.h"
+#include "core/io/io_steps.h"
+#include "core/platform/services.h"
+#include "ui/components/app_windows.h"
+#include "ui/components/check_box_ini.h"
+#include "ui/components/counter.h"
+#include "ui/components/save_pos.h"
+#include "ui/components/vparam.h"
+#include "ui/io/counters_window.h"
+#include "ui/io/io_bit_box.h"
+#include "ui/io/io_card.h"
+
+namespace sheetline {
+namespace {
+
+TFormIO* the_window = nullptr;
+
+constexpr double kDefaultEncoderMultiplier = 0.09;
+
+QPushButton* AddButton(QWidget* parent, QHBoxLayout* bar, const char* name, const char* caption) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  bar->addWidget(button);
+  return button;
+}
+
+}  // namespace
+
+TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::string& pos_names_file)
+    : QWidget(owner, Qt::Window) {
+  setObjectName("FormIO");
+  setWindowTitle("Input/Output");
+  SavePos1 = new TSavePos(this);
+  SavePos1->setObjectName("SavePos1");
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(2, 2, 2, 2);
+  ButtonClose = AddButton(this, bar, "ButtonClose", "&Close");
+  Counter1 = new TCounter(this);
+  Counter1->setObjectName("Counter1");
+  Counter1->SetCaption("Counter1");
+  Counter1->SetDesim(2);
+  Counter1->SetLabelWidth(50);
+  Counter1->setFixedSize(150, 24);
+  bar->addWidget(Counter1);
+  Counter1Speed = new TCounter(this);
+  Counter1Speed->setObjectName("Counter1Speed");
+  Counter1Speed->SetDesim(8);
+  Counter1Speed->SetLabelWidth(0);
+  Counter1Speed->setFixedSize(120, 24);
+  bar->addWidget(Counter1Speed);
+  ButtonClear = AddButton(this, bar, "ButtonClear", "Cl&ear");
+  ButtonClearSimu = AddButton(this, bar, "ButtonClearSimu", "Clear Simu");
+  ButtonClearSimu->setProperty("Tag", 0);
+  ButtonCounters = AddButton(this, bar, "ButtonCounters", "Cou&nters...");
+  ButtonCounters->setToolTip("Show the counter properties");
+  bar->addStretch();
+
+  PanelBits = new QScrollArea(this);
+  PanelBits->setObjectName("PanelBits");
+  PanelBits->setWidgetResizable(true);
+  auto* bits_panel = new QWidget(PanelBits);
+  auto* grid = new QGridLayout(bits_panel);
+  grid->setContentsMargins(10, 5, 10, 5);
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(0);
+  PanelBits->setWidget(bits_panel);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addLayout(bar);
+  layout->addWidget(PanelBits, 1);
+  resize(760, 240);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(500);
+  connect(Timer1, &QTimer::timeout, this, &TFormIO::Timer1Timer);
+  connect(ButtonClose, &QPushButton::clicked, this, [this] {
+    Bits->SaveNames();
+    close();
+  });
+  connect(ButtonClear, &QPushButton::clicked, this, &TFormIO::ButtonClearClick);
+  connect(ButtonClearSimu, &QPushButton::clicked, this,
+          [this] { SetAllSimulated(ButtonClearSimu->property("Tag").toInt() == 1); });
+  connect(ButtonCounters, &QPushButton::clicked, this, [this] {
+    Counters->show();
+    Counters->raise();
+  });
+
+  // The bits named and driven to their normal states, six columns of eight.
+  Bits = std::make_unique<TIoBits>(names_file, pos_names_file);
+  for (int n = 0; n < TIoBits::kBits; ++n) {
+    Boxes[static_cast<std::size_t>(n)] = new TvIoBit(bits_panel, *Bits, n);
+    grid->addWidget(Boxes[static_cast<std::size_t>(n)], n % 8, n / 8);
+  }
+  SetIoBits(Bits.get());
+  the_window = this;
+  Counters = new TFormCounters(this);
+  // The encoder row keeps its swap and multiplier with this window's settings.
+  TFrameCounter& encoder = *Counters->Row(TCounters::kEncoderRow);
+  encoder.CBSwap->GetIni()->IniSection = "FormIO-Params";
+  encoder.CBSwap->GetIni()->SaveName = "CBSwapEncoder";
+  encoder.ParamMult->GetIni()->IniSection = "FormIO-Params";
+  encoder.ParamMult->GetIni()->SaveName = "Mult";
+  if (EncoderMultiplier() == 0) SetEncoderMultiplier(kDefaultEncoderMultiplier);
+  StartCounters([&] {
+    encoder.CBSwap->GetIni()->LoadValue();
+    encoder.ParamMult->GetIni()->LoadValue();
+  });
+  WindowLoaded(this);
+  AddAppWindow(this);
+}
+
+TFormIO::~TFormIO() {
+  Bits->SaveNames();
+  if (the_window == this) the_window = nullptr;
+  SetIoBits(nullptr);
+}
+
+double TFormIO::EncoderMultiplier() const { return Counters->Row(TCounters::kEncoderRow)->ParamMult->GetValue(); }
+
+void TFormIO::SetEncoderMultiplier(double value) {
+  WithMeasuresKept([&] { Counters->Row(TCounters::kEncoderRow)->ParamMult->SetValue(value); });
+}
+
+void TFormIO::showEvent(QShowEvent* event) {
+  Timer1->start();
+  QWidget::showEvent(event);
+}
+
+void TFormIO::hideEvent(QHideEvent* event) {
+  Timer1->stop();
+  QWidget::hideEvent(event);
+}
+
+void TFormIO::Timer1Timer() {
+  const std::array<bool, TIoBits::kBits> boxes = ReadBitBoxes();
+  std::string report;
+  for (TvIoBit* box : Boxes) {
+    box->SetFromCard(boxes[static_cast<std::size_t>(box->BitNr)]);
+    box->ShowState(report);
+  }
+  const int encoder = sheetline::Counters().EncoderCounter();
+  Counter1->SetValue(CardDriver().ReadCounter(encoder));
+  Counter1Speed->SetValue(CardDriver().ReadSpeed(encoder));
+}
+
+void TFormIO::TranslatorAfterTranslate() {
+  for (TvIoBit* box : Boxes) box->TrBitCaption();
+}
+
+void TFormIO::ButtonClearClick() {
+  if (!UserMessages().Confirm("Sure to clear counter!", windowTitle().toStdString(), TUserMessages::TButtons::OkCancel))
+    return;
+  ClearCounters([this] {
+    Counters->ApplyAll();
+    Counters->ClearValues();
+  });
+}
+
+void TFormIO::ShowSimuButton(bool simulated) {
+  const TSimuButton button = SetAllBitsSimulated(simulated);
+  ButtonClearSimu->setText(QString::fromStdString(button.Caption));
+  ButtonClearSimu->setProperty("Tag", button.Tag);
+}
+
+TFormIO* FormIO() { return the_window; }
+
+void SetAllSimulated(bool simulated) {
+  if (the_window)
+    the_window->ShowSimuButton(simulated);
+  else
+    SetAllBitsSimulated(simulated);
+}
+
+}  // namespace sheetline

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/io/io_bits.h"
+
+class QPushButton;
+class QScrollArea;
+class QTimer;
+
+namespace sheetline {
+
+class TCounter;
+class TFormCounters;
+class TSavePos;
+class TvIoBit;
+
+// "Input/Output": the card's 48 bits as check boxes, the encoder counter's value and
+// speed, the counters' zeroing, the simulation of all bits and the Counters window.
+// While it exists it is where the steps find the bits by name.
+class TFormIO : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The name files are read from the working folder unless named.
+  explicit TFormIO(QWidget* owner = nullptr, const std::string& names_file = "ionames.txt",
+                   const std::string& pos_names_file = "posnames.txt");
+  // Saves the name file when a name line changed.
+  ~TFormIO() override;
+
+  const std::vector<std::string>& NameLines() const { return Bits->OrigNames; }
+  // A name that is not found gives bit 0.
+  int BitIndexOf(const std::string& text) const { return Bits->IndexOfName(text, false); }
+  bool BitValueOf(const std::string& text) const { return Bits->ValueOfName(text); }
+  TIoBits& IoBits() { return *Bits; }
+  TvIoBit* BitBox(int bit) const { return Boxes[static_cast<std::size_t>(bit)]; }
+
+  double EncoderMultiplier() const;
+  void SetEncoderMultiplier(double value);
+  // The poll: the boxes and their states from the card, the encoder's value and speed.
+  void Timer1Timer();
+  // After the window's texts were translated: the bits' standard names too.
+  void TranslatorAfterTranslate();
+
+  QPushButton* ButtonClose;
+  TCounter* Counter1;
+  TCounter* Counter1Speed;
+  QPushButton* ButtonClear;
+  QPushButton* ButtonClearSimu;
+  QPushButton* ButtonCounters;
+  QScrollArea* PanelBits;
+  QTimer* Timer1;
+  TSavePos* SavePos1;
+  TFormCounters* Counters;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  friend void SetAllSimulated(bool simulated);
+  void ButtonClearClick();
+  void ShowSimuButton(bool simulated);
+
+  std::unique_ptr<TIoBits> Bits;
+  std::array<TvIoBit*, TIoBits::kBits> Boxes{};
+};
+
+// The one Input/Output window, while it exists.
+TFormIO* FormIO();
+// Switches the simulation of all bits; the window's button follows when it exists.
+void SetAllSimulated(bool simulated);
+
+}  // namespace sheetline

@@ -1,0 +1,186 @@
+#include "ui/io/io_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/io/card_driver.h"
+#include "core/io/counters.h"
+#include "core/io/simulated_card.h"
+#include "core/station/command_table.h"
+#include "dialog_helpers.h"
+#include "support/program_runner.h"
+#include "support/scripted_dialogs.h"
+#include "support/settings_workplace.h"
+#include "ui/components/vparam.h"
+#include "ui/io/bit_properties.h"
+#include "ui/io/bit_properties_dialog.h"
+#include "ui/io/counters_window.h"
+#include "ui/io/io_bit_box.h"
+#include "ui/io/io_card.h"
+
+namespace sheetline {
+namespace {
+
+using test::Eventually;
+
+constexpr const char* kNames =
+    "0 Start\r\n"
+    "1 Sheet in=W\r\n"
+    "2 Guard=O\r\n"
+    "3 Knife down\r\n";
+
+TEST(IoCard, CountersStartAtZeroWhileTheMeasuresKeepTheirReadings) {
+  SimulatedCard().Reset();
+  const int encoder = Counters().EncoderCounter();
+  CardDriver().SetCounter(encoder, 250);
+  Counters().SetMeasure(4, 40);
+  bool loaded = false;
+  StartCounters([&] { loaded = true; });
+  EXPECT_TRUE(loaded);
+  for (int row = 0; row < TCounters::kRows; ++row)
+    EXPECT_EQ(CardDriver().ReadCounter(Counters().CounterNumber(row)), 0);
+  EXPECT_DOUBLE_EQ(Counters().ReadMeasure(4), 40);
+}
+
+TEST(IoCard, SimulationOfAllBitsAndTheButtonThatFollows) {
+  const TSimuButton cleared = SetAllBitsSimulated(false);
+  EXPECT_EQ(cleared.Caption, "Set simu");
+  EXPECT_EQ(cleared.Tag, 1);
+  EXPECT_FALSE(CardDriver().GetBitSimulated(47));
+  const TSimuButton set = SetAllBitsSimulated(true);
+  EXPECT_EQ(set.Caption, "Clear simu");
+  EXPECT_EQ(set.Tag, 0);
+  for (int bit = 0; bit < TIoBits::kBits; ++bit) EXPECT_TRUE(CardDriver().GetBitSimulated(bit)) << bit;
+}
+
+TEST(BitProperties, AnAnswerGoesIntoTheNameLine) {
+  test::TTempFolder folder;
+  const std::string names = folder.Write("ionames.txt", kNames);
+  const std::string standard = folder.Write("posnames.txt", "Start\nStop\n");
+  TIoBits bits(names, standard);
+  TBitProperties properties = ReadBitProperties(bits, 3);
+  EXPECT_EQ(properties.StandardNames, (std::vector<std::string>{"Start", "Stop"}));
+  EXPECT_EQ(properties.PosIndex, -1);
+  EXPECT_EQ(properties.Name, "Knife down");
+  properties.Name = "Knife=down;now";  // would end the name in its line
+  properties.MustBeOn = mustWaitOn;
+  properties.Inverted = true;
+  properties.Filter = 5;
+  ApplyBitProperties(bits, 3, properties);
+  EXPECT_EQ(bits.OrigNames[3], "3 Knifedownnow=iW5");
+  EXPECT_TRUE(bits.NamesChanged);
+  properties.PosIndex = 1;
+  properties.Name = "Stop";
+  properties.Inverted = false;
+  properties.MustBeOn = mustDoC;
+  properties.Filter = 3;
+  ApplyBitProperties(bits, 3, properties);
+  EXPECT_EQ(bits.OrigNames[3], "3 Stop");
+  EXPECT_EQ(BitHint(bits.Bit(3)), "3 Stop 3 Stop");
+}
+
+// The operator at the Input/Output window on a name file of the test's own.
+class IoWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    SimulatedCard().Reset();
+    NamesFile = Place.WorkFile("ionames.txt");
+    test::WriteText(NamesFile, kNames);
+    Window = std::make_unique<TFormIO>(nullptr, NamesFile, Place.WorkFile("posnames.txt"));
+  }
+  void TearDown() override { Window.reset(); }
+
+  test::TSettingsWorkplace Place;
+  test::TCollectedMessages Messages;  // posnames.txt is missing: said once
+  std::string NamesFile;
+  std::unique_ptr<TFormIO> Window;
+};
+
+TEST_F(IoWindow, ClickingASimulatedInputLetsAWaitingProgramOn) {
+  RegisterCommandTable();
+  SetAllSimulated(true);
+  test::TProgramRunner runner(
+      "Program: P start Begin, 1\n"
+      "Label: Begin\n"
+      "  CondAInpOn: 3 Knife down\n"
+      "  Calc: p passed? + 1\n"
+      "  Pause:\n"
+      "  Double: passed?=0\n");
+  runner.Program("P").StartAndRun();
+  ASSERT_TRUE(Eventually([&] { return runner.Program("P").Snapshot().WaitingInStep; }));
+  EXPECT_EQ(Window->BitIndexOf("3 Knife down"), 3);
+  QTest::mouseClick(Window->BitBox(3), Qt::LeftButton);
+  EXPECT_TRUE(CardDriver().GetBit(3));
+  EXPECT_TRUE(Eventually([&] { return runner.Value("passed?") == 1; }));
+  // The poll reads the card back without switching anything.
+  CardDriver().SetBit(0, true);
+  Window->Timer1Timer();
+  EXPECT_TRUE(Window->BitBox(0)->isChecked());
+  EXPECT_TRUE(Window->BitValueOf("Start"));
+}
+
+// "1 Sheet in" is awaited on, "2 Guard" required on: both missing, one yellow, one red.
+TEST_F(IoWindow, StatesShowInColour) {
+  EXPECT_TRUE(CardDriver().GetBit(2));  // the name line switched it to its normal state
+  CardDriver().SetBit(1, false);
+  CardDriver().SetBit(2, false);
+  Window->Timer1Timer();
+  EXPECT_EQ(Window->BitBox(1)->palette().color(QPalette::Window), QColor(255, 255, 0));
+  EXPECT_EQ(Window->BitBox(2)->palette().color(QPalette::Window), QColor(255, 0, 0));
+  EXPECT_EQ(Window->BitBox(2)->accessibleDescription(), "must be on");
+  EXPECT_FALSE(Window->BitBox(3)->autoFillBackground());
+  CardDriver().SetBit(2, true);
+  Window->Timer1Timer();
+  EXPECT_FALSE(Window->BitBox(2)->autoFillBackground());
+}
+
+TEST_F(IoWindow, ThePropertiesDialogRenamesABitAndTheFileIsWrittenOnClose) {
+  test::WhenShown<TFormAskBit>(true, [](TFormAskBit& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Bit properties");
+    EXPECT_EQ(dialog.EditName->currentText(), "Knife down");
+    dialog.EditName->setEditText("Knife");
+    dialog.StateButtons->button(mustOn)->click();
+  });
+  QTest::mouseClick(Window->BitBox(3), Qt::RightButton);
+  EXPECT_EQ(Window->BitBox(3)->text(), "3 Knife");
+  Window->ButtonClose->click();
+  EXPECT_NE(test::FileText(NamesFile).find("3 Knife=O\r\n"), std::string::npos);
+}
+
+TEST_F(IoWindow, TheSimulationButtonAlternates) {
+  EXPECT_EQ(Window->ButtonClearSimu->text(), "Clear Simu");
+  Window->ButtonClearSimu->click();
+  EXPECT_EQ(Window->ButtonClearSimu->text(), "Set simu");
+  EXPECT_FALSE(CardDriver().GetBitSimulated(10));
+  Window->ButtonClearSimu->click();
+  EXPECT_EQ(Window->ButtonClearSimu->text(), "Clear simu");
+  EXPECT_TRUE(CardDriver().GetBitSimulated(10));
+}
+
+TEST_F(IoWindow, AZeroMultiplierShowsZeroAndCountsByTheSmallestStep) {
+  TFrameCounter& encoder = *Window->Counters->Row(TCounters::kEncoderRow);
+  EXPECT_DOUBLE_EQ(Window->EncoderMultiplier(), 0.071439);
+  encoder.ParamMult->SetValue(0);
+  EXPECT_EQ(encoder.ParamMult->GetValue(), 0);
+  const int counter = Counters().EncoderCounter();
+  CardDriver().SetCounter(counter, 0);
+  SimulatedCard().MovePulses(counter, 100000);
+  // (The encoder row counts the other way: its swap box is checked.)
+  EXPECT_NEAR(CardDriver().ReadCounter(counter), -1.0, 1e-9);
+  // "Cl&ear" applies the rows as they stand: a 0 goes to the card as 0.
+  Messages.Answers = {false, true};
+  Window->ButtonClear->click();
+  EXPECT_NEAR(CardDriver().ReadCounter(counter), -1.0, 1e-9);  // declined: nothing changed
+  Window->ButtonClear->click();
+  SimulatedCard().MovePulses(counter, 100000);
+  EXPECT_EQ(CardDriver().ReadCounter(counter), 0);
+  EXPECT_EQ(Messages.Messages.back(), "Input/Output: Sure to clear counter!");
+}
+
+}  // namespace
+}  // namespace sheetline
