@@ -19,7 +19,10 @@
 #include "core/engine/stack_steps.h"
 #include "core/engine/step_program.h"
 #include "core/errorlog/error_log.h"
+#include "core/io/card_driver.h"
+#include "core/io/counters.h"
 #include "core/io/io_bits.h"
+#include "core/io/simulated_card.h"
 #include "core/station/command_table.h"
 #include "core/station/station_messages.h"
 #include "ui/components/check_box_ini.h"
@@ -41,6 +44,11 @@
 #include "ui/errorlog/error_comment_dialog.h"
 #include "ui/errorlog/error_options_window.h"
 #include "ui/errorlog/errors_window.h"
+#include "ui/io/bit_properties.h"
+#include "ui/io/bit_properties_dialog.h"
+#include "ui/io/counters_window.h"
+#include "ui/io/io_bit_box.h"
+#include "ui/io/io_window.h"
 
 namespace {
 
@@ -324,6 +332,33 @@ void ShootErrorLog(TShots& shots) {
   shots.Save(comment, "TFormErrorComment");
 }
 
+// "Input/Output", "Counters" and "Bit properties" on a copy of the demo's name file: a
+// few bits on, "3 Knife down" required on but off (red), "2 Knife up" awaited on (yellow).
+void ShootInputOutput(TShots& shots, const QString& demo_names) {
+  QFile::copy(demo_names, QDir::current().filePath("ionames.txt"));
+  SetAllSimulated(true);
+  TFormIO io;
+  TIoBits& bits = io.IoBits();
+  TBitProperties awaited = ReadBitProperties(bits, 2);
+  awaited.MustBeOn = mustWaitOn;
+  ApplyBitProperties(bits, 2, awaited);
+  io.BitBox(2)->TrBitCaption();
+  for (const auto& [bit, on] : {std::pair{0, true}, {1, true}, {2, false}, {3, false}, {12, true}})
+    CardDriver().SetBit(bit, on);
+  const int encoder = Counters().EncoderCounter();
+  SimulatedCard().SetPulseRate(encoder, 2000);
+  SimulatedCard().MovePulses(encoder, 5000);
+  io.show();
+  io.Timer1Timer();
+  shots.Save(io, "TFormIO");
+  io.Counters->show();
+  io.Counters->Timer1Timer();
+  shots.Save(*io.Counters, "TFormCounters");
+  TFormAskBit dialog(ReadBitProperties(bits, 3), bits.Bit(3).GetNrText());
+  dialog.show();
+  shots.Save(dialog, "TFormAskBit");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -384,6 +419,7 @@ int main(int argc, char** argv) {
   RegisterCommandTable();
   ShootOutline(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg");
   ShootEditor(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg", QString(SOURCE_DIR) + "/examples/ionames.txt");
+  ShootInputOutput(shots, QString(SOURCE_DIR) + "/examples/ionames.txt");
   CloseErrorLog();
   return shots.Failed ? 1 : 0;
 }

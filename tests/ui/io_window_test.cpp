@@ -7,15 +7,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
+#include "core/io/driver_loader.h"
 #include "core/io/simulated_card.h"
+#include "core/platform/shared_library.h"
 #include "core/station/command_table.h"
 #include "dialog_helpers.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
+#include "ui/components/counter.h"
 #include "ui/components/vparam.h"
 #include "ui/io/bit_properties.h"
 #include "ui/io/bit_properties_dialog.h"
@@ -129,14 +133,20 @@ TEST_F(IoWindow, StatesShowInColour) {
   EXPECT_TRUE(CardDriver().GetBit(2));  // the name line switched it to its normal state
   CardDriver().SetBit(1, false);
   CardDriver().SetBit(2, false);
+  EXPECT_FALSE(Window->Timer1->isActive());  // polled only while shown
+  Window->show();
+  EXPECT_TRUE(Window->Timer1->isActive());
+  Window->hide();
+  EXPECT_FALSE(Window->Timer1->isActive());
   Window->Timer1Timer();
-  EXPECT_EQ(Window->BitBox(1)->palette().color(QPalette::Window), QColor(255, 255, 0));
-  EXPECT_EQ(Window->BitBox(2)->palette().color(QPalette::Window), QColor(255, 0, 0));
+  EXPECT_EQ(Window->BitBox(1)->StateColor(), QColor(255, 255, 0));
+  EXPECT_EQ(Window->BitBox(2)->StateColor(), QColor(255, 0, 0));
   EXPECT_EQ(Window->BitBox(2)->accessibleDescription(), "must be on");
-  EXPECT_FALSE(Window->BitBox(3)->autoFillBackground());
+  EXPECT_FALSE(Window->BitBox(3)->StateColor().isValid());
   CardDriver().SetBit(2, true);
   Window->Timer1Timer();
-  EXPECT_FALSE(Window->BitBox(2)->autoFillBackground());
+  EXPECT_FALSE(Window->BitBox(2)->StateColor().isValid());
+  EXPECT_TRUE(Window->BitBox(2)->styleSheet().isEmpty());
 }
 
 TEST_F(IoWindow, ThePropertiesDialogRenamesABitAndTheFileIsWrittenOnClose) {
@@ -180,6 +190,35 @@ TEST_F(IoWindow, AZeroMultiplierShowsZeroAndCountsByTheSmallestStep) {
   SimulatedCard().MovePulses(counter, 100000);
   EXPECT_EQ(CardDriver().ReadCounter(counter), 0);
   EXPECT_EQ(Messages.Messages.back(), "Input/Output: Sure to clear counter!");
+}
+
+// With a driver library in place of the simulated card the window's poll reads the
+// card through it, and through nothing else.
+TEST(IoWindowDriver, ThePollReadsTheCardThroughTheDriverLibrary) {
+  test::TSettingsWorkplace place;
+  test::TCollectedMessages messages;
+  std::string error;
+  const std::optional<TDriverFunctions> driver = LoadDriverLibrary(LOGGING_CARD_DRIVER, error);
+  ASSERT_TRUE(driver) << error;
+  const TSharedLibrary library = TSharedLibrary::Open(LOGGING_CARD_DRIVER, error);
+  const auto logged = reinterpret_cast<const char* (*)()>(library.Symbol("LoggedCalls"));
+  const auto clear = reinterpret_cast<void (*)()>(library.Symbol("ClearLoggedCalls"));
+  ASSERT_TRUE(logged && clear);
+  SetCardDriver(*driver);
+  {
+    TFormIO window(nullptr, place.WorkFile("ionames.txt"), place.WorkFile("posnames.txt"));
+    EXPECT_NE(std::string(logged()).find("EnableIO"), std::string::npos);
+    clear();
+    window.Timer1Timer();
+    EXPECT_EQ(std::string(logged()), "GetGate GetGate GetGate GetGate GetGate GetGate ReadCounter ReadCntSpeed ");
+    EXPECT_TRUE(window.BitBox(0)->isChecked());
+    EXPECT_FALSE(window.BitBox(1)->isChecked());
+    EXPECT_TRUE(window.BitBox(2)->isChecked());
+    EXPECT_TRUE(window.BitBox(42)->isChecked());
+    EXPECT_EQ(window.Counter1->GetValue(), 12.5);
+    EXPECT_EQ(window.Counter1Speed->GetValue(), 3);
+  }
+  SetCardDriver(SimulatedCardFunctions());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/components/app_windows.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/option_button.h"
+#include "ui/components/poll_while_shown.h"
 #include "ui/components/save_pos.h"
 #include "ui/components/vparam.h"
 
@@ -35,7 +36,7 @@ constexpr std::array<TRowSettings, TCounters::kRows> kRowSettings = {{
 
 // The widths the heading shares with the rows.
 constexpr int kIndexWidth = 110;
-constexpr int kBoxWidth = 28;
+constexpr int kBoxWidth = 40;
 constexpr int kNumberWidth = 100;
 
 TvParam* MakeEntry(QWidget* parent, const char* name, int decimals, int width) {
@@ -162,6 +163,7 @@ TFormCounters::TFormCounters(QWidget* owner) : QWidget(owner, Qt::Window) {
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(300);
   connect(Timer1, &QTimer::timeout, this, &TFormCounters::Timer1Timer);
+  PollWhileShown(this, Timer1);
   WindowLoaded(this);
   for (TFrameCounter* row : Rows) row->Loaded();
   the_window = this;
@@ -170,16 +172,6 @@ TFormCounters::TFormCounters(QWidget* owner) : QWidget(owner, Qt::Window) {
 
 TFormCounters::~TFormCounters() {
   if (the_window == this) the_window = nullptr;
-}
-
-void TFormCounters::showEvent(QShowEvent* event) {
-  Timer1->start();
-  QWidget::showEvent(event);
-}
-
-void TFormCounters::hideEvent(QHideEvent* event) {
-  Timer1->stop();
-  QWidget::hideEvent(event);
 }
 
 void TFormCounters::Timer1Timer() {

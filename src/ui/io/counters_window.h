@@ -65,10 +65,6 @@ class TFormCounters : public QWidget {
   TOptionButton* ButtonClose;
   QTimer* Timer1;
   TSavePos* SavePos1;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 };
 
 // The one Counters window, while it exists.

@@ -50,14 +50,23 @@ TeMust TvIoBit::ShowState(std::string& report) {
   if (state == mustOff || state == mustOn) report += Bit().GetNrText() + " ";
   if (state == Shown) return state;
   Shown = state;
-  setAutoFillBackground(state != mustDoC);
-  QPalette look = parentWidget() ? parentWidget()->palette() : palette();
-  if (state != mustDoC)
-    look.setColor(QPalette::Window,
-                  state == mustWaitOff || state == mustWaitOn ? QColor(255, 255, 0) : QColor(255, 0, 0));
-  setPalette(look);
+  const QColor color = StateColor();
+  setStyleSheet(color.isValid() ? QString("QCheckBox { background-color: %1; }").arg(color.name()) : QString());
   setAccessibleDescription(StateDescription(state));
   return state;
+}
+
+QColor TvIoBit::StateColor() const {
+  switch (Shown) {
+    case mustWaitOff:
+    case mustWaitOn:
+      return QColor(255, 255, 0);
+    case mustOff:
+    case mustOn:
+      return QColor(255, 0, 0);
+    default:
+      return {};
+  }
 }
 
 bool TvIoBit::EditProperties() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QColor>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,8 @@ class TvIoBit : public QCheckBox {
   void SetFromCard(bool on);
   // The colour of the state; the number of a broken required state goes into `report`.
   TeMust ShowState(std::string& report);
+  // Yellow, red, or none (the window's own) for the state shown last.
+  QColor StateColor() const;
   // "Bit properties"; true when the operator confirmed.
   bool EditProperties();
 

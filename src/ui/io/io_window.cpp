@@ -14,6 +14,7 @@
 #include "ui/components/app_windows.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
+#include "ui/components/poll_while_shown.h"
 #include "ui/components/save_pos.h"
 #include "ui/components/vparam.h"
 #include "ui/io/counters_window.h"
@@ -49,8 +50,8 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
   Counter1->setObjectName("Counter1");
   Counter1->SetCaption("Counter1");
   Counter1->SetDesim(2);
-  Counter1->SetLabelWidth(50);
-  Counter1->setFixedSize(150, 24);
+  Counter1->SetLabelWidth(64);
+  Counter1->setFixedSize(164, 24);
   bar->addWidget(Counter1);
   Counter1Speed = new TCounter(this);
   Counter1Speed->setObjectName("Counter1Speed");
@@ -85,6 +86,7 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(500);
   connect(Timer1, &QTimer::timeout, this, &TFormIO::Timer1Timer);
+  PollWhileShown(this, Timer1);
   connect(ButtonClose, &QPushButton::clicked, this, [this] {
     Bits->SaveNames();
     close();
@@ -131,16 +133,6 @@ double TFormIO::EncoderMultiplier() const { return Counters->Row(TCounters::kEnc
 
 void TFormIO::SetEncoderMultiplier(double value) {
   WithMeasuresKept([&] { Counters->Row(TCounters::kEncoderRow)->ParamMult->SetValue(value); });
-}
-
-void TFormIO::showEvent(QShowEvent* event) {
-  Timer1->start();
-  QWidget::showEvent(event);
-}
-
-void TFormIO::hideEvent(QHideEvent* event) {
-  Timer1->stop();
-  QWidget::hideEvent(event);
 }
 
 void TFormIO::Timer1Timer() {

@@ -57,10 +57,6 @@ class TFormIO : public QWidget {
   TSavePos* SavePos1;
   TFormCounters* Counters;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-
  private:
   friend void SetAllSimulated(bool simulated);
   void ButtonClearClick();
