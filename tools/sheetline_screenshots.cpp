@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "core/io/simulated_card.h"
 #include "core/station/command_table.h"
 #include "core/station/station_messages.h"
+#include "ui/components/app_windows.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
 #include "ui/components/keypad_dialog.h"
@@ -49,6 +51,7 @@
 #include "ui/io/counters_window.h"
 #include "ui/io/io_bit_box.h"
 #include "ui/io/io_window.h"
+#include "ui/panels/sel_wind.h"
 
 namespace {
 
@@ -359,6 +362,21 @@ void ShootInputOutput(TShots& shots, const QString& demo_names) {
   shots.Save(dialog, "TFormAskBit");
 }
 
+// "Select Window" over stand-ins of the station's windows, one of them hidden.
+void ShootSelector(TShots& shots) {
+  std::vector<std::unique_ptr<QWidget>> windows;
+  for (const char* caption : {"Simulator", "Input/Output", "Counters", "Creasing", "Logic Programs"}) {
+    windows.push_back(std::make_unique<QWidget>());
+    windows.back()->setWindowTitle(caption);
+    AddAppWindow(windows.back().get());
+    if (std::string_view(caption) != "Counters") windows.back()->show();
+  }
+  TFormSelWind selector;
+  selector.show();
+  selector.ListBoxWindows->setCurrentRow(1);
+  shots.Save(selector, "TFormSelWind");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -420,6 +438,7 @@ int main(int argc, char** argv) {
   ShootOutline(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg");
   ShootEditor(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg", QString(SOURCE_DIR) + "/examples/ionames.txt");
   ShootInputOutput(shots, QString(SOURCE_DIR) + "/examples/ionames.txt");
+  ShootSelector(shots);
   CloseErrorLog();
   return shots.Failed ? 1 : 0;
 }

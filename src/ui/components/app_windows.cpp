@@ -24,9 +24,18 @@ void AddValueComponents(const QWidget* window, QStringList& names) {
   }
 }
 
+QPointer<QWidget>& TheMainWindow() {
+  static QPointer<QWidget> window;
+  return window;
+}
+
 }  // namespace
 
 void AddAppWindow(QWidget* window) { Windows().emplace_back(window); }
+
+void SetMainWindow(QWidget* window) { TheMainWindow() = window; }
+
+QWidget* MainWindow() { return TheMainWindow(); }
 
 std::vector<QWidget*> AppWindows() {
   auto& windows = Windows();

@@ -11,6 +11,9 @@ namespace sheetline {
 // a component by name when no window is named. A window leaves the list when it goes.
 void AddAppWindow(QWidget* window);
 std::vector<QWidget*> AppWindows();
+// The station's main window, which the others cannot close; none until it is made.
+void SetMainWindow(QWidget* window);
+QWidget* MainWindow();
 
 // What the formula dialog offers. Only numeric components and check boxes carry a value
 // a program can compute with, so they are the only ones listed.

@@ -1,0 +1,138 @@
+#include "ui/panels/sel_wind.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/components/app_windows.h"
+#include "ui/components/ini_save.h"
+#include "ui/components/save_pos.h"
+
+namespace sheetline {
+namespace {
+
+std::vector<TListedWindow> StationWindows(const QWidget* selector = nullptr) {
+  std::vector<TListedWindow> windows;
+  for (QWidget* window : AppWindows())
+    windows.push_back({.Caption = window->windowTitle().toStdString(),
+                       .Visible = window->isVisible(),
+                       .Enabled = window->isEnabled(),
+                       .IsSelector = window == selector});
+  return windows;
+}
+
+}  // namespace
+
+QWidget* FindFormByCaption(const QString& caption) {
+  const int found = FindByCaption(StationWindows(), caption.toStdString());
+  return found < 0 ? nullptr : AppWindows()[static_cast<std::size_t>(found)];
+}
+
+void ShowFormByCaption(const QString& caption) {
+  QWidget* window = FindFormByCaption(caption);
+  if (!window) return;
+  window->showNormal();
+  window->raise();
+  window->activateWindow();
+}
+
+void CloseFormByCaption(const QString& caption) {
+  QWidget* window = FindFormByCaption(caption);
+  if (window && window != MainWindow()) window->close();
+}
+
+TFormSelWind::TFormSelWind(QWidget* owner) : QDialog(owner) {
+  setObjectName("FormSelWind");
+  setWindowTitle("Select Window");
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SavePos1 = new TSavePos(this);
+  SavePos1->setObjectName("SavePos1");
+  ListBoxWindows = new QListWidget(this);
+  ListBoxWindows->setObjectName("ListBoxWindows");
+  const auto button = [this](const char* name, const char* caption) {
+    auto* made = new QPushButton(caption, this);
+    made->setObjectName(name);
+    made->setAutoDefault(false);
+    return made;
+  };
+  const auto check = [this](const char* name, const char* caption, const char* hint) {
+    auto* made = new QCheckBox(caption, this);
+    made->setObjectName(name);
+    made->setToolTip(hint);
+    return made;
+  };
+  ButtonClose = button("ButtonClose", "Cl&ose");
+  CheckBoxAll = check("CheckBoxAll", "&All", "Shows all open forms on application");
+  ButtonCancel = button("ButtonCancel", "Cancel");
+  ButtonShow = button("ButtonShow", "S&how");
+  CheckBoxShow = check("CheckBoxShow", "&Show", "Shows the form when clicked");
+  ButtonOK = button("ButtonOK", "OK");
+  ButtonOK->setDefault(true);
+  auto* bottom = new QHBoxLayout;
+  for (QWidget* left : std::initializer_list<QWidget*>{ButtonClose, CheckBoxAll, ButtonCancel}) bottom->addWidget(left);
+  bottom->addStretch();
+  for (QWidget* right : std::initializer_list<QWidget*>{ButtonShow, CheckBoxShow, ButtonOK}) bottom->addWidget(right);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ListBoxWindows, 1);
+  layout->addLayout(bottom);
+  resize(460, 300);
+
+  connect(ListBoxWindows, &QListWidget::itemClicked, this, &TFormSelWind::ListBoxWindowsClick);
+  connect(ListBoxWindows, &QListWidget::itemDoubleClicked, this, &TFormSelWind::ButtonOKClick);
+  connect(ButtonClose, &QPushButton::clicked, this, &TFormSelWind::ButtonCloseClick);
+  connect(CheckBoxAll, &QCheckBox::clicked, this, &TFormSelWind::FillList);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ButtonShow, &QPushButton::clicked, this, &TFormSelWind::ButtonShowClick);
+  connect(CheckBoxShow, &QCheckBox::clicked, this, &TFormSelWind::ListBoxWindowsClick);
+  connect(ButtonOK, &QPushButton::clicked, this, &TFormSelWind::ButtonOKClick);
+  WindowLoaded(this);
+  AddAppWindow(this);
+}
+
+void TFormSelWind::showEvent(QShowEvent* event) {
+  FillList();
+  ListBoxWindows->setFocus();
+  QDialog::showEvent(event);
+}
+
+void TFormSelWind::FillList() {
+  ListBoxWindows->clear();
+  for (const std::string& caption : ListedCaptions(StationWindows(this), CheckBoxAll->isChecked()))
+    ListBoxWindows->addItem(QString::fromStdString(caption));
+}
+
+void TFormSelWind::ShowSelected() {
+  if (const QListWidgetItem* item = ListBoxWindows->currentItem()) ShowFormByCaption(item->text());
+}
+
+void TFormSelWind::ShowSelectedKeepFocus() {
+  ShowSelected();
+  activateWindow();
+  ListBoxWindows->setFocus();
+}
+
+void TFormSelWind::ButtonOKClick() {
+  ShowSelected();
+  accept();
+}
+
+void TFormSelWind::ListBoxWindowsClick() {
+  if (CheckBoxShow->isChecked()) ShowSelectedKeepFocus();
+}
+
+void TFormSelWind::ButtonShowClick() { ShowSelectedKeepFocus(); }
+
+void TFormSelWind::ButtonCloseClick() {
+  const QListWidgetItem* item = ListBoxWindows->currentItem();
+  if (!item) return;
+  CloseFormByCaption(item->text());
+  ListBoxWindows->setFocus();
+  const int remembered = ListBoxWindows->currentRow();
+  FillList();
+  ListBoxWindows->setCurrentRow(RowAfterClose(remembered, ListBoxWindows->count()));
+}
+
+}  // namespace sheetline
