@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +53,7 @@
 #include "ui/io/counters_window.h"
 #include "ui/io/io_bit_box.h"
 #include "ui/io/io_window.h"
+#include "ui/panels/creasing_window.h"
 #include "ui/panels/sel_wind.h"
 
 namespace {
@@ -362,6 +365,26 @@ void ShootInputOutput(TShots& shots, const QString& demo_names) {
   shots.Save(dialog, "TFormAskBit");
 }
 
+// "Creasing" while creasing is due: line 1 done, line 2 running after a timeout; then
+// its parameters page.
+void ShootCreasing(TShots& shots) {
+  TFormCreasing creasing;
+  creasing.show();
+  creasing.ParamCreasingCounter->SetValue(1001);
+  creasing.ParamLine1Done->SetValue(1);
+  creasing.ParamLine2TimeOuts->SetValue(1);
+  creasing.ParamLine2TimeOut->SetValue(2.5);
+  creasing.ParamCreasings->SetValue(17);
+  creasing.SetLineButton(2, true);
+  creasing.StatusBar1->setText("Start Creasing 2");
+  creasing.TimerCreasingTimer();
+  creasing.Led2->SetLedOn(true);
+  shots.Save(creasing, "TFormCreasing");
+  creasing.PageControl->setCurrentWidget(creasing.TabParameters);
+  shots.Save(creasing, "TFormCreasing-parameters");
+  creasing.TimerCreasing->stop();
+}
+
 // "Select Window" over stand-ins of the station's windows, one of them hidden.
 void ShootSelector(TShots& shots) {
   std::vector<std::unique_ptr<QWidget>> windows;
@@ -439,6 +462,7 @@ int main(int argc, char** argv) {
   ShootEditor(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg", QString(SOURCE_DIR) + "/examples/ionames.txt");
   ShootInputOutput(shots, QString(SOURCE_DIR) + "/examples/ionames.txt");
   ShootSelector(shots);
+  ShootCreasing(shots);
   CloseErrorLog();
   return shots.Failed ? 1 : 0;
 }

@@ -222,6 +222,7 @@ void TvSpeedButton::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && isEnabled()) {
     if (!Down) SetState(TState::Down);
     Tracking = true;
+    if (OnMouseDown) OnMouseDown(this);
   }
   QWidget::mousePressEvent(event);
 }

@@ -70,6 +70,8 @@ class TvSpeedButton : public QWidget, public TPersisting {
   QString IniSection = QStringLiteral("Buttons");
   std::function<void(TvSpeedButton* sender)> OnClick;
   std::function<void(TvSpeedButton* sender)> OnDblClick;
+  // The left button pressed on it, before it is released (and perhaps clicked).
+  std::function<void(TvSpeedButton* sender)> OnMouseDown;
   // Asks for a picture file: (current file, folder to start in) -> chosen path or empty.
   static std::function<QString(const QString& current, const QString& folder)> ChoosePictureFile;
 

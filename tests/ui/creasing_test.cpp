@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "core/engine/post_msgs.h"
+#include "core/errorlog/error_log.h"
+#include "core/io/card_driver.h"
+#include "core/io/simulated_card.h"
+#include "core/station/command_table.h"
+#include "core/station/station_messages.h"
+#include "support/program_runner.h"
+#include "support/scripted_dialogs.h"
+#include "support/settings_workplace.h"
+#include "ui/components/check_box_ini.h"
+#include "ui/components/rnd_led.h"
+#include "ui/components/speed_button.h"
+#include "ui/components/vparam.h"
+#include "ui/editor/prog_window.h"
+#include "ui/io/io_window.h"
+#include "ui/panels/creasing_logic.h"
+#include "ui/panels/creasing_window.h"
+
+namespace sheetline {
+namespace {
+
+using test::Eventually;
+
+TEST(CreasingLogic, ProgramsLookAndReplies) {
+  EXPECT_EQ(ProgramForLine(0, false), "Creasing0");
+  EXPECT_EQ(ProgramForLine(0, true), "");
+  EXPECT_EQ(ProgramForLine(2, true), "Creasing2");
+
+  EXPECT_TRUE(CreasingLook({.Counter = 1001, .Limit = 1000}).MustDo);
+  EXPECT_FALSE(CreasingLook({.Counter = 1000, .Limit = 1000}).MustDo);
+  const TCreasingLook one_done = CreasingLook({.Counter = 1001, .Limit = 1000, .Line1Done = 1, .Line1TimeOuts = 2});
+  EXPECT_TRUE(one_done.Line1OK && one_done.Line1TimeOut);
+  EXPECT_FALSE(one_done.Line2OK || one_done.Complete);
+  EXPECT_FALSE(CreasingLook({.Line1Done = 1}).Line1OK);  // shown only while due
+  EXPECT_TRUE(CreasingLook({.Line1Done = 1, .Line2Done = 1}).Complete);
+  const TCreasingLook low = CreasingLook({.LevelLow = true});
+  EXPECT_TRUE(low.LedLow && low.LowLevel);
+
+  const TCreasingReply ok0 = CreasingReply(TCreasingMessage::OK, 0);
+  EXPECT_EQ(ok0.Status, "Ready Creasing 0");
+  EXPECT_EQ(ok0.Buttons, TCreasingReply::TButtons::LineUp);
+  EXPECT_EQ(ok0.DoneLine, 0);
+  EXPECT_EQ(ok0.Report, "Creasing OK: 0");
+  EXPECT_EQ(CreasingReply(TCreasingMessage::OK, 2).DoneLine, 2);
+  const TCreasingReply timeout = CreasingReply(TCreasingMessage::TimeOut, 1);
+  EXPECT_EQ(timeout.Status, "Creasing 1 TimeOut");
+  EXPECT_EQ(timeout.Buttons, TCreasingReply::TButtons::AllUp);
+  EXPECT_EQ(timeout.Report, "Creasing timeout: 1");
+  EXPECT_EQ(CreasingReply(TCreasingMessage::Start, 2).Status, "Start Creasing 2");
+}
+
+// The panel over the station's editor, whose creasing programs post back to it, and an
+// Input/Output window whose first bit is the crease level input.
+class CreasingPanel : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCommandTable();
+    RegisterStationMessages();
+    SimulatedCard().Reset();
+    SetAllSimulated(true);
+    test::WriteText(Place.WorkFile("ionames.txt"), "0 i creasing low 1\r\n1 i creasing preasure 1\r\n");
+    Io = std::make_unique<TFormIO>(nullptr, Place.WorkFile("ionames.txt"), Place.WorkFile("posnames.txt"));
+    Panel = std::make_unique<TFormCreasing>();
+    const std::string file = Place.WorkFile("creasing.prg");
+    test::WriteText(file,
+                    "Program: Creasing1 start Pause, 1\n"
+                    "  Post: 41 CreasingStart;1;0\n"
+                    "  Post: 42 CreasingOK;1;0\n"
+                    "  Pause:\n"
+                    "Program: Creasing0 start Pause, 1\n"
+                    "  Calc: p started0? + 1\n"
+                    "  Pause:\n"
+                    "Program: CreasingStopAll start Pause, 1\n"
+                    "  Calc: p stops? + 1\n"
+                    "  Pause:\n"
+                    "Program: CreasingStop start Pause, 1\n"
+                    "  Calc: p closed? + 1\n"
+                    "  Pause:\n"
+                    "  Double: started0?=0\n"
+                    "  Double: stops?=0\n"
+                    "  Double: closed?=0\n");
+    Editor = std::make_unique<TFormProg>(file);
+    Editor->show();
+  }
+  void TearDown() override {
+    Editor.reset();
+    Panel.reset();
+    Io.reset();
+  }
+  double Value(const char* id) {
+    TAllSteps& steps = Editor->Steps();
+    return steps.Line(steps.FindId(id, false)).Step->GetValue();
+  }
+  void Click(TvSpeedButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  test::TSettingsWorkplace Place;
+  test::TCollectedMessages Messages;
+  std::unique_ptr<TFormIO> Io;
+  std::unique_ptr<TFormCreasing> Panel;
+  std::unique_ptr<TFormProg> Editor;
+};
+
+TEST_F(CreasingPanel, ALineRunsItsProgramWhichReportsBack) {
+  Click(Panel->ButtonLine1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Panel->ParamLine1Done->GetValue() == 1; }, 10000));
+  EXPECT_TRUE(Panel->isVisible());
+  EXPECT_EQ(Panel->StatusBar1->text(), "Ready Creasing 1");
+  EXPECT_EQ(Panel->ActiveLine, 1);
+  EXPECT_FALSE(Panel->ButtonLine1->GetDown());
+  EXPECT_EQ(Value("stops?"), 1);  // the press stopped every creasing program first
+}
+
+TEST_F(CreasingPanel, ALowCreaseLevelKeepsDoCreasingFromStarting) {
+  CardDriver().SetBit(0, true);
+  Click(Panel->ButtonDoCreasing);
+  EXPECT_TRUE(Eventually([&] { return Value("stops?") == 1; }));
+  Panel->TimerCreasingTimer();
+  EXPECT_FALSE(Panel->PanelLowLevel->isHidden());
+  EXPECT_TRUE(Panel->LedLow->GetLedOn());
+  EXPECT_FALSE(Panel->StartCreasing());
+  CardDriver().SetBit(0, false);
+  EXPECT_TRUE(Panel->StartCreasing());
+  EXPECT_TRUE(Eventually([&] { return Value("started0?") == 1; }));
+}
+
+TEST_F(CreasingPanel, DueCompletionAndAutoClose) {
+  Panel->show();
+  Panel->ParamCreasingCounter->SetValue(1001);
+  EXPECT_TRUE(CheckCreasingDue());
+  Panel->TimerCreasingTimer();
+  EXPECT_FALSE(Panel->PanelMustDo->isHidden());
+  Panel->ParamLine1TimeOuts->SetValue(1);
+  Panel->ParamLine1Done->SetValue(1);
+  Panel->TimerCreasingTimer();
+  EXPECT_FALSE(Panel->PanelLine1TimeOut->isHidden());
+  EXPECT_FALSE(Panel->PanelLine1OK->isHidden());
+  // With one line only, the cycle still waits for line 2.
+  Panel->ParamNrOfLines->SetValue(1);
+  EXPECT_TRUE(Panel->PanelLine2->isHidden());
+  Panel->TimerCreasingTimer();
+  EXPECT_EQ(Panel->ParamCreasings->GetValue(), 0);
+  Panel->CBAutoClose->setChecked(true);
+  Panel->ParamLine2Done->SetValue(1);
+  Panel->TimerCreasingTimer();
+  EXPECT_EQ(Panel->ParamCreasings->GetValue(), 1);
+  EXPECT_EQ(Panel->ParamCreasingCounter->GetValue(), 0);
+  EXPECT_EQ(Panel->ParamLine1TimeOuts->GetValue(), 0);
+  EXPECT_FALSE(Panel->isVisible());
+  EXPECT_FALSE(Panel->TimerCreasing->isActive());
+  EXPECT_TRUE(Eventually([&] { return Value("closed?") == 1; }));
+  EXPECT_FALSE(CheckCreasingDue());
+}
+
+TEST_F(CreasingPanel, ATimeoutReleasesEveryButton) {
+  Panel->ButtonLine2->SetDown(true);
+  ASSERT_TRUE(PostMsgs().Post(43, 2, 0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Panel->StatusBar1->text() == "Creasing 2 TimeOut"; }, 5000));
+  for (TvSpeedButton* button : Panel->LineButtons) EXPECT_FALSE(button->GetDown());
+}
+
+}  // namespace
+}  // namespace sheetline
