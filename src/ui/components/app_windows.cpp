@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <mutex>
+#include <string>
+#include <utility>
 
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
@@ -15,13 +18,48 @@ std::vector<QPointer<QWidget>>& Windows() {
   return windows;
 }
 
-void AddValueComponents(const QWidget* window, QStringList& names) {
+// The window's numeric components and check boxes, in the order they were made.
+template <class TVisit>
+void ForEachValueComponent(const QWidget* window, const TVisit& visit) {
   for (const QObject* child : window->findChildren<QObject*>()) {
     if (child->objectName().isEmpty()) continue;
-    if (qobject_cast<const TCounter*>(child) || qobject_cast<const TCheckBoxIni*>(child)) {
-      names.append(child->objectName());
-    }
+    if (const auto* counter = qobject_cast<const TCounter*>(child)) visit(*child, counter->GetCell());
+    if (const auto* box = qobject_cast<const TCheckBoxIni*>(child)) visit(*child, box->GetCell());
   }
+}
+
+void AddValueComponents(const QWidget* window, QStringList& names) {
+  ForEachValueComponent(window, [&](const QObject& component, const auto&) { names.append(component.objectName()); });
+}
+
+// What program threads look components up in: the windows and their components by
+// name, made afresh on the GUI thread whenever a window comes; a window that goes
+// takes its entry along (it may be half gone already: nothing of it is read then).
+struct TIndexedWindow {
+  const QObject* Window;
+  std::string Name;
+  std::vector<std::pair<std::string, std::shared_ptr<TComponentCell>>> Components;
+};
+std::mutex index_mutex;
+std::vector<TIndexedWindow> indexed_windows;
+
+void IndexWindows() {
+  std::vector<TIndexedWindow> windows;
+  for (const QWidget* window : AppWindows()) {
+    TIndexedWindow& indexed = windows.emplace_back();
+    indexed.Window = window;
+    indexed.Name = window->objectName().toStdString();
+    ForEachValueComponent(window, [&](const QObject& component, const std::shared_ptr<TComponentCell>& cell) {
+      indexed.Components.emplace_back(component.objectName().toStdString(), cell);
+    });
+  }
+  const std::lock_guard lock(index_mutex);
+  indexed_windows = std::move(windows);
+}
+
+void WindowGone(const QObject* window) {
+  const std::lock_guard lock(index_mutex);
+  std::erase_if(indexed_windows, [window](const TIndexedWindow& indexed) { return indexed.Window == window; });
 }
 
 QPointer<QWidget>& TheMainWindow() {
@@ -31,7 +69,11 @@ QPointer<QWidget>& TheMainWindow() {
 
 }  // namespace
 
-void AddAppWindow(QWidget* window) { Windows().emplace_back(window); }
+void AddAppWindow(QWidget* window) {
+  Windows().emplace_back(window);
+  QObject::connect(window, &QObject::destroyed, [](QObject* going) { WindowGone(going); });
+  IndexWindows();
+}
 
 void SetMainWindow(QWidget* window) { TheMainWindow() = window; }
 
@@ -64,6 +106,29 @@ QStringList FillFormComponentList(const QString& form_name) {
     if (window->objectName() == form_name) AddValueComponents(window, names);
   }
   return names;
+}
+
+TAppComponentAccess::TAppComponentAccess() { SetComponentAccess(this); }
+
+TAppComponentAccess::~TAppComponentAccess() { SetComponentAccess(nullptr); }
+
+std::shared_ptr<TComponentValue> TAppComponentAccess::FindComponentOnForm(const std::string& form_name,
+                                                                          const std::string& component_name,
+                                                                          int& form_index, int& component_index) {
+  const std::lock_guard lock(index_mutex);
+  for (std::size_t w = 0; w < indexed_windows.size(); ++w) {
+    if (!form_name.empty() && indexed_windows[w].Name != form_name) continue;
+    const auto& components = indexed_windows[w].Components;
+    for (std::size_t c = 0; c < components.size(); ++c) {
+      if (components[c].first != component_name) continue;
+      form_index = static_cast<int>(w);
+      component_index = static_cast<int>(c);
+      return components[c].second;
+    }
+  }
+  form_index = -1;
+  component_index = -1;
+  return nullptr;
 }
 
 }  // namespace sheetline

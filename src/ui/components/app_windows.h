@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "core/platform/component_access.h"
 
 class QWidget;
 
@@ -22,5 +26,20 @@ QStringList FillFormList();
 QStringList FillComponentList(int form_index);
 // The components on the windows with exactly that name.
 QStringList FillFormComponentList(const QString& form_name);
+
+// The components of the station's windows as program threads find them: by window and
+// component name, among the windows in the order they were made. Made, it is the
+// process's component access until it goes.
+class TAppComponentAccess final : public TComponentAccess {
+ public:
+  TAppComponentAccess();
+  ~TAppComponentAccess() override;
+  TAppComponentAccess(const TAppComponentAccess&) = delete;
+  TAppComponentAccess& operator=(const TAppComponentAccess&) = delete;
+
+  // From any thread, without waiting for the GUI thread.
+  std::shared_ptr<TComponentValue> FindComponentOnForm(const std::string& form_name, const std::string& component_name,
+                                                       int& form_index, int& component_index) override;
+};
 
 }  // namespace sheetline

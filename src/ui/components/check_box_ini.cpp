@@ -14,12 +14,19 @@ constexpr int kLongestCaption = 200;
 TCheckBoxIni::TCheckBoxIni(QWidget* parent) : TCheckBoxIni(parent, QStringLiteral("CheckBoxIni")) {}
 
 TCheckBoxIni::TCheckBoxIni(QWidget* parent, const QString& gen_name)
-    : QCheckBox(parent), Ini(new TIniSave(this, true, QStringLiteral("AsString"), gen_name)) {
+    : QCheckBox(parent),
+      Ini(new TIniSave(this, true, QStringLiteral("AsString"), gen_name)),
+      Cell(std::make_shared<TComponentCell>(this, [this](double value) {
+        SetAsString(QString::number(value == 0 ? 0 : value == 2 ? 2 : 1));
+      })) {
   connect(this, &QCheckBox::stateChanged, this, &TCheckBoxIni::StateChanged);
   connect(this, &QObject::objectNameChanged, this, &TCheckBoxIni::NameChanged);
 }
 
-TCheckBoxIni::~TCheckBoxIni() { Ini->SaveIfChanged(); }
+TCheckBoxIni::~TCheckBoxIni() {
+  Cell->Detach();
+  Ini->SaveIfChanged();
+}
 
 QString TCheckBoxIni::GetAsString() const {
   switch (checkState()) {
@@ -40,6 +47,7 @@ void TCheckBoxIni::SetAsString(const QString& text) {
 }
 
 void TCheckBoxIni::StateChanged() {
+  Cell->Publish(GetAsString().toDouble());
   if (OnClick) OnClick(this);
   Ini->SaveIfChanged();
 }

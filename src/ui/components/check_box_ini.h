@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <functional>
 
+#include "ui/components/component_cell.h"
 #include "ui/components/ini_save.h"
 
 namespace sheetline {
@@ -21,6 +22,8 @@ class TCheckBoxIni : public QCheckBox, public TPersisting {
   QString GetAsString() const;
   void SetAsString(const QString& text);
   TIniSave* GetIni() const { return Ini; }
+  // The state as program threads read and set it: 0 unchecked, 1 checked, 2 grayed.
+  const std::shared_ptr<TComponentCell>& GetCell() const { return Cell; }
 
   void Loaded() override;
 
@@ -37,6 +40,7 @@ class TCheckBoxIni : public QCheckBox, public TPersisting {
 
   QString OldName;
   TIniSave* Ini;
+  const std::shared_ptr<TComponentCell> Cell;
 };
 
 // The same check box under its own class name (its key drops "vCheckBox").

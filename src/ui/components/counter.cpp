@@ -54,7 +54,8 @@ TCounter::TCounter(QWidget* parent, const QString& gen_name, int bevel_width, in
       LabelWidth(label_width),
       LabelPanel(new QLabel(this)),
       ValuePanel(new TValuePanel(this)),
-      Ini(new TIniSave(this, false, QStringLiteral("AsIniString"), gen_name)) {
+      Ini(new TIniSave(this, false, QStringLiteral("AsIniString"), gen_name)),
+      Cell(std::make_shared<TComponentCell>(this, [this](double value) { SetValue(value); })) {
   LabelPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
   LabelPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   ValuePanel->BevelWidth = bevel_width;
@@ -65,10 +66,14 @@ TCounter::TCounter(QWidget* parent, const QString& gen_name, int bevel_width, in
   PlacePanels();
 }
 
-TCounter::~TCounter() { Ini->SaveValue(); }
+TCounter::~TCounter() {
+  Cell->Detach();
+  Ini->SaveValue();
+}
 
 void TCounter::SetValue(double value) {
   Value = value;
+  Cell->Publish(value);
   ShowValue();
   if (Ini->AutoSave) Ini->SaveIfRunning();
   if (AfterChange) {

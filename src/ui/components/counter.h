@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/components/component_cell.h"
 #include "ui/components/ini_save.h"
 
 namespace sheetline {
@@ -48,6 +49,8 @@ class TCounter : public QWidget, public TPersisting {
   QString GetCaption() const;
   void SetCaption(const QString& caption);
   TIniSave* GetIni() const { return Ini; }
+  // The value as program threads read and set it.
+  const std::shared_ptr<TComponentCell>& GetCell() const { return Cell; }
 
   void SetColor(const QColor& color);
   void SetDisabledColor(const QColor& color);
@@ -91,6 +94,7 @@ class TCounter : public QWidget, public TPersisting {
   QLabel* LabelPanel;
   TValuePanel* ValuePanel;
   TIniSave* Ini;
+  const std::shared_ptr<TComponentCell> Cell;
 };
 
 }  // namespace sheetline

@@ -107,6 +107,8 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
   }
   SetIoBits(Bits.get());
   the_window = this;
+  // On the list of the station's windows before the Counters window it owns.
+  AddAppWindow(this);
   Counters = new TFormCounters(this);
   // The encoder row keeps its swap and multiplier with this window's settings.
   TFrameCounter& encoder = *Counters->Row(TCounters::kEncoderRow);
@@ -120,7 +122,6 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
     encoder.ParamMult->GetIni()->LoadValue();
   });
   WindowLoaded(this);
-  AddAppWindow(this);
 }
 
 TFormIO::~TFormIO() {

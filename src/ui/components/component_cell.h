@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "core/platform/component_access.h"
+
+namespace sheetline {
+
+// A numeric component's or check box's value as program threads see it: a copy the
+// component keeps up to date on the GUI thread, read from any thread without waiting;
+// a value a program sets is handed to the component's thread and never waited for.
+class TComponentCell final : public TComponentValue, public std::enable_shared_from_this<TComponentCell> {
+ public:
+  TComponentCell(QObject* component, std::function<void(double)> set) : Component(component), Set(std::move(set)) {}
+
+  double GetValue() const override { return Value.load(); }
+  void SetValue(double value) override;
+
+  // On the component's thread: its value changed.
+  void Publish(double value) { Value.store(value); }
+  // On the component's thread, before it goes: values set later are not handed over.
+  void Detach();
+
+ private:
+  std::atomic<double> Value{0};
+  // A hand-over is on its way: nothing more is posted until the GUI thread took it.
+  std::atomic<bool> Pending{false};
+  // Held while a value is handed over and while the component's thread takes it, so
+  // that the hand-over is one that ThreadSanitizer sees (Debian's Qt queues events
+  // under a lock it does not).
+  std::mutex Mutex;
+  std::atomic<QObject*> Component;
+  const std::function<void(double)> Set;
+};
+
+}  // namespace sheetline
