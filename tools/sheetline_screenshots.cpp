@@ -54,6 +54,7 @@
 #include "ui/io/io_bit_box.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_window.h"
+#include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
 
 namespace {
@@ -385,6 +386,15 @@ void ShootCreasing(TShots& shots) {
   creasing.TimerCreasing->stop();
 }
 
+// "Program Simulation", the main window, with the cut running.
+void ShootMainWindow(TShots& shots) {
+  TFormPrgSimu main;
+  main.show();
+  main.Counter->SetValue(3);
+  main.ButtonStop->show();
+  shots.Save(main, "TFormPrgSimu");
+}
+
 // "Select Window" over stand-ins of the station's windows, one of them hidden.
 void ShootSelector(TShots& shots) {
   std::vector<std::unique_ptr<QWidget>> windows;
@@ -463,6 +473,7 @@ int main(int argc, char** argv) {
   ShootInputOutput(shots, QString(SOURCE_DIR) + "/examples/ionames.txt");
   ShootSelector(shots);
   ShootCreasing(shots);
+  ShootMainWindow(shots);
   CloseErrorLog();
   return shots.Failed ? 1 : 0;
 }

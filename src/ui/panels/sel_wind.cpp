@@ -14,6 +14,8 @@
 namespace sheetline {
 namespace {
 
+TFormSelWind* the_selector = nullptr;
+
 std::vector<TListedWindow> StationWindows(const QWidget* selector = nullptr) {
   std::vector<TListedWindow> windows;
   for (QWidget* window : AppWindows())
@@ -90,7 +92,14 @@ TFormSelWind::TFormSelWind(QWidget* owner) : QDialog(owner) {
   connect(ButtonOK, &QPushButton::clicked, this, &TFormSelWind::ButtonOKClick);
   WindowLoaded(this);
   AddAppWindow(this);
+  the_selector = this;
 }
+
+TFormSelWind::~TFormSelWind() {
+  if (the_selector == this) the_selector = nullptr;
+}
+
+TFormSelWind* FormSelWind() { return the_selector; }
 
 void TFormSelWind::showEvent(QShowEvent* event) {
   FillList();

@@ -20,6 +20,7 @@ class TFormSelWind : public QDialog {
 
  public:
   explicit TFormSelWind(QWidget* owner = nullptr);
+  ~TFormSelWind() override;
 
   // Fills the list afresh from the station's windows.
   void FillList();
@@ -44,6 +45,9 @@ class TFormSelWind : public QDialog {
   void ShowSelected();
   void ShowSelectedKeepFocus();
 };
+
+// The one window selector, while it exists.
+TFormSelWind* FormSelWind();
 
 // The station's window with exactly that caption, first in window order, or none.
 QWidget* FindFormByCaption(const QString& caption);

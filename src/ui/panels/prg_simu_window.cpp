@@ -1,0 +1,133 @@
+#include "ui/panels/prg_simu_window.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+#include "core/engine/post_msgs.h"
+#include "core/io/card_driver.h"
+#include "core/io/io_bits.h"
+#include "core/station/station_messages.h"
+#include "ui/components/app_windows.h"
+#include "ui/components/check_box_ini.h"
+#include "ui/components/counter.h"
+#include "ui/components/queued_receiver.h"
+#include "ui/components/save_pos.h"
+#include "ui/components/vparam.h"
+#include "ui/editor/prog_window.h"
+#include "ui/io/io_window.h"
+#include "ui/panels/creasing_window.h"
+#include "ui/panels/sel_wind.h"
+
+namespace sheetline {
+namespace {
+
+constexpr int kLastMessageId = 8;  // "CutDone" .. "RearCutIsUp"
+
+void ShowWindow(QWidget* window) {
+  if (!window) return;
+  window->showNormal();
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace
+
+TFormPrgSimu::TFormPrgSimu(QWidget* parent)
+    : QWidget(parent),
+      Panel({.Start = [](const std::string& name) { return StartProgram(name); },
+             .Stop = [](const std::string& name) { return StopProgram(name); },
+             .ShowStopCut = [this](bool shown) { ButtonStop->setVisible(shown); },
+             .ShowStopPress = [this](bool shown) { ButtonStopPress->setVisible(shown); },
+             .CountPress = [this] { Counter->AddToValue(1); },
+             .CheckCreasing = [] { CheckCreasingDue(); },
+             .ShowCreasing = [] { ShowWindow(FormCreasing()); }}) {
+  setObjectName("FormPrgSimu");
+  setWindowTitle("Program Simulation");
+  SetMainWindow(this);
+  SavePos1 = new TSavePos(this);
+  SavePos1->setObjectName("SavePos1");
+  const auto button = [this](const char* name, const char* caption) {
+    auto* made = new QPushButton(caption, this);
+    made->setObjectName(name);
+    return made;
+  };
+  Counter = new TCounter(this);
+  Counter->setObjectName("Counter");
+  Counter->SetCaption("0");
+  Counter->GetIni()->IniName = "-";
+  CBSimulatedStartup = new TvCheckBox(this);
+  CBSimulatedStartup->setObjectName("CBSimulatedStartup");
+  CBSimulatedStartup->setText("Simulated in startup");
+  CBSimulatedStartup->setChecked(true);
+  ButtonPrg = button("ButtonPrg", "&Prg");
+  ButtonIO = button("ButtonIO", "&IO");
+  ButtonCut = button("ButtonCut", "&Cut");
+  ButtonStop = button("ButtonStop", "&Stop");
+  ButtonPress = button("ButtonPress", "P&ress");
+  ButtonStopPress = button("ButtonStopPress", "&Stop");
+  ButtonWindow = button("ButtonWindow", "&Windows");
+  ButtonLanguage = button("ButtonLanguage", "&Language");
+  // The language choice comes with the station's translations.
+  ButtonLanguage->setEnabled(false);
+  vParam1 = new TvParam(this);
+  vParam1->setObjectName("vParam1");
+  vParam1->SetCaption("1");
+  vParam1->MaxValue = 100000;
+  vParam2 = new TvParam(this);
+  vParam2->setObjectName("vParam2");
+  vParam2->SetCaption("2");
+  vParam2->MaxValue = 100000;
+  Counter1 = new TCounter(this);
+  Counter1->setObjectName("Counter1");
+  Counter1->SetCaption("1");
+  Counter1->GetIni()->AutoSave = true;
+  for (TCounter* number : {Counter, static_cast<TCounter*>(vParam1), static_cast<TCounter*>(vParam2), Counter1}) {
+    number->SetLabelWidth(16);
+    number->setMinimumSize(110, 24);
+  }
+
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(Counter, 0, 0);
+  layout->addWidget(CBSimulatedStartup, 0, 1, 1, 2);
+  layout->addWidget(ButtonPrg, 1, 0);
+  layout->addWidget(ButtonIO, 1, 1);
+  layout->addWidget(ButtonWindow, 1, 2);
+  layout->addWidget(ButtonCut, 2, 0);
+  layout->addWidget(ButtonStop, 2, 1);
+  layout->addWidget(ButtonLanguage, 2, 2);
+  layout->addWidget(ButtonPress, 3, 0);
+  layout->addWidget(ButtonStopPress, 3, 1);
+  layout->addWidget(vParam1, 4, 0);
+  layout->addWidget(vParam2, 4, 1);
+  layout->addWidget(Counter1, 4, 2);
+  ButtonStop->hide();
+  ButtonStopPress->hide();
+
+  connect(ButtonPrg, &QPushButton::clicked, this, [] { ShowWindow(FormProg()); });
+  connect(ButtonIO, &QPushButton::clicked, this, [] { ShowWindow(FormIO()); });
+  connect(ButtonCut, &QPushButton::clicked, this, [this] { Panel.CutClick(); });
+  connect(ButtonStop, &QPushButton::clicked, this, [this] { Panel.StopClick(); });
+  connect(ButtonPress, &QPushButton::clicked, this, [this] { Panel.PressClick(); });
+  connect(ButtonStopPress, &QPushButton::clicked, this, [this] { Panel.StopPressClick(); });
+  connect(ButtonWindow, &QPushButton::clicked, this, [] {
+    if (TFormSelWind* selector = FormSelWind()) selector->exec();
+  });
+
+  Receiver = std::make_shared<TQueuedReceiver>(
+      this, [this](int message, std::uint16_t, std::int32_t) { Panel.Handle(message); });
+  for (const TStationMessage& known : StationMessages())
+    if (known.Id <= kLastMessageId && !PostMsgs().UpdatePostMsg(known.Id, known.Number, known.Name, Receiver))
+      PostMsgs().RegisterPostMsg(known.Id, known.Number, known.Name, Receiver);
+  WindowLoaded(this);
+  if (CBSimulatedStartup->isChecked()) SetAllSimulated(true);
+  CBSimulatedStartup->OnClick = [](TCheckBoxIni* box) { SetAllSimulated(box->isChecked()); };
+  AddAppWindow(this);
+}
+
+TFormPrgSimu::~TFormPrgSimu() {
+  Receiver->Detach();
+  for (int gate = 0; gate < TIoBits::kBits / 8; ++gate) CardDriver().SetGateSimulatedBits(gate, 0);
+  SetMainWindow(nullptr);
+}
+
+}  // namespace sheetline

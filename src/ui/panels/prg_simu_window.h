@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "ui/panels/simulation_panel.h"
+
+class QPushButton;
+
+namespace sheetline {
+
+class TCounter;
+class TQueuedReceiver;
+class TSavePos;
+class TvCheckBox;
+class TvParam;
+
+// "Program Simulation": the station's main window, a small panel that starts and stops
+// the cut and press programs, follows the messages they post, switches the card's
+// inputs to simulation at start-up and opens the other windows.
+class TFormPrgSimu : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFormPrgSimu(QWidget* parent = nullptr);
+  // Switches the simulation of every card bit off.
+  ~TFormPrgSimu() override;
+
+  TCounter* Counter;
+  TvCheckBox* CBSimulatedStartup;
+  QPushButton* ButtonPrg;
+  QPushButton* ButtonIO;
+  QPushButton* ButtonCut;
+  QPushButton* ButtonStop;
+  QPushButton* ButtonPress;
+  QPushButton* ButtonStopPress;
+  QPushButton* ButtonWindow;
+  QPushButton* ButtonLanguage;
+  TvParam* vParam1;
+  TvParam* vParam2;
+  TCounter* Counter1;
+  TSavePos* SavePos1;
+
+ private:
+  TSimulationPanel Panel;
+  std::shared_ptr<TQueuedReceiver> Receiver;
+};
+
+}  // namespace sheetline

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "core/io/card_driver.h"
+#include "core/io/simulated_card.h"
+#include "core/settings/ini_read_order.h"
+#include "core/station/command_table.h"
+#include "core/station/station_messages.h"
+#include "support/program_runner.h"
+#include "support/scripted_dialogs.h"
+#include "support/settings_workplace.h"
+#include "ui/components/check_box_ini.h"
+#include "ui/components/counter.h"
+#include "ui/editor/prog_window.h"
+#include "ui/io/io_window.h"
+#include "ui/panels/creasing_window.h"
+#include "ui/panels/prg_simu_window.h"
+
+namespace sheetline {
+namespace {
+
+using test::Eventually;
+
+TEST(SimulationPanel, ButtonsAndMessages) {
+  std::vector<std::string> log;
+  bool found = true;
+  TSimulationPanel panel(
+      {.Start =
+           [&](const std::string& name) {
+             log.push_back("start " + name);
+             return found;
+           },
+       .Stop =
+           [&](const std::string& name) {
+             log.push_back("stop " + name);
+             return found;
+           },
+       .ShowStopCut = [&](bool shown) { log.push_back(shown ? "cut stop shown" : "cut stop hidden"); },
+       .ShowStopPress = [&](bool shown) { log.push_back(shown ? "press stop shown" : "press stop hidden"); },
+       .CountPress = [&] { log.push_back("count"); },
+       .CheckCreasing = [&] { log.push_back("creasing due?"); },
+       .ShowCreasing = [&] { log.push_back("creasing shown"); }});
+  panel.CutClick();
+  panel.StopClick();
+  found = false;  // the file has none of them
+  panel.CutClick();
+  panel.Handle(0x0467);  // PressDone
+  panel.Handle(0x0468);  // PressIsNotUp: nothing
+  found = true;
+  panel.Handle(0x0464);  // CutDone
+  panel.Handle(0x0466);  // CutIsUp
+  panel.PressClick();
+  panel.StopPressClick();
+  EXPECT_EQ(log, (std::vector<std::string>{"start Cut", "cut stop shown", "creasing due?", "stop Cut",
+                                           "cut stop hidden", "creasing shown", "start Cut", "creasing due?", "count",
+                                           "start PressLiftUp", "start CutLiftUp", "cut stop hidden", "start Press",
+                                           "press stop shown", "stop Press", "press stop hidden"}));
+}
+
+// The main window over the station's other windows, on a cut program that waits for a
+// parameter before it reports the knife up.
+class PrgSimu : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCommandTable();
+    RegisterStationMessages();
+    SimulatedCard().Reset();
+    for (int bit = 0; bit < 48; ++bit) CardDriver().SetBitSimulated(bit, false);
+  }
+  void Open() {
+    Main = std::make_unique<TFormPrgSimu>();
+    Io = std::make_unique<TFormIO>(nullptr, Place.WorkFile("ionames.txt"), Place.WorkFile("posnames.txt"));
+    Creasing = std::make_unique<TFormCreasing>();
+    const std::string file = Place.WorkFile("cut.prg");
+    test::WriteText(file,
+                    "Program: Cut start Pause, 1\n"
+                    "  Post: 2 CutIsNotUp;0;0\n"
+                    "  ParamCond: p release? = 1\n"
+                    "  Post: 3 CutIsUp;0;0\n"
+                    "  Post: 1 CutDone;0;0\n"
+                    "  Pause:\n"
+                    "Program: CutLiftUp start Pause, 1\n"
+                    "  Calc: p lifted? + 1\n"
+                    "  Pause:\n"
+                    "Program: Press start Pause, 1\n"
+                    "  Post: 4 PressDone;0;0\n"
+                    "  Pause:\n"
+                    "  Double: release?=0\n"
+                    "  Double: lifted?=0\n");
+    Editor = std::make_unique<TFormProg>(file);
+    Main->show();
+  }
+  void TearDown() override {
+    Editor.reset();
+    Creasing.reset();
+    Io.reset();
+    Main.reset();
+  }
+  TStepBasic& Step(const char* id) {
+    TAllSteps& steps = Editor->Steps();
+    return *steps.Line(steps.FindId(id, false)).Step;
+  }
+
+  test::TSettingsWorkplace Place;
+  test::TCollectedMessages Messages;
+  std::unique_ptr<TFormPrgSimu> Main;
+  std::unique_ptr<TFormIO> Io;
+  std::unique_ptr<TFormCreasing> Creasing;
+  std::unique_ptr<TFormProg> Editor;
+};
+
+TEST_F(PrgSimu, CutShowsStopUntilTheProgramReportsTheKnifeUp) {
+  Open();
+  EXPECT_EQ(Main->windowTitle(), "Program Simulation");
+  EXPECT_TRUE(Main->ButtonStop->isHidden());
+  Main->ButtonCut->click();
+  EXPECT_FALSE(Main->ButtonStop->isHidden());
+  Step("release?").SetValue(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Main->ButtonStop->isHidden() && Step("lifted?").GetValue() == 1; }, 10000));
+  // "PressDone" counts although the file has no "PressLiftUp".
+  Main->ButtonPress->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Main->Counter->GetValue() == 1; }, 10000));
+}
+
+TEST_F(PrgSimu, TheCardIsSimulatedAtStartUpAndNoLongerAfterwards) {
+  Open();
+  EXPECT_TRUE(CardDriver().GetBitSimulated(5));
+  EXPECT_EQ(Io->ButtonClearSimu->text(), "Clear Simu");
+  Main->CBSimulatedStartup->click();  // off: the bits and the window's button follow
+  EXPECT_FALSE(CardDriver().GetBitSimulated(5));
+  EXPECT_EQ(Io->ButtonClearSimu->text(), "Set simu");
+  Main->CBSimulatedStartup->click();
+  TearDown();
+  EXPECT_FALSE(CardDriver().GetBitSimulated(5));
+}
+
+TEST_F(PrgSimu, WithSimulatedInStartupOffTheCardIsLeftAsItIs) {
+  ASSERT_TRUE(WriteSetting("", "FormPrgSimu-Params", "CBSimulatedStartup", "0"));
+  Open();
+  EXPECT_FALSE(Main->CBSimulatedStartup->isChecked());
+  EXPECT_FALSE(CardDriver().GetBitSimulated(5));
+}
+
+}  // namespace
+}  // namespace sheetline
