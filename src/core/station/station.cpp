@@ -22,7 +22,9 @@ TStation::TStation(const TStationOptions& options)
   RegisterCommandTable();
   RegisterStationMessages();
   // A refused driver library has been reported; the simulated card runs instead.
-  UsesOwnCard = !UseDriverLibrary(options.DriverLibrary, DefaultDriverTrial());
+  std::string driver = options.DriverLibrary;
+  if (driver.empty() && options.DriverFromSettings) driver = ReadSetting("", "Card", "DriverLibrary", "");
+  UsesOwnCard = !UseDriverLibrary(driver, DefaultDriverTrial());
   CardDriver().CreateDriver();
   CardDriver().EnableIO(true);
 }

@@ -11,6 +11,8 @@ struct TStationOptions {
   bool SettingsOnly = false;
   // The card driver library, an absolute path; empty for the simulated card.
   std::string DriverLibrary;
+  // Without DriverLibrary, the setting "DriverLibrary" of section "Card" names it.
+  bool DriverFromSettings = false;
   // The error log with its file "errorlog.txt" in the working folder. Tools that
   // report on standard error go without it.
   bool ErrorLog = true;

@@ -1,0 +1,137 @@
+// The station: sheetline [--driver PATH] [PROGRAM_FILE]. Starts the station's modules,
+// then its windows, runs until the main window is closed (or SIGTERM or SIGINT close
+// it), and ends them in the reverse order.
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "core/platform/process_control.h"
+#include "core/platform/program_identity.h"
+#include "core/station/station.h"
+#include "ui/editor/prog_editor.h"
+#include "ui/panels/prg_simu_window.h"
+#include "ui/panels/station_windows.h"
+
+namespace {
+
+using namespace sheetline;
+
+constexpr const char* kUsage =
+    "Usage: sheetline [--driver PATH] [PROGRAM_FILE]\n"
+    "  --driver PATH   the card driver library (an absolute path); without it the setting\n"
+    "                  \"DriverLibrary\" of section \"Card\", else the simulated card\n"
+    "  PROGRAM_FILE    the program file for this run instead of \"PrgFileName\" of the\n"
+    "                  settings (which stays as it is)\n"
+    "  --help, --version\n";
+
+struct TArguments {
+  std::string Driver;
+  std::string ProgramFile;
+};
+
+// The station's arguments, read before Qt starts (so that --help needs no display); Qt's
+// own settings come from its environment (QT_QPA_PLATFORM ...). None, with the exit
+// status in `status`, when the run ends here.
+std::optional<TArguments> ReadArguments(int argc, char** argv, int& status) {
+  TArguments arguments;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--help") {
+      std::fputs(kUsage, stdout);
+      status = 0;
+      return std::nullopt;
+    }
+    if (argument == "--version") {
+      std::printf("sheetline %s\n", SHEETLINE_VERSION);
+      status = 0;
+      return std::nullopt;
+    }
+    if (argument == "--driver" && i + 1 < argc) {
+      arguments.Driver = argv[++i];
+    } else if (!argument.empty() && argument[0] != '-' && arguments.ProgramFile.empty()) {
+      arguments.ProgramFile = argument;
+    } else {
+      std::fprintf(stderr, "sheetline: %s is not understood\n%s", argument.c_str(), kUsage);
+      status = 2;
+      return std::nullopt;
+    }
+  }
+  return arguments;
+}
+
+// Closing the main window ends the station, whatever other windows are open.
+class TEndWithMainWindow : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) QApplication::quit();
+    return false;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before any thread exists, so that none of them takes the signals.
+  const int signal_fd = TerminationSignalFd();
+  int status = 0;
+  const std::optional<TArguments> arguments = ReadArguments(argc, argv, status);
+  if (!arguments) return status;
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    std::fputs(
+        "sheetline: there is no display to show the station on (DISPLAY is not set).\n"
+        "Run it on a desktop, under a virtual one (xvfb-run build/bin/sheetline), or without\n"
+        "any (QT_QPA_PLATFORM=offscreen build/bin/sheetline).\n",
+        stderr);
+    return 1;
+  }
+  QApplication application(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The program file, the name file, the error log and the settings beside them are
+  // written by the station: a second one in the same folder would overwrite them.
+  const TInstanceLock instance(WorkingDir() + "/sheetline.lock");
+  if (!instance.Locked()) {
+    std::fprintf(stderr, "sheetline: another station runs in %s; its files would be overwritten\n",
+                 WorkingDir().c_str());
+    return 1;
+  }
+  // A signal ends the station as closing its main window does. During the start,
+  // before the main window stands, a message box may wait for the operator: it and any
+  // that follow are closed, and the station ends as soon as it stands.
+  bool end_asked = false;
+  TStationWindows* started = nullptr;
+  QTimer modal_closer;
+  modal_closer.setInterval(50);
+  QObject::connect(&modal_closer, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  std::optional<QSocketNotifier> termination;
+  if (signal_fd >= 0) {
+    termination.emplace(signal_fd, QSocketNotifier::Read);
+    QObject::connect(&*termination, &QSocketNotifier::activated, [&] {
+      TakeTerminationSignal(signal_fd);
+      end_asked = true;
+      modal_closer.start();
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      if (started) started->Main().close();
+    });
+  }
+  TStationOptions options;
+  options.DriverLibrary = arguments->Driver;
+  options.DriverFromSettings = true;
+  const TStation station(options);
+  TStationWindows windows(arguments->ProgramFile.empty() ? TProgEditor::ProgramFileName() : arguments->ProgramFile);
+  if (end_asked) return 0;
+  started = &windows;
+  TEndWithMainWindow ends_with_main;
+  windows.Main().installEventFilter(&ends_with_main);
+  windows.Main().show();
+  const int exit_code = QApplication::exec();
+  // The windows go now; a signal while they do finds nothing to close.
+  started = nullptr;
+  return exit_code;
+}

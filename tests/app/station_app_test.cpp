@@ -1,0 +1,50 @@
+// The station's executable as an operator and a service manager run it: its options,
+// one station per folder, and SIGTERM or SIGINT ending it as closing its main window does.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/run_command.h"
+#include "support/temp_folder.h"
+
+namespace sheetline {
+namespace {
+
+const std::string kStation = SHEETLINE;
+
+TEST(StationApp, Options) {
+  const test::TCommandRun version = test::RunCommand(kStation + " --version");
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out.rfind("sheetline ", 0), 0u) << version.Out;
+  const test::TCommandRun help = test::RunCommand(kStation + " --help");
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_NE(help.Out.find("--driver PATH"), std::string::npos);
+  EXPECT_EQ(test::RunCommand(kStation + " --bogus 2>/dev/null").Status, 2);
+  const test::TCommandRun no_display =
+      test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + kStation + " 2>&1");
+  EXPECT_EQ(no_display.Status, 1);
+  EXPECT_NE(no_display.Out.find("xvfb-run"), std::string::npos);
+}
+
+// On a copy of the demo: a second station in the same folder is refused, and a signal
+// ends the first cleanly, its window places written to the settings.
+TEST(StationApp, OneStationPerFolderAndSignalsEndItCleanly) {
+  for (const char* signal : {"TERM", "INT"}) {
+    test::TTempFolder folder;
+    const std::string script = "cd " + folder.Root + " && cp " + SOURCE_DIR + "/examples/* . && touch posnames.txt" +
+                               " && export QT_QPA_PLATFORM=offscreen SHEETLINE_USER_REGISTRY=$PWD/user" +
+                               " SHEETLINE_MACHINE_REGISTRY=$PWD/machine; " + kStation +
+                               " sheetline.prg >first.out 2>&1 & first=$!;"
+                               " for i in $(seq 300); do [ -e sheetline.lock ] && break; sleep 0.1; done; sleep 1; " +
+                               kStation + " sheetline.prg >second.out 2>&1; echo second=$?; kill -" + signal +
+                               " $first; wait $first; echo first=$?; grep -c FormPrgSimu= user/*";
+    const test::TCommandRun run = test::RunCommand(script);
+    EXPECT_NE(run.Out.find("second=1"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("first=0"), std::string::npos) << signal << "\n" << run.Out;
+    EXPECT_NE(test::FileText(folder.Path("second.out")).find("another station runs in"), std::string::npos);
+    EXPECT_NE(run.Out.find("\n1\n"), std::string::npos) << "no window place saved\n" << run.Out;
+  }
+}
+
+}  // namespace
+}  // namespace sheetline
