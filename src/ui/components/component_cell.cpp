@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "ui/components/hand_over.h"
+
 namespace sheetline {
 
 void TComponentCell::SetValue(double value) {
@@ -19,9 +21,11 @@ void TComponentCell::SetValue(double value) {
   const std::lock_guard lock(Mutex);
   QObject* component = Component.load();
   if (!component) return;
+  const std::lock_guard hand_over(HandOverMutex());
   QMetaObject::invokeMethod(
       component,
       [cell = weak_from_this()] {
+        { const std::lock_guard taken(HandOverMutex()); }
         const std::shared_ptr<TComponentCell> alive = cell.lock();
         if (!alive) return;
         {

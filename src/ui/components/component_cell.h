@@ -29,9 +29,7 @@ class TComponentCell final : public TComponentValue, public std::enable_shared_f
   std::atomic<double> Value{0};
   // A hand-over is on its way: nothing more is posted until the GUI thread took it.
   std::atomic<bool> Pending{false};
-  // Held while a value is handed over and while the component's thread takes it, so
-  // that the hand-over is one that ThreadSanitizer sees (Debian's Qt queues events
-  // under a lock it does not).
+  // Guards Component against the component going while a value is posted to it.
   std::mutex Mutex;
   std::atomic<QObject*> Component;
   const std::function<void(double)> Set;

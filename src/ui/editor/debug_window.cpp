@@ -17,16 +17,12 @@
 #include "core/engine/step_program.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
+#include "ui/components/hand_over.h"
 #include "ui/components/save_pos.h"
 #include "ui/editor/outline_view.h"
 
 namespace sheetline {
 namespace {
-
-std::mutex& HandOver() {
-  static std::mutex mutex;
-  return mutex;
-}
 
 // A program stepping flat out moves thousands of times a second: shown at most once a
 // frame, the GUI thread keeps its time for the operator.
@@ -89,16 +85,13 @@ class TDebugView : public TDebuggerView {
     Link->Latest.store(position);
     Link->Moves.fetch_add(1);
     if (Link->Posted.exchange(true)) return;
-    // Qt's event queue hands the call over under a lock ThreadSanitizer can't see in
-    // Debian's Qt; this one it sees. It is held only while a call is posted, and on
-    // the GUI thread for one pointer's copy: the program thread never waits longer.
-    const std::lock_guard hand_over(HandOver());
+    const std::lock_guard hand_over(HandOverMutex());
     QMetaObject::invokeMethod(
         qApp,
         [posted = Link] {
           std::shared_ptr<TDebugLink> link;
           {
-            const std::lock_guard taken(HandOver());
+            const std::lock_guard taken(HandOverMutex());
             link = posted;
           }
           ShowLatest(link);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <mutex>
+
+namespace sheetline {
+
+// Debian's Qt queues a call for another thread under a lock that ThreadSanitizer does
+// not see, so the call's data and its release look like races to it. A thread posting
+// a call holds this mutex while it posts; the call takes it for a moment before it
+// reads anything: then the hand-over is one that ThreadSanitizer sees. Nobody holds it
+// longer than a post.
+std::mutex& HandOverMutex();
+
+}  // namespace sheetline
