@@ -39,6 +39,11 @@ Program:            Press start Pause, 10
   Calc:             p PressTime? Push
   Wait:             Pop
   Post:             4 PressDone;0;0
+  CalcVParam:       p FormCreasing.ParamCreasingCounter + 1.0000 # one more sheet towards the next creasing
+  Pause:            
+  --:               Lift the press again once the main window has seen PressDone
+Program:            PressLiftUp start Pause, 10
+  Wait:             0.100
   Post:             6 PressIsUp;0;0
   Pause:            
   --:               The cycle the demo runs by itself: cut, lift, press, as long as it runs
@@ -50,6 +55,8 @@ Label:              Begin
   Wait:             0.200
   Start:            Press
   Wait:             0.800
+  Start:            PressLiftUp
+  Wait:             0.200
   ParamCond:        p Sheets? < 3.0000
   IfTrueGoto:       Begin
   Pause:            

@@ -31,7 +31,7 @@ TEST(StationApp, Options) {
 TEST(StationApp, OneStationPerFolderAndSignalsEndItCleanly) {
   for (const char* signal : {"TERM", "INT"}) {
     test::TTempFolder folder;
-    const std::string script = "cd " + folder.Root + " && cp " + SOURCE_DIR + "/examples/* . && touch posnames.txt" +
+    const std::string script = "cd " + folder.Root + " && cp " + SOURCE_DIR + "/examples/* ." +
                                " && export QT_QPA_PLATFORM=offscreen SHEETLINE_USER_REGISTRY=$PWD/user" +
                                " SHEETLINE_MACHINE_REGISTRY=$PWD/machine; " + kStation +
                                " sheetline.prg >first.out 2>&1 & first=$!;"

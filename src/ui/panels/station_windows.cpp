@@ -11,18 +11,18 @@ namespace sheetline {
 
 TStationWindows::TStationWindows(const std::string& program_file)
     : MainWindow(std::make_unique<TFormPrgSimu>()),
-      Io(std::make_unique<TFormIO>()),
-      Selector(std::make_unique<TFormSelWind>(MainWindow.get())),
-      Creasing(std::make_unique<TFormCreasing>()),
-      Editor(std::make_unique<TFormProg>(program_file)) {}
+      IoWindow(std::make_unique<TFormIO>()),
+      SelectorWindow(std::make_unique<TFormSelWind>(MainWindow.get())),
+      CreasingWindow(std::make_unique<TFormCreasing>()),
+      EditorWindow(std::make_unique<TFormProg>(program_file)) {}
 
 TStationWindows::~TStationWindows() {
   // The windows save their values as they go: in one write per file.
   const TSettingsWriteBatch batch;
-  Editor.reset();
-  Creasing.reset();
-  Selector.reset();
-  Io.reset();
+  EditorWindow.reset();
+  CreasingWindow.reset();
+  SelectorWindow.reset();
+  IoWindow.reset();
   MainWindow.reset();
 }
 

@@ -28,15 +28,19 @@ class TStationWindows {
   TStationWindows& operator=(const TStationWindows&) = delete;
 
   TFormPrgSimu& Main() { return *MainWindow; }
+  TFormIO& Io() { return *IoWindow; }
+  TFormSelWind& Selector() { return *SelectorWindow; }
+  TFormCreasing& Creasing() { return *CreasingWindow; }
+  TFormProg& Editor() { return *EditorWindow; }
 
  private:
   TWindowDialogs Dialogs;
   TAppComponentAccess Access;
   std::unique_ptr<TFormPrgSimu> MainWindow;
-  std::unique_ptr<TFormIO> Io;
-  std::unique_ptr<TFormSelWind> Selector;
-  std::unique_ptr<TFormCreasing> Creasing;
-  std::unique_ptr<TFormProg> Editor;
+  std::unique_ptr<TFormIO> IoWindow;
+  std::unique_ptr<TFormSelWind> SelectorWindow;
+  std::unique_ptr<TFormCreasing> CreasingWindow;
+  std::unique_ptr<TFormProg> EditorWindow;
 };
 
 }  // namespace sheetline

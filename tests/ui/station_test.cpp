@@ -1,0 +1,110 @@
+// The whole station on a copy of the demo, as an operator uses it: the cut and press
+// cycles on the simulated card, creasing coming due, and everything left as it was
+// after a restart.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "core/engine/all_steps.h"
+#include "core/station/station.h"
+#include "support/settings_workplace.h"
+#include "ui/components/check_box_ini.h"
+#include "ui/components/counter.h"
+#include "ui/components/vparam.h"
+#include "ui/editor/prog_window.h"
+#include "ui/io/io_bit_box.h"
+#include "ui/io/io_window.h"
+#include "ui/panels/creasing_window.h"
+#include "ui/panels/prg_simu_window.h"
+#include "ui/panels/station_windows.h"
+
+namespace sheetline {
+namespace {
+
+// Waits with the GUI thread's events going on: the programs' messages arrive through them.
+bool Eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+
+class Station : public testing::Test {
+ protected:
+  Station() {
+    for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR "/examples"))
+      std::filesystem::copy_file(entry.path(), Place.WorkFile(entry.path().filename().string()));
+  }
+  void Start() {
+    Modules = std::make_unique<TStation>(TStationOptions{});
+    Windows = std::make_unique<TStationWindows>(Place.WorkFile("sheetline.prg"));
+    Windows->Main().show();
+  }
+  void Quit() {
+    Windows.reset();
+    Modules.reset();
+  }
+  double Parameter(const char* id) {
+    TAllSteps& steps = Windows->Editor().Steps();
+    return steps.Line(steps.FindId(id, false)).Step->GetValue();
+  }
+
+  test::TSettingsWorkplace Place;
+  std::unique_ptr<TStation> Modules;
+  std::unique_ptr<TStationWindows> Windows;
+};
+
+TEST_F(Station, CutPressCreasingAndARestartThatFindsEverythingAsItWasLeft) {
+  Start();
+  TFormPrgSimu& main = Windows->Main();
+  TFormCreasing& creasing = Windows->Creasing();
+  EXPECT_FALSE(creasing.isVisible());
+  // The demo's own cycle would cut the sheets the operator means to cut; without a sheet
+  // in, it has done no more than start the cut.
+  ASSERT_TRUE(StopProgram("Cycle"));
+  creasing.ParamCreasingLimit->SetValue(1);
+
+  // A cut: "&Stop" until the knife is up again; the sheet comes from the I/O window,
+  // whose inputs are simulated from the start.
+  main.ButtonCut->click();
+  EXPECT_FALSE(main.ButtonStop->isHidden());
+  Windows->Io().BitBox(Windows->Io().BitIndexOf("Sheet in"))->click();
+  ASSERT_TRUE(Eventually([&] { return Parameter("Sheets?") == 1 && main.ButtonStop->isHidden(); }));
+
+  // Each press counts, in the main window and towards the next creasing.
+  for (int pressed = 1; pressed <= 2; ++pressed) {
+    main.ButtonPress->click();
+    ASSERT_TRUE(Eventually([&] {
+      return main.Counter->GetValue() == pressed && creasing.ParamCreasingCounter->GetValue() == pressed &&
+             main.ButtonStopPress->isHidden();
+    })) << pressed;
+    if (pressed == 1) {
+      main.ButtonCut->click();  // 1 sheet towards a limit of 1: not yet due
+      EXPECT_FALSE(creasing.isVisible());
+      ASSERT_TRUE(Eventually([&] { return Parameter("Sheets?") == 2 && main.ButtonStop->isHidden(); }));
+    }
+  }
+  main.ButtonCut->click();
+  EXPECT_TRUE(creasing.isVisible());
+
+  // What the operator leaves behind.
+  main.move(40, 60);
+  creasing.move(300, 200);
+  main.vParam1->SetValue(12);
+  main.Counter1->SetValue(7);
+  main.CBSimulatedStartup->click();
+  ASSERT_TRUE(Eventually([&] { return Parameter("Sheets?") == 3 && main.ButtonStop->isHidden(); }));
+  Quit();
+
+  Start();
+  TFormPrgSimu& again = Windows->Main();
+  EXPECT_EQ(again.pos(), QPoint(40, 60));
+  EXPECT_EQ(Windows->Creasing().pos(), QPoint(300, 200));
+  EXPECT_EQ(again.vParam1->GetValue(), 12);
+  EXPECT_EQ(again.Counter1->GetValue(), 7);
+  EXPECT_FALSE(again.CBSimulatedStartup->isChecked());
+  EXPECT_EQ(Windows->Creasing().ParamCreasingLimit->GetValue(), 1);
+  EXPECT_EQ(Windows->Creasing().ParamCreasingCounter->GetValue(), 2);
+  EXPECT_EQ(Parameter("Sheets?"), 3);  // the program file was written with the count
+  Quit();
+}
+
+}  // namespace
+}  // namespace sheetline
