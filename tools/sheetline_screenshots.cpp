@@ -1,10 +1,14 @@
-// sheetline-screenshots FOLDER: renders the station's components in their states, and
-// the keypad in its main states, to PNG files named for what they show. For review:
-// nothing is committed, the pictures are looked at.
+// sheetline-screenshots [--language CODE] [--untranslated TS_FILE] FOLDER: renders the
+// station's windows and components in their states, and the keypad in its main states,
+// to PNG files named for what they show, in the language asked for. For review: nothing
+// is committed, the pictures are looked at. With --untranslated, also lists every text
+// shown that the translation file has no translation for, as entries ready to fill in
+// (exit status 1 when there is one).
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,8 +19,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 #include <cstdio>
 #include <functional>
+#include <set>
 
 #include "core/engine/all_steps.h"
 #include "core/engine/stack_steps.h"
@@ -32,10 +38,12 @@
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
 #include "ui/components/keypad_dialog.h"
+#include "ui/components/language.h"
 #include "ui/components/led_color_dialog.h"
 #include "ui/components/option_button.h"
 #include "ui/components/rnd_led.h"
 #include "ui/components/speed_button.h"
+#include "ui/components/translator.h"
 #include "ui/components/vparam.h"
 #include "ui/dialogs/bit_dialog.h"
 #include "ui/dialogs/comment_dialog.h"
@@ -56,6 +64,7 @@
 #include "ui/panels/creasing_window.h"
 #include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
+#include "ui/panels/station_windows.h"
 
 namespace {
 
@@ -66,6 +75,9 @@ class TShots {
   explicit TShots(QString folder) : Folder(std::move(folder)) {}
 
   void Save(QWidget& widget, const QString& name) {
+    QWidget* window = widget.window();
+    for (const TWindowText& text : WindowTexts(window, TvTranslator::Of(window)->SRestrictions))
+      Texts.insert(SourceText(text));
     const QString path = QDir(Folder).filePath(name + ".png");
     if (!widget.grab().save(path)) {
       std::fprintf(stderr, "sheetline-screenshots: can't write %s\n", qPrintable(path));
@@ -88,7 +100,44 @@ class TShots {
 
   QString Folder;
   bool Failed = false;
+  std::set<QString> Texts;  // as written
 };
+
+// The sources of a translation file that have a finished translation.
+std::set<QString> TranslatedSources(const QString& ts_file) {
+  std::set<QString> sources;
+  QFile file(ts_file);
+  if (!file.open(QIODevice::ReadOnly)) return sources;
+  QXmlStreamReader xml(&file);
+  QString source;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == u"source") {
+      source = xml.readElementText();
+    } else if (xml.name() == u"translation") {
+      const bool unfinished = xml.attributes().value("type") == u"unfinished";
+      if (!xml.readElementText().isEmpty() && !unfinished) sources.insert(source);
+    }
+  }
+  if (xml.hasError()) std::fprintf(stderr, "%s: %s\n", qPrintable(ts_file), qPrintable(xml.errorString()));
+  return sources;
+}
+
+// Prints the texts without translation as entries of a translation file.
+int ListUntranslated(const std::set<QString>& texts, const QString& ts_file) {
+  const std::set<QString> translated = TranslatedSources(ts_file);
+  int missing = 0;
+  for (const QString& text : texts) {
+    if (translated.count(text)) continue;
+    std::printf(
+        "    <message>\n        <source>%s</source>\n        <translation type=\"unfinished\"></translation>\n"
+        "    </message>\n",
+        qPrintable(text.toHtmlEscaped()));
+    ++missing;
+  }
+  std::fprintf(stderr, "%d of %zu texts without translation in %s\n", missing, texts.size(), qPrintable(ts_file));
+  return missing == 0 ? 0 : 1;
+}
 
 TvParam* Param(QWidget* window, double value, bool enabled) {
   auto* param = new TvParam(window);
@@ -410,12 +459,49 @@ void ShootSelector(TShots& shots) {
   shots.Save(selector, "TFormSelWind");
 }
 
+// The station's five windows as they look at start-up, on a copy of the demo, each
+// shown in turn.
+void ShootStation(TShots& shots, const QString& demo) {
+  QDir work(QDir::current().filePath("station"));
+  work.mkpath(".");
+  for (const QString& file : QDir(demo).entryList(QDir::Files))
+    QFile::copy(QDir(demo).filePath(file), work.filePath(file));
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(work.path());
+  {
+    TStationWindows station(work.filePath("sheetline.prg").toStdString());
+    const std::pair<QWidget*, const char*> windows[] = {{&station.Main(), "start-up-TFormPrgSimu"},
+                                                        {&station.Io(), "start-up-TFormIO"},
+                                                        {&station.Selector(), "start-up-TFormSelWind"},
+                                                        {&station.Creasing(), "start-up-TFormCreasing"},
+                                                        {&station.Editor(), "start-up-TFormProg"}};
+    for (const auto& [window, name] : windows) {
+      window->show();
+      QTest::qWait(50);
+      shots.Save(*window, name);
+    }
+  }
+  QDir::setCurrent(before);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (argc != 2) {
-    std::fprintf(stderr, "Usage: sheetline-screenshots FOLDER\n");
+  QString language_code, ts_file, out_folder;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--language" && i + 1 < argc)
+      language_code = argv[++i];
+    else if (argument == "--untranslated" && i + 1 < argc)
+      ts_file = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+    else if (out_folder.isEmpty() && !argument.empty() && argument[0] != '-')
+      out_folder = QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+    else
+      out_folder.clear(), i = argc;
+  }
+  if (out_folder.isEmpty()) {
+    std::fprintf(stderr, "Usage: sheetline-screenshots [--language CODE] [--untranslated TS_FILE] FOLDER\n");
     return 2;
   }
   // Settings of its own, so that nothing is read from or written to the station's.
@@ -423,12 +509,18 @@ int main(int argc, char** argv) {
   qputenv("SHEETLINE_USER_REGISTRY", settings.filePath("user").toUtf8());
   qputenv("SHEETLINE_MACHINE_REGISTRY", settings.filePath("machine").toUtf8());
   QApplication application(argc, argv);
-  const QString folder = QString::fromLocal8Bit(argv[1]);
+  const QString folder = out_folder;
   if (!QDir().mkpath(folder)) {
-    std::fprintf(stderr, "sheetline-screenshots: can't make %s\n", argv[1]);
+    std::fprintf(stderr, "sheetline-screenshots: can't make %s\n", qPrintable(folder));
     return 2;
   }
   QDir::setCurrent(settings.path());
+  TLanguage language;
+  if (!language_code.isEmpty() && !language.Switch(language_code)) {
+    std::fprintf(stderr, "sheetline-screenshots: no translation \"%s\" beside the program\n",
+                 qPrintable(language_code));
+    return 2;
+  }
   TShots shots(QDir(folder).absolutePath());
 
   shots.Component("counter", [](QWidget* window) {
@@ -474,6 +566,8 @@ int main(int argc, char** argv) {
   ShootSelector(shots);
   ShootCreasing(shots);
   ShootMainWindow(shots);
+  ShootStation(shots, QString(SOURCE_DIR) + "/examples");
   CloseErrorLog();
-  return shots.Failed ? 1 : 0;
+  if (shots.Failed) return 1;
+  return ts_file.isEmpty() ? 0 : ListUntranslated(shots.Texts, ts_file);
 }

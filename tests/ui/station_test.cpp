@@ -1,6 +1,8 @@
 // The whole station on a copy of the demo, as an operator uses it: the cut and press
 // cycles on the simulated card, creasing coming due, and everything left as it was
 // after a restart.
+#include "core/station/station.h"
+
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -8,7 +10,6 @@
 #include <filesystem>
 
 #include "core/engine/all_steps.h"
-#include "core/station/station.h"
 #include "support/settings_workplace.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"

@@ -52,8 +52,6 @@ std::string_view NormalName(std::string_view text) {
 
 }  // namespace
 
-std::string TranslateText(const std::string& text) { return text; }
-
 std::string_view WithoutBitNumber(std::string_view line) {
   if (line.empty() || !IsDigit(line[0])) return line;
   const std::size_t blank = line.find(' ');

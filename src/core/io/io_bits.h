@@ -4,14 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/platform/text_translation.h"
+
 namespace sheetline {
 
 // A bit's normal state; as the result of CheckState, the expectation that is broken
 // (mustDoC: the bit is in order). The order counts: the smallest result is the worst.
 enum TeMust { mustOff, mustOn, mustWaitOff, mustWaitOn, mustDoC };
-
-// A standard name's text in the operator's language; unchanged without a dictionary.
-std::string TranslateText(const std::string& text);
 
 class TIoBits;
 

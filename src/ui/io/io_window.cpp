@@ -16,6 +16,7 @@
 #include "ui/components/counter.h"
 #include "ui/components/poll_while_shown.h"
 #include "ui/components/save_pos.h"
+#include "ui/components/translator.h"
 #include "ui/components/vparam.h"
 #include "ui/io/counters_window.h"
 #include "ui/io/io_bit_box.h"
@@ -122,6 +123,8 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
     encoder.ParamMult->GetIni()->LoadValue();
   });
   WindowLoaded(this);
+  // The bits' names are the operator's; only the standard ones are translated.
+  new TvTranslator(this, {"PanelBits"}, [this] { TranslatorAfterTranslate(); });
 }
 
 TFormIO::~TFormIO() {
@@ -163,7 +166,7 @@ void TFormIO::ButtonClearClick() {
 
 void TFormIO::ShowSimuButton(bool simulated) {
   const TSimuButton button = SetAllBitsSimulated(simulated);
-  ButtonClearSimu->setText(QString::fromStdString(button.Caption));
+  SetTranslatedText(ButtonClearSimu, QString::fromStdString(button.Caption));
   ButtonClearSimu->setProperty("Tag", button.Tag);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/panels/prg_simu_window.h"
 
 #include <QGridLayout>
+#include <QMenu>
 #include <QPushButton>
 
 #include "core/engine/post_msgs.h"
@@ -10,8 +11,10 @@
 #include "ui/components/app_windows.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
+#include "ui/components/language.h"
 #include "ui/components/queued_receiver.h"
 #include "ui/components/save_pos.h"
+#include "ui/components/translator.h"
 #include "ui/components/vparam.h"
 #include "ui/editor/prog_window.h"
 #include "ui/io/io_window.h"
@@ -67,8 +70,7 @@ TFormPrgSimu::TFormPrgSimu(QWidget* parent)
   ButtonStopPress = button("ButtonStopPress", "&Stop");
   ButtonWindow = button("ButtonWindow", "&Windows");
   ButtonLanguage = button("ButtonLanguage", "&Language");
-  // The language choice comes with the station's translations.
-  ButtonLanguage->setEnabled(false);
+  ButtonLanguage->setEnabled(Language() != nullptr);
   vParam1 = new TvParam(this);
   vParam1->setObjectName("vParam1");
   vParam1->SetCaption("1");
@@ -109,6 +111,7 @@ TFormPrgSimu::TFormPrgSimu(QWidget* parent)
   connect(ButtonStop, &QPushButton::clicked, this, [this] { Panel.StopClick(); });
   connect(ButtonPress, &QPushButton::clicked, this, [this] { Panel.PressClick(); });
   connect(ButtonStopPress, &QPushButton::clicked, this, [this] { Panel.StopPressClick(); });
+  connect(ButtonLanguage, &QPushButton::clicked, this, [this] { ButtonLanguageClick(); });
   connect(ButtonWindow, &QPushButton::clicked, this, [] {
     if (TFormSelWind* selector = FormSelWind()) selector->exec();
   });
@@ -122,6 +125,20 @@ TFormPrgSimu::TFormPrgSimu(QWidget* parent)
   if (CBSimulatedStartup->isChecked()) SetAllSimulated(true);
   CBSimulatedStartup->OnClick = [](TCheckBoxIni* box) { SetAllSimulated(box->isChecked()); };
   AddAppWindow(this);
+}
+
+void TFormPrgSimu::ButtonLanguageClick() {
+  TLanguage* language = Language();
+  if (!language) return;
+  QMenu choice(this);
+  choice.setObjectName("LanguageChoice");
+  new TvTranslator(&choice, {"LanguageChoice"});  // each language by its own name
+  for (const TLanguageChoice& offered : TLanguage::Available()) {
+    QAction* action = choice.addAction(offered.Name, [language, code = offered.Code] { language->Switch(code); });
+    action->setCheckable(true);
+    action->setChecked(offered.Code == language->Current());
+  }
+  choice.exec(ButtonLanguage->mapToGlobal(QPoint(0, ButtonLanguage->height())));
 }
 
 TFormPrgSimu::~TFormPrgSimu() {

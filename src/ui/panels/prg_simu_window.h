@@ -41,6 +41,9 @@ class TFormPrgSimu : public QWidget {
   TCounter* Counter1;
   TSavePos* SavePos1;
 
+  // Offers the languages found; the one chosen is shown at once.
+  void ButtonLanguageClick();
+
  private:
   TSimulationPanel Panel;
   std::shared_ptr<TQueuedReceiver> Receiver;

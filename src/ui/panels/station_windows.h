@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/components/app_windows.h"
+#include "ui/components/language.h"
 #include "ui/dialogs/window_dialogs.h"
 
 namespace sheetline {
@@ -18,8 +19,9 @@ class TFormSelWind;
 // window selector, the creasing panel and the program editor last, so that every named
 // message is registered before the editor starts the programs. They go in the reverse
 // order: the editor first writes the program file and ends every program thread, the
-// main window last switches the card's simulation off. With them: the windows' answers
-// to the core's questions and the component access of the program threads.
+// main window last switches the card's simulation off. With them: the language chosen,
+// the windows' answers to the core's questions and the component access of the program
+// threads.
 class TStationWindows {
  public:
   explicit TStationWindows(const std::string& program_file);
@@ -34,6 +36,7 @@ class TStationWindows {
   TFormProg& Editor() { return *EditorWindow; }
 
  private:
+  TLanguage Language;
   TWindowDialogs Dialogs;
   TAppComponentAccess Access;
   std::unique_ptr<TFormPrgSimu> MainWindow;

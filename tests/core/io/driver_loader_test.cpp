@@ -53,7 +53,12 @@ TEST(DriverLoader, LoadsTheSimulatedCardLibraryAndRefusesUnsafeOnes) {
 }
 
 std::string FaultyDriver(const std::string& place, const std::string& fault) {
-  return std::string(FAULTY_DRIVERS_DIR) + "/libfaulty_driver_" + place + "_" + fault + ".so";
+  // Appended piece by piece: g++ 12 at -O2 sees a chain of + here overflow (GCC bug 105651).
+  std::string path = FAULTY_DRIVERS_DIR "/libfaulty_driver_";
+  path += place;
+  path += '_';
+  path += fault;
+  return path + ".so";
 }
 
 // Long enough for the check program to start under a sanitizer; a hang costs this much.

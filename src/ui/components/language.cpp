@@ -1,0 +1,103 @@
+#include "ui/components/language.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLocale>
+#include <QWidget>
+
+#include "core/platform/text_translation.h"
+#include "core/settings/ini_read_order.h"
+#include "ui/components/translator.h"
+
+namespace sheetline {
+namespace {
+
+TLanguage* current_language = nullptr;
+
+constexpr const char* kSection = "Language";
+constexpr const char* kKey = "Language";
+
+std::string TranslateWithQt(const std::string& text) {
+  return QCoreApplication::translate("sheetline", text.c_str()).toStdString();
+}
+
+QStringList TranslationFolders() {
+  const QString program = QCoreApplication::applicationDirPath();
+  return {program, QDir(program).filePath("../share/sheetline/translations")};
+}
+
+}  // namespace
+
+TLanguage::TLanguage() {
+  current_language = this;
+  SetTextTranslation(&TranslateWithQt);
+  qApp->installEventFilter(this);
+  const QString saved = QString::fromStdString(ReadSetting("", kSection, kKey, ""));
+  if (!saved.isEmpty()) Install(saved);
+}
+
+TLanguage::~TLanguage() {
+  if (Installed) QCoreApplication::removeTranslator(&Translator);
+  SetTextTranslation(nullptr);
+  current_language = nullptr;
+}
+
+std::vector<TLanguageChoice> TLanguage::Available() {
+  std::vector<TLanguageChoice> choices{{"", "English", ""}};
+  for (const QString& folder : TranslationFolders()) {
+    for (const QFileInfo& file : QDir(folder).entryInfoList({"sheetline_*.qm"}, QDir::Files, QDir::Name)) {
+      const QString code = file.completeBaseName().mid(QString("sheetline_").size());
+      const bool known =
+          std::any_of(choices.begin(), choices.end(), [&](const TLanguageChoice& c) { return c.Code == code; });
+      if (known) continue;
+      QString name = QLocale(code).nativeLanguageName();
+      if (name.isEmpty()) name = code;
+      name[0] = name[0].toUpper();
+      choices.push_back({code, name, file.absoluteFilePath()});
+    }
+  }
+  return choices;
+}
+
+bool TLanguage::Install(const QString& code) {
+  if (code.isEmpty()) {
+    if (Installed) QCoreApplication::removeTranslator(&Translator);
+    Installed = false;
+    Code.clear();
+    return true;
+  }
+  for (const TLanguageChoice& choice : Available()) {
+    if (choice.Code != code) continue;
+    if (Installed) QCoreApplication::removeTranslator(&Translator);
+    Installed = Translator.load(choice.File) && QCoreApplication::installTranslator(&Translator);
+    Code = Installed ? code : QString();
+    return Installed;
+  }
+  return false;
+}
+
+bool TLanguage::Switch(const QString& code) {
+  if (code == Code) return true;
+  const QString before = Code;
+  if (!Install(code)) {
+    Install(before);
+    return false;
+  }
+  WriteSetting("", kSection, kKey, Code.toStdString());
+  for (QWidget* window : QApplication::topLevelWidgets()) TvTranslator::Of(window)->Translate();
+  return true;
+}
+
+bool TLanguage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->isWindow() && !widget->findChild<TvTranslator*>(QString(), Qt::FindDirectChildrenOnly))
+      new TvTranslator(widget);
+  }
+  return false;
+}
+
+TLanguage* Language() { return current_language; }
+
+}  // namespace sheetline

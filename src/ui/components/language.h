@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTranslator>
+#include <vector>
+
+namespace sheetline {
+
+// A language the station can show its texts in; an empty code is the texts as written.
+struct TLanguageChoice {
+  QString Code;  // "de" for "sheetline_de.qm"
+  QString Name;  // in its own language: "Deutsch"
+  QString File;
+};
+
+// The station's language: the translations found beside the program and in the
+// install folder, the one chosen (kept in the settings, section "Language"), and the
+// switch that puts every window's texts into it at once. While it exists, the core's
+// texts (the standard bit names) are translated too, and every window is translated
+// when it is first shown.
+class TLanguage : public QObject {
+ public:
+  TLanguage();
+  ~TLanguage() override;
+  TLanguage(const TLanguage&) = delete;
+  TLanguage& operator=(const TLanguage&) = delete;
+
+  // The texts as written first, then every translation found, by file name.
+  static std::vector<TLanguageChoice> Available();
+  const QString& Current() const { return Code; }
+  // Switches at once and keeps the choice; false (nothing changed) when the language has
+  // no translation that loads.
+  bool Switch(const QString& code);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool Install(const QString& code);
+
+  QString Code;
+  QTranslator Translator;
+  bool Installed = false;
+};
+
+// The process's language, or nullptr.
+TLanguage* Language();
+
+}  // namespace sheetline

@@ -1,0 +1,136 @@
+#include "ui/components/translator.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVariant>
+
+#include "ui/components/speed_button.h"
+
+namespace sheetline {
+namespace {
+
+// Where a holder keeps the source of a text it shows translated, and the translation.
+QByteArray SourceProperty(const QByteArray& key) { return "sheetline_source_" + key; }
+QByteArray ShownProperty(const QByteArray& key) { return "sheetline_shown_" + key; }
+
+bool HasLetter(const QString& text) {
+  for (const QChar c : text)
+    if (c.isLetter()) return true;
+  return false;
+}
+
+// What an operator types or a list shows is data, not text of the window.
+bool HoldsData(const QWidget* widget) {
+  return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
+         qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+         qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+class TCollector {
+ public:
+  TCollector(const QStringList& restrictions, std::vector<TWindowText>& texts)
+      : Restrictions(restrictions), Texts(texts) {}
+
+  void Collect(QWidget* widget) {
+    if (!widget->objectName().isEmpty() && Restrictions.contains(widget->objectName())) return;
+    if (widget->isWindow())
+      Add(widget, "windowTitle", widget->windowTitle(), [widget](const QString& t) { widget->setWindowTitle(t); });
+    Add(widget, "toolTip", widget->toolTip(), [widget](const QString& t) { widget->setToolTip(t); });
+    for (QAction* action : widget->actions())
+      Add(action, "text", action->text(), [action](const QString& t) { action->setText(t); });
+    if (HoldsData(widget)) return;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      Add(button, "text", button->text(), [button](const QString& t) { button->setText(t); });
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+      Add(label, "text", label->text(), [label](const QString& t) { label->setText(t); });
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+      Add(group, "title", group->title(), [group](const QString& t) { group->setTitle(t); });
+    } else if (auto* speed = qobject_cast<TvSpeedButton*>(widget)) {
+      Add(speed, "text", speed->GetCaption(), [speed](const QString& t) { speed->SetCaption(t); });
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+      for (int i = 0; i < tabs->count(); ++i)
+        Add(tabs, "tab" + QByteArray::number(i), tabs->tabText(i),
+            [tabs, i](const QString& t) { tabs->setTabText(i, t); });
+    }
+    for (QObject* child : widget->children()) {
+      auto* inner = qobject_cast<QWidget*>(child);
+      // A window of its own has its own translator.
+      if (inner && !inner->isWindow()) Collect(inner);
+    }
+  }
+
+ private:
+  void Add(QObject* holder, const QByteArray& key, const QString& text, std::function<void(const QString&)> set) {
+    if (HasLetter(text)) Texts.push_back({holder, key, text, std::move(set)});
+  }
+
+  const QStringList& Restrictions;
+  std::vector<TWindowText>& Texts;
+};
+
+}  // namespace
+
+std::vector<TWindowText> WindowTexts(QWidget* window, const QStringList& restrictions) {
+  std::vector<TWindowText> texts;
+  TCollector(restrictions, texts).Collect(window);
+  return texts;
+}
+
+QString SourceText(const TWindowText& text) {
+  // A text changed since it was translated is a new source.
+  const QVariant shown = text.Holder->property(ShownProperty(text.Key));
+  if (shown.isValid() && shown.toString() == text.Text)
+    return text.Holder->property(SourceProperty(text.Key)).toString();
+  return text.Text;
+}
+
+QString Translated(const QString& source) {
+  return QCoreApplication::translate("sheetline", source.toUtf8().constData());
+}
+
+void SetTranslatedText(QWidget* widget, const QString& source) {
+  const QString shown = Translated(source);
+  widget->setProperty(SourceProperty("text"), source);
+  widget->setProperty(ShownProperty("text"), shown);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    button->setText(shown);
+  else if (auto* label = qobject_cast<QLabel*>(widget))
+    label->setText(shown);
+}
+
+TvTranslator::TvTranslator(QWidget* window, QStringList restrictions, std::function<void()> after_translate)
+    : QObject(window),
+      SRestrictions(std::move(restrictions)),
+      OnAfterTranslate(std::move(after_translate)),
+      Window(window) {
+  setObjectName("Translator");
+  Translate();
+}
+
+TvTranslator* TvTranslator::Of(QWidget* window) {
+  if (auto* own = window->findChild<TvTranslator*>(QString(), Qt::FindDirectChildrenOnly)) return own;
+  return new TvTranslator(window);
+}
+
+void TvTranslator::Translate() {
+  for (const TWindowText& text : WindowTexts(Window, SRestrictions)) {
+    const QString source = SourceText(text);
+    const QString shown = Translated(source);
+    text.Holder->setProperty(SourceProperty(text.Key), source);
+    text.Holder->setProperty(ShownProperty(text.Key), shown);
+    if (shown != text.Text) text.Set(shown);
+  }
+  if (OnAfterTranslate) OnAfterTranslate();
+}
+
+}  // namespace sheetline

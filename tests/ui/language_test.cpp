@@ -1,0 +1,91 @@
+#include "ui/components/language.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/platform/text_translation.h"
+#include "core/settings/ini_read_order.h"
+#include "support/settings_workplace.h"
+#include "ui/components/translator.h"
+
+namespace sheetline {
+namespace {
+
+// A window as the station makes them: a caption, a hint, a title, a restricted
+// component and a text set while it runs.
+struct TSampleWindow {
+  TSampleWindow() {
+    Window.setWindowTitle("Input/Output");
+    Close = new QPushButton("&Close", &Window);
+    Close->setToolTip("Save the program to the disk");
+    Bits = new QWidget(&Window);
+    Bits->setObjectName("PanelBits");
+    Bit = new QLabel("Counters", Bits);
+    Simu = new QPushButton(&Window);
+    SetTranslatedText(Simu, "Set simu");
+  }
+  QWidget Window;
+  QPushButton* Close;
+  QWidget* Bits;
+  QLabel* Bit;
+  QPushButton* Simu;
+};
+
+TEST(Language, SwitchingTranslatesEveryWindowAtOnceAndBack) {
+  test::TSettingsWorkplace place;
+  TLanguage language;
+  ASSERT_EQ(TLanguage::Available().size(), 2u);  // the texts as written, and German
+  EXPECT_EQ(TLanguage::Available()[1].Name, "Deutsch");
+  TSampleWindow sample;
+  new TvTranslator(&sample.Window, {"PanelBits"});
+  bool translated_again = false;
+  TSampleWindow shown_later;
+  shown_later.Window.show();  // the station's windows without a translator of their own get one
+
+  ASSERT_TRUE(language.Switch("de"));
+  for (TSampleWindow* window : {&sample, &shown_later}) {
+    EXPECT_EQ(window->Window.windowTitle(), "Ein-/Ausgänge");
+    EXPECT_EQ(window->Close->text(), "S&chließen");
+    EXPECT_EQ(window->Close->toolTip(), "Das Programm auf die Platte speichern");
+    EXPECT_EQ(window->Simu->text(), "Simu an");
+  }
+  EXPECT_EQ(sample.Bit->text(), "Counters");  // restricted, with what it holds
+  EXPECT_EQ(shown_later.Bit->text(), "Zähler");
+  EXPECT_EQ(TranslateText("Sheet in"), "Bogen da");  // the core's texts too
+  EXPECT_EQ(TranslateText("no such text"), "no such text");
+  SetTranslatedText(sample.Simu, "Clear simu");  // set while German is shown
+  EXPECT_EQ(sample.Simu->text(), "Simu aus");
+  sample.Close->setText("&Stop");  // set as written: a new source
+  TvTranslator::Of(&sample.Window)->OnAfterTranslate = [&] { translated_again = true; };
+
+  EXPECT_FALSE(language.Switch("xx"));  // no such translation: nothing changes
+  EXPECT_EQ(language.Current(), "de");
+  ASSERT_TRUE(language.Switch(""));
+  EXPECT_TRUE(translated_again);
+  EXPECT_EQ(sample.Window.windowTitle(), "Input/Output");
+  EXPECT_EQ(sample.Close->text(), "&Stop");
+  EXPECT_EQ(sample.Simu->text(), "Clear simu");
+  EXPECT_EQ(shown_later.Bit->text(), "Counters");
+  EXPECT_EQ(TranslateText("Sheet in"), "Sheet in");
+}
+
+TEST(Language, TheChoiceIsKeptAndAWindowMadeLaterComesInIt) {
+  test::TSettingsWorkplace place;
+  {
+    TLanguage language;
+    ASSERT_TRUE(language.Switch("de"));
+  }
+  EXPECT_EQ(ReadSetting("", "Language", "Language", ""), "de");
+  TLanguage language;
+  EXPECT_EQ(language.Current(), "de");
+  QWidget window;
+  window.setWindowTitle("Select Window");
+  new TvTranslator(&window);
+  EXPECT_EQ(window.windowTitle(), "Fenster wählen");
+}
+
+}  // namespace
+}  // namespace sheetline

@@ -1,0 +1,859 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>sheetline</name>
+    <message>
+        <source>  L</source>
+        <translation>  L</translation>
+    </message>
+    <message>
+        <source>&amp;All</source>
+        <translation>&amp;Alle</translation>
+    </message>
+    <message>
+        <source>&amp;Blinkrate</source>
+        <translation>&amp;Blinkrate</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>&amp;Comment</source>
+        <translation>&amp;Kommentar</translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <source>&amp;Cut</source>
+        <translation>&amp;Schneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Debug</source>
+        <translation>&amp;Debuggen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Don't care</source>
+        <translation>&amp;Egal</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Edit value</source>
+        <translation>Wert &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Goto</source>
+        <translation>&amp;Gehe zu</translation>
+    </message>
+    <message>
+        <source>&amp;HW Interrupt</source>
+        <translation>&amp;HW-Interrupt</translation>
+    </message>
+    <message>
+        <source>&amp;IO</source>
+        <translation>&amp;E/A</translation>
+    </message>
+    <message>
+        <source>&amp;Ins</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Inverted</source>
+        <translation>&amp;Invertiert</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>S&amp;prache</translation>
+    </message>
+    <message>
+        <source>&amp;Mark</source>
+        <translation>&amp;Markieren</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;On</source>
+        <translation>&amp;Ein</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;Params</source>
+        <translation>&amp;Parameter</translation>
+    </message>
+    <message>
+        <source>&amp;Pau&amp;se</source>
+        <translation>&amp;Pau&amp;se</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>&amp;Prg</source>
+        <translation>&amp;Prg</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Starten</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>&amp;Zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Simulated</source>
+        <translation>&amp;Simuliert</translation>
+    </message>
+    <message>
+        <source>&amp;Step</source>
+        <translation>&amp;Schritt</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>S&amp;topp</translation>
+    </message>
+    <message>
+        <source>&amp;Wait on</source>
+        <translation>&amp;Warten auf Ein</translation>
+    </message>
+    <message>
+        <source>&amp;Windows</source>
+        <translation>&amp;Fenster</translation>
+    </message>
+    <message>
+        <source>1Speed</source>
+        <translation>1Geschw.</translation>
+    </message>
+    <message>
+        <source>= OldFactor * ( Measured / Counter )</source>
+        <translation>= AlterFaktor * ( Gemessen / Zähler )</translation>
+    </message>
+    <message>
+        <source>Add automatically missing programs above AutoAddEnd</source>
+        <translation>Fehlende Programme automatisch vor AutoAddEnd einfügen</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>An mark</source>
+        <translation>Eine Marke</translation>
+    </message>
+    <message>
+        <source>Auto close</source>
+        <translation>Automatisch schließen</translation>
+    </message>
+    <message>
+        <source>Auto close after creasing done</source>
+        <translation>Nach dem Rillen automatisch schließen</translation>
+    </message>
+    <message>
+        <source>AutoAdd</source>
+        <translation>AutoAdd</translation>
+    </message>
+    <message>
+        <source>Available commands</source>
+        <translation>Verfügbare Befehle</translation>
+    </message>
+    <message>
+        <source>Behaviour</source>
+        <translation>Verhalten</translation>
+    </message>
+    <message>
+        <source>Bit properties</source>
+        <translation>Bit-Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Button bar</source>
+        <translation>Schaltflächenleiste</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ear</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ose</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Clear Simu</source>
+        <translation>Simu aus</translation>
+    </message>
+    <message>
+        <source>Clear simu</source>
+        <translation>Simu aus</translation>
+    </message>
+    <message>
+        <source>Clo&amp;se</source>
+        <translation>Schl&amp;ießen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Close automatically</source>
+        <translation>Automatisch schließen</translation>
+    </message>
+    <message>
+        <source>Comm&amp;ent</source>
+        <translation>Komm&amp;entar</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+    <message>
+        <source>Comment for current step</source>
+        <translation>Kommentar zum aktuellen Schritt</translation>
+    </message>
+    <message>
+        <source>Communication debug</source>
+        <translation>Kommunikation Debug</translation>
+    </message>
+    <message>
+        <source>Communication error</source>
+        <translation>Kommunikationsfehler</translation>
+    </message>
+    <message>
+        <source>Component</source>
+        <translation>Komponente</translation>
+    </message>
+    <message>
+        <source>CondAInpOn</source>
+        <translation>CondAInpOn</translation>
+    </message>
+    <message>
+        <source>Cou&amp;nters...</source>
+        <translation>&amp;Zähler...</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Zähler</translation>
+    </message>
+    <message>
+        <source>Counter 1</source>
+        <translation>Zähler 1</translation>
+    </message>
+    <message>
+        <source>Counter 2</source>
+        <translation>Zähler 2</translation>
+    </message>
+    <message>
+        <source>Counter 3</source>
+        <translation>Zähler 3</translation>
+    </message>
+    <message>
+        <source>Counter1</source>
+        <translation>Zähler1</translation>
+    </message>
+    <message>
+        <source>Counters</source>
+        <translation>Zähler</translation>
+    </message>
+    <message>
+        <source>Crease low</source>
+        <translation>Rillmittel niedrig</translation>
+    </message>
+    <message>
+        <source>Creasing</source>
+        <translation>Rillen</translation>
+    </message>
+    <message>
+        <source>Creasing 1</source>
+        <translation>Rillen 1</translation>
+    </message>
+    <message>
+        <source>Creasing 2</source>
+        <translation>Rillen 2</translation>
+    </message>
+    <message>
+        <source>Creasing for line done</source>
+        <translation>Rillen der Linie erledigt</translation>
+    </message>
+    <message>
+        <source>Creasing level is low</source>
+        <translation>Füllstand für das Rillen ist niedrig</translation>
+    </message>
+    <message>
+        <source>Debug Cycle</source>
+        <translation>Debug Cycle</translation>
+    </message>
+    <message>
+        <source>Debug selected program</source>
+        <translation>Gewähltes Programm debuggen</translation>
+    </message>
+    <message>
+        <source>Delete's step selected from left pane</source>
+        <translation>Entfernt den links gewählten Schritt</translation>
+    </message>
+    <message>
+        <source>Do creasing</source>
+        <translation>Rillen ausführen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Edit program paramteres (= those which has id ending to ?)</source>
+        <translation>Programmparameter bearbeiten (= die, deren Id auf ? endet)</translation>
+    </message>
+    <message>
+        <source>Edit selected step</source>
+        <translation>Gewählten Schritt bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit the comment and id for selected step</source>
+        <translation>Kommentar und Id des gewählten Schritts bearbeiten</translation>
+    </message>
+    <message>
+        <source>Encoder</source>
+        <translation>Drehgeber</translation>
+    </message>
+    <message>
+        <source>Error limit</source>
+        <translation>Fehlergrenze</translation>
+    </message>
+    <message>
+        <source>Error options</source>
+        <translation>Fehleroptionen</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Explanation for command selected from right pane</source>
+        <translation>Erklärung des rechts gewählten Befehls</translation>
+    </message>
+    <message>
+        <source>Filter time</source>
+        <translation>Filterzeit</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Give any comment to describe the current step</source>
+        <translation>Kommentar, der den aktuellen Schritt beschreibt</translation>
+    </message>
+    <message>
+        <source>Give formula</source>
+        <translation>Formel eingeben</translation>
+    </message>
+    <message>
+        <source>Give the comment and Id</source>
+        <translation>Kommentar und Id eingeben</translation>
+    </message>
+    <message>
+        <source>Give the comment to log</source>
+        <translation>Kommentar für das Protokoll eingeben</translation>
+    </message>
+    <message>
+        <source>Give the counter value</source>
+        <translation>Zählerwert eingeben</translation>
+    </message>
+    <message>
+        <source>Give the id for the step.  If ? at the end. then step is a parameter</source>
+        <translation>Id des Schritts eingeben.  Endet sie auf ?, ist der Schritt ein Parameter</translation>
+    </message>
+    <message>
+        <source>Give the label to go</source>
+        <translation>Sprungmarke eingeben</translation>
+    </message>
+    <message>
+        <source>Give the program information</source>
+        <translation>Programmangaben eingeben</translation>
+    </message>
+    <message>
+        <source>Give the text of the block comment</source>
+        <translation>Text des Blockkommentars eingeben</translation>
+    </message>
+    <message>
+        <source>How bit is behaving</source>
+        <translation>Wie sich das Bit verhält</translation>
+    </message>
+    <message>
+        <source>How long filter is used before change is accepted</source>
+        <translation>Wie lange gefiltert wird, bevor eine Änderung gilt</translation>
+    </message>
+    <message>
+        <source>How many creasing lines</source>
+        <translation>Wie viele Rilllinien</translation>
+    </message>
+    <message>
+        <source>How many total creasings done</source>
+        <translation>Wie oft insgesamt gerillt wurde</translation>
+    </message>
+    <message>
+        <source>Id:</source>
+        <translation>Id:</translation>
+    </message>
+    <message>
+        <source>In prog:</source>
+        <translation>Im Programm:</translation>
+    </message>
+    <message>
+        <source>Increase crease!</source>
+        <translation>Rillmittel nachfüllen!</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Eingang</translation>
+    </message>
+    <message>
+        <source>Input/Output</source>
+        <translation>Ein-/Ausgänge</translation>
+    </message>
+    <message>
+        <source>Inserts command selected from right pane</source>
+        <translation>Fügt den rechts gewählten Befehl ein</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Intervall</translation>
+    </message>
+    <message>
+        <source>Is bit inverted or not</source>
+        <translation>Ob das Bit invertiert ist</translation>
+    </message>
+    <message>
+        <source>Is bit just simulated, not read form real hardware</source>
+        <translation>Ob das Bit nur simuliert und nicht von der Hardware gelesen wird</translation>
+    </message>
+    <message>
+        <source>Knife down</source>
+        <translation>Messer unten</translation>
+    </message>
+    <message>
+        <source>Knife up</source>
+        <translation>Messer oben</translation>
+    </message>
+    <message>
+        <source>Led Color</source>
+        <translation>Lampenfarbe</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Füllstand</translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>Grenze</translation>
+    </message>
+    <message>
+        <source>Line 1</source>
+        <translation>Linie 1</translation>
+    </message>
+    <message>
+        <source>Line 2</source>
+        <translation>Linie 2</translation>
+    </message>
+    <message>
+        <source>Log to file</source>
+        <translation>In Datei protokollieren</translation>
+    </message>
+    <message>
+        <source>Logic Programs - sheetline.prg</source>
+        <translation>Logic Programs - sheetline.prg</translation>
+    </message>
+    <message>
+        <source>Long param for the message</source>
+        <translation>Long-Parameter der Meldung</translation>
+    </message>
+    <message>
+        <source>Low level</source>
+        <translation>Niedriger Füllstand</translation>
+    </message>
+    <message>
+        <source>Mark's a searchpoint</source>
+        <translation>Markiert eine Suchstelle</translation>
+    </message>
+    <message>
+        <source>Modbus debug</source>
+        <translation>Modbus Debug</translation>
+    </message>
+    <message>
+        <source>Modbus error</source>
+        <translation>Modbus-Fehler</translation>
+    </message>
+    <message>
+        <source>Multiplier</source>
+        <translation>Multiplikator</translation>
+    </message>
+    <message>
+        <source>Name      index</source>
+        <translation>Name      Index</translation>
+    </message>
+    <message>
+        <source>No error</source>
+        <translation>Kein Fehler</translation>
+    </message>
+    <message>
+        <source>Normal State</source>
+        <translation>Normalzustand</translation>
+    </message>
+    <message>
+        <source>Nr of lines</source>
+        <translation>Anzahl Linien</translation>
+    </message>
+    <message>
+        <source>Nr of timeouts</source>
+        <translation>Anzahl Zeitüberschreitungen</translation>
+    </message>
+    <message>
+        <source>O&amp;ff</source>
+        <translation>A&amp;us</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Orig</source>
+        <translation>Orig</translation>
+    </message>
+    <message>
+        <source>P&amp;ress</source>
+        <translation>P&amp;ressen</translation>
+    </message>
+    <message>
+        <source>Parameter to calculate</source>
+        <translation>Zu berechnender Parameter</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Pause all programs</source>
+        <translation>Alle Programme anhalten</translation>
+    </message>
+    <message>
+        <source>Pop</source>
+        <translation>Pop</translation>
+    </message>
+    <message>
+        <source>Pop from stack</source>
+        <translation>Vom Stapel nehmen</translation>
+    </message>
+    <message>
+        <source>Preasure</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Press down</source>
+        <translation>Presse unten</translation>
+    </message>
+    <message>
+        <source>Press up</source>
+        <translation>Presse oben</translation>
+    </message>
+    <message>
+        <source>Prog.name</source>
+        <translation>Progr.name</translation>
+    </message>
+    <message>
+        <source>Program Simulation</source>
+        <translation>Programmsimulation</translation>
+    </message>
+    <message>
+        <source>Program debug</source>
+        <translation>Programm Debug</translation>
+    </message>
+    <message>
+        <source>Program error</source>
+        <translation>Programmfehler</translation>
+    </message>
+    <message>
+        <source>Program parameters</source>
+        <translation>Programmparameter</translation>
+    </message>
+    <message>
+        <source>Rear knife down</source>
+        <translation>Hintermesser unten</translation>
+    </message>
+    <message>
+        <source>Replaces current step with selected command</source>
+        <translation>Ersetzt den aktuellen Schritt durch den gewählten Befehl</translation>
+    </message>
+    <message>
+        <source>S&amp;ave</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>S&amp;how</source>
+        <translation>An&amp;zeigen</translation>
+    </message>
+    <message>
+        <source>Save the program to the disk</source>
+        <translation>Das Programm auf die Platte speichern</translation>
+    </message>
+    <message>
+        <source>Select Window</source>
+        <translation>Fenster wählen</translation>
+    </message>
+    <message>
+        <source>Select message to post</source>
+        <translation>Zu sendende Meldung wählen</translation>
+    </message>
+    <message>
+        <source>Set selected output on (perm).  </source>
+        <translation>Gewählten Ausgang (dauerhaft) einschalten.  </translation>
+    </message>
+    <message>
+        <source>Set simu</source>
+        <translation>Simu an</translation>
+    </message>
+    <message>
+        <source>Sheet in</source>
+        <translation>Bogen da</translation>
+    </message>
+    <message>
+        <source>Sheets cut</source>
+        <translation>Geschnittene Bogen</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
+    </message>
+    <message>
+        <source>Show Errors</source>
+        <translation>Fehler zeigen</translation>
+    </message>
+    <message>
+        <source>Show all steps</source>
+        <translation>Alle Schritte zeigen</translation>
+    </message>
+    <message>
+        <source>Show the counter properties</source>
+        <translation>Zählereigenschaften zeigen</translation>
+    </message>
+    <message>
+        <source>Shows all open forms on application</source>
+        <translation>Zeigt alle offenen Fenster der Anwendung</translation>
+    </message>
+    <message>
+        <source>Shows the form when clicked</source>
+        <translation>Zeigt das Fenster beim Anklicken</translation>
+    </message>
+    <message>
+        <source>Simulated in startup</source>
+        <translation>Beim Start simuliert</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschw.</translation>
+    </message>
+    <message>
+        <source>Speed of the feed roller (m/min)</source>
+        <translation>Geschwindigkeit der Einzugswalze (m/min)</translation>
+    </message>
+    <message>
+        <source>St&amp;op</source>
+        <translation>Sto&amp;pp</translation>
+    </message>
+    <message>
+        <source>Stack</source>
+        <translation>Stapel</translation>
+    </message>
+    <message>
+        <source>Stack calc formula</source>
+        <translation>Stapel-Rechenformel</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Start Creasing 2</source>
+        <translation>Start Creasing 2</translation>
+    </message>
+    <message>
+        <source>Start all progams from begin (pause if start from Pause)</source>
+        <translation>Alle Programme von vorn starten (Pause, wenn sie in Pause starten)</translation>
+    </message>
+    <message>
+        <source>State where the IObit should normally be.  If wait on/off, does not stop process, just waits.</source>
+        <translation>Zustand, in dem das E/A-Bit normalerweise ist.  Bei Warten auf Ein/Aus hält der Ablauf nicht an, er wartet nur.</translation>
+    </message>
+    <message>
+        <source>Sure to clear counter!</source>
+        <translation>Zähler wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Swap</source>
+        <translation>Tauschen</translation>
+    </message>
+    <message>
+        <source>Takes from stack</source>
+        <translation>Nimmt vom Stapel</translation>
+    </message>
+    <message>
+        <source>Time to do creasing</source>
+        <translation>Zeit zum Rillen</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>Timer period in ms</source>
+        <translation>Timerperiode in ms</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;breakpoint</source>
+        <translation>&amp;Haltepunkt setzen/löschen</translation>
+    </message>
+    <message>
+        <source>Use hardware interrupt</source>
+        <translation>Hardware-Interrupt verwenden</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Value to calc to parameter</source>
+        <translation>Wert, mit dem der Parameter berechnet wird</translation>
+    </message>
+    <message>
+        <source>Value to calculate to parameter</source>
+        <translation>Wert, mit dem der Parameter berechnet wird</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>W&amp;ait off</source>
+        <translation>W&amp;arten auf Aus</translation>
+    </message>
+    <message>
+        <source>Where to start:</source>
+        <translation>Wo starten:</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Window error</source>
+        <translation>Fensterfehler</translation>
+    </message>
+    <message>
+        <source>Word param for the message</source>
+        <translation>Word-Parameter der Meldung</translation>
+    </message>
+    <message>
+        <source>cd</source>
+        <translation>cd</translation>
+    </message>
+    <message>
+        <source>ce</source>
+        <translation>ce</translation>
+    </message>
+    <message>
+        <source>co</source>
+        <translation>co</translation>
+    </message>
+    <message>
+        <source>cr</source>
+        <translation>cr</translation>
+    </message>
+    <message>
+        <source>enb</source>
+        <translation>enb</translation>
+    </message>
+    <message>
+        <source>i creasing low 1</source>
+        <translation>i Rillmittel niedrig 1</translation>
+    </message>
+    <message>
+        <source>ma</source>
+        <translation>ma</translation>
+    </message>
+    <message>
+        <source>md</source>
+        <translation>md</translation>
+    </message>
+    <message>
+        <source>me</source>
+        <translation>me</translation>
+    </message>
+    <message>
+        <source>ne</source>
+        <translation>ne</translation>
+    </message>
+    <message>
+        <source>neg</source>
+        <translation>neg</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>ein</translation>
+    </message>
+    <message>
+        <source>pd</source>
+        <translation>pd</translation>
+    </message>
+    <message>
+        <source>pe</source>
+        <translation>pe</translation>
+    </message>
+    <message>
+        <source>r</source>
+        <translation>r</translation>
+    </message>
+    <message>
+        <source>ult</source>
+        <translation>ult</translation>
+    </message>
+    <message>
+        <source>wi</source>
+        <translation>wi</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+</context>
+</TS>
