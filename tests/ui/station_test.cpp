@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -13,12 +15,15 @@
 #include "support/settings_workplace.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
+#include "ui/components/rnd_led.h"
+#include "ui/components/speed_button.h"
 #include "ui/components/vparam.h"
 #include "ui/editor/prog_window.h"
 #include "ui/io/io_bit_box.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_window.h"
 #include "ui/panels/prg_simu_window.h"
+#include "ui/panels/sel_wind.h"
 #include "ui/panels/station_windows.h"
 
 namespace sheetline {
@@ -104,6 +109,30 @@ TEST_F(Station, CutPressCreasingAndARestartThatFindsEverythingAsItWasLeft) {
   EXPECT_EQ(Windows->Creasing().ParamCreasingLimit->GetValue(), 1);
   EXPECT_EQ(Windows->Creasing().ParamCreasingCounter->GetValue(), 2);
   EXPECT_EQ(Parameter("Sheets?"), 3);  // the program file was written with the count
+  Quit();
+}
+
+// Screen readers and test robots find every control of the five windows by its
+// caption and role, the station's painted components among them.
+TEST_F(Station, EveryControlTellsItsNameAndRole) {
+  Start();
+  QWidget* const windows[] = {&Windows->Main(), &Windows->Io(), &Windows->Selector(), &Windows->Creasing(),
+                              &Windows->Editor()};
+  int controls = 0;
+  for (QWidget* window : windows) {
+    window->show();
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<TCounter*>(widget) ||
+                           qobject_cast<TvSpeedButton*>(widget) || qobject_cast<TvRndLed*>(widget);
+      if (!control || !widget->isVisibleTo(window)) continue;
+      ++controls;
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+      ASSERT_TRUE(accessible) << widget->objectName().toStdString();
+      EXPECT_NE(accessible->role(), QAccessible::Client) << widget->objectName().toStdString();
+      EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->objectName().toStdString();
+    }
+  }
+  EXPECT_GT(controls, 80);  // the 48 bits among them
   Quit();
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/util/number_text.h"
+#include "ui/components/accessible_components.h"
 #include "ui/components/caption_from_name.h"
 
 namespace sheetline {
@@ -56,6 +57,7 @@ TCounter::TCounter(QWidget* parent, const QString& gen_name, int bevel_width, in
       ValuePanel(new TValuePanel(this)),
       Ini(new TIniSave(this, false, QStringLiteral("AsIniString"), gen_name)),
       Cell(std::make_shared<TComponentCell>(this, [this](double value) { SetValue(value); })) {
+  InstallAccessibleComponents();
   LabelPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
   LabelPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   ValuePanel->BevelWidth = bevel_width;
@@ -85,6 +87,7 @@ void TCounter::SetValue(double value) {
 void TCounter::ShowValue() {
   ValuePanel->Text = QString::fromStdString(FormatDisplayNumber(Desim, Value));
   ValuePanel->update();
+  AnnounceValueChange(this);
 }
 
 void TCounter::SetDesim(int decimals) {

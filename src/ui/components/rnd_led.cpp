@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "ui/components/accessible_components.h"
 #include "ui/components/counter.h"
 #include "ui/components/led_color_dialog.h"
 
@@ -103,6 +104,7 @@ class TBlinkClock {
 int BlinkTimers() { return TBlinkClock::Timers(); }
 
 TvRndLed::TvRndLed(QWidget* parent) : QWidget(parent) {
+  InstallAccessibleComponents();
   setFixedSize(kSize, kSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
   Describe();
@@ -202,6 +204,7 @@ void TvRndLed::Describe() {
   static const char* const kStates[] = {"off", "on", "blinking"};
   setAccessibleName(objectName().isEmpty() ? QStringLiteral("Lamp") : objectName());
   setAccessibleDescription(kStates[static_cast<int>(Status)]);
+  AnnounceStateChange(this);
 }
 
 void TvRndLed::paintEvent(QPaintEvent*) {

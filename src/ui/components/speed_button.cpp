@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "ui/components/accessible_components.h"
 #include "ui/components/built_in_pictures.h"
 #include "ui/components/counter.h"
 
@@ -60,6 +61,7 @@ std::function<QString(const QString&, const QString&)> TvSpeedButton::ChoosePict
 };
 
 TvSpeedButton::TvSpeedButton(QWidget* parent) : QWidget(parent) {
+  InstallAccessibleComponents();
   resize(kNewSize, kNewSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -155,6 +157,7 @@ void TvSpeedButton::CutImages() {
 void TvSpeedButton::SetState(TState state) {
   State = state;
   setAccessibleDescription(kStateNames[static_cast<int>(state)]);
+  AnnounceStateChange(this);
   update();
 }
 
