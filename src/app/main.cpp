@@ -2,6 +2,7 @@
 // then its windows, runs until the main window is closed (or SIGTERM or SIGINT close
 // it), and ends them in the reverse order.
 #include <QApplication>
+#include <QIcon>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(QIcon(":/icons/sheetline.png"));
+  QGuiApplication::setDesktopFileName("sheetline");
   // The program file, the name file, the error log and the settings beside them are
   // written by the station: a second one in the same folder would overwrite them.
   const TInstanceLock instance(WorkingDir() + "/sheetline.lock");

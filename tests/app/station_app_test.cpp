@@ -46,5 +46,21 @@ TEST(StationApp, OneStationPerFolderAndSignalsEndItCleanly) {
   }
 }
 
+// `cmake --install` puts the station with its tools, translations, demo and desktop
+// entry where a desktop finds them, and the installed station runs.
+TEST(StationApp, InstallsWithItsDesktopEntryTranslationsAndDemo) {
+  test::TTempFolder prefix;
+  const test::TCommandRun install =
+      test::RunCommand("cmake --install '" BUILD_DIR "' --prefix '" + prefix.Root + "' >/dev/null 2>&1");
+  ASSERT_EQ(install.Status, 0);
+  for (const char* file : {"bin/sheetline", "bin/sheetline-run", "bin/sheetline-driver-check",
+                           "share/applications/sheetline.desktop", "share/icons/hicolor/scalable/apps/sheetline.svg",
+                           "share/sheetline/translations/sheetline_de.qm", "share/sheetline/examples/sheetline.prg"})
+    EXPECT_FALSE(test::FileText(prefix.Path(file)).empty()) << file;
+  EXPECT_NE(test::FileText(prefix.Path("share/applications/sheetline.desktop")).find("\nExec=sheetline %f\n"),
+            std::string::npos);
+  EXPECT_EQ(test::RunCommand(prefix.Path("bin/sheetline") + " --version").Status, 0);
+}
+
 }  // namespace
 }  // namespace sheetline
