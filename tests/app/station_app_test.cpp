@@ -2,6 +2,7 @@
 // one station per folder, and SIGTERM or SIGINT ending it as closing its main window does.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "support/run_command.h"
@@ -60,6 +61,30 @@ TEST(StationApp, InstallsWithItsDesktopEntryTranslationsAndDemo) {
   EXPECT_NE(test::FileText(prefix.Path("share/applications/sheetline.desktop")).find("\nExec=sheetline %f\n"),
             std::string::npos);
   EXPECT_EQ(test::RunCommand(prefix.Path("bin/sheetline") + " --version").Status, 0);
+}
+
+// Started and ended by SIGTERM over and over, after a varying while (some during the
+// start), with one program writing a component flat out and another waiting on one:
+// every run ends within a minute with status 0, and the program file, written on the
+// way out, reads back whole. SHEETLINE_STRESS_CYCLES sets how many runs (5).
+TEST(StationApp, EndsCleanlyWhileProgramsAreInComponentSteps) {
+  const char* cycles = std::getenv("SHEETLINE_STRESS_CYCLES");
+  test::TTempFolder folder;
+  const std::string script =
+      "cd " + folder.Root + " && cp " + SOURCE_DIR + "/examples/* . && cat " + SOURCE_DIR +
+      "/tests/app/component_loop.prg >> sheetline.prg && export QT_QPA_PLATFORM=offscreen"
+      " SHEETLINE_USER_REGISTRY=$PWD/user SHEETLINE_MACHINE_REGISTRY=$PWD/machine;"
+      " lines=$(" SHEETLINE_RUN " --list sheetline.prg | wc -l);"
+      " for i in $(seq " + std::string(cycles ? cycles : "5") + "); do " + kStation +
+      " sheetline.prg >station.out 2>&1 & station=$!;"
+      "   sleep 0.$((i % 8 + 1)); kill -TERM $station;"
+      "   (sleep 60; kill -KILL $station) >/dev/null 2>&1 & watchdog=$!;"
+      "   wait $station; status=$?; kill $watchdog 2>/dev/null;"
+      "   [ $status -eq 0 ] || { echo \"run $i ended with $status\"; cat station.out; }; "
+      "   [ \"$(" SHEETLINE_RUN " --list sheetline.prg | wc -l)\" = \"$lines\" ] || echo \"run $i tore the file\";"
+      " done; echo done";
+  const test::TCommandRun run = test::RunCommand(script);
+  EXPECT_EQ(run.Out, "done\n");
 }
 
 }  // namespace

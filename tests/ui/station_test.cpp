@@ -9,10 +9,12 @@
 #include <QAccessible>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/engine/all_steps.h"
 #include "support/settings_workplace.h"
+#include "support/temp_folder.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/counter.h"
 #include "ui/components/rnd_led.h"
@@ -110,6 +112,26 @@ TEST_F(Station, CutPressCreasingAndARestartThatFindsEverythingAsItWasLeft) {
   EXPECT_EQ(Windows->Creasing().ParamCreasingCounter->GetValue(), 2);
   EXPECT_EQ(Parameter("Sheets?"), 3);  // the program file was written with the count
   Quit();
+}
+
+// Closed through the main window over and over while one program writes a component
+// flat out and another waits on one: every close ends both at once, and what the
+// writing program left in the component is found again at the next start.
+// SHEETLINE_STRESS_CYCLES sets how many starts (5).
+TEST_F(Station, ClosingTheMainWindowEndsProgramsInComponentSteps) {
+  test::WriteText(Place.WorkFile("sheetline.prg"), test::FileText(Place.WorkFile("sheetline.prg")) +
+                                                       test::FileText(SOURCE_DIR "/tests/app/component_loop.prg"));
+  const char* cycles = std::getenv("SHEETLINE_STRESS_CYCLES");
+  double written = 0;
+  for (int cycle = cycles ? std::atoi(cycles) : 5; cycle > 0; --cycle) {
+    Start();
+    TvParam& target = *Windows->Main().vParam2;
+    EXPECT_EQ(target.GetValue(), written);
+    ASSERT_TRUE(Eventually([&] { return target.GetValue() > written + 100; }));
+    Windows->Main().close();
+    written = target.GetValue();  // what the window keeps as it goes
+    Quit();
+  }
 }
 
 // Screen readers and test robots find every control of the five windows by its
