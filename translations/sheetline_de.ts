@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation>&amp;Abbrechen</translation>
+        <translation>&amp;Abbruch</translation>
     </message>
     <message>
         <source>&amp;Clear</source>
@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>&amp;Wait on</source>
-        <translation>&amp;Warten auf Ein</translation>
+        <translation>&amp;Warte Ein</translation>
     </message>
     <message>
         <source>&amp;Windows</source>
@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <translation>Abbruch</translation>
     </message>
     <message>
         <source>Cl&amp;ear</source>
@@ -481,7 +481,7 @@
     </message>
     <message>
         <source>Log to file</source>
-        <translation>In Datei protokollieren</translation>
+        <translation>In Datei</translation>
     </message>
     <message>
         <source>Logic Programs - sheetline.prg</source>
@@ -529,7 +529,7 @@
     </message>
     <message>
         <source>Nr of timeouts</source>
-        <translation>Anzahl Zeitüberschreitungen</translation>
+        <translation>Anz. Timeouts</translation>
     </message>
     <message>
         <source>O&amp;ff</source>
@@ -713,7 +713,7 @@
     </message>
     <message>
         <source>Swap</source>
-        <translation>Tauschen</translation>
+        <translation>Umk.</translation>
     </message>
     <message>
         <source>Takes from stack</source>
@@ -725,7 +725,7 @@
     </message>
     <message>
         <source>Timeout</source>
-        <translation>Zeitüberschreitung</translation>
+        <translation>Timeout</translation>
     </message>
     <message>
         <source>Timer</source>
@@ -761,7 +761,7 @@
     </message>
     <message>
         <source>W&amp;ait off</source>
-        <translation>W&amp;arten auf Aus</translation>
+        <translation>W&amp;arte Aus</translation>
     </message>
     <message>
         <source>Where to start:</source>

@@ -32,7 +32,7 @@ namespace sheetline {
 namespace {
 
 // Waits with the GUI thread's events going on: the programs' messages arrive through them.
-bool Eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+bool WithEvents(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
 
 class Station : public testing::Test {
  protected:
@@ -74,19 +74,19 @@ TEST_F(Station, CutPressCreasingAndARestartThatFindsEverythingAsItWasLeft) {
   main.ButtonCut->click();
   EXPECT_FALSE(main.ButtonStop->isHidden());
   Windows->Io().BitBox(Windows->Io().BitIndexOf("Sheet in"))->click();
-  ASSERT_TRUE(Eventually([&] { return Parameter("Sheets?") == 1 && main.ButtonStop->isHidden(); }));
+  ASSERT_TRUE(WithEvents([&] { return Parameter("Sheets?") == 1 && main.ButtonStop->isHidden(); }));
 
   // Each press counts, in the main window and towards the next creasing.
   for (int pressed = 1; pressed <= 2; ++pressed) {
     main.ButtonPress->click();
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(WithEvents([&] {
       return main.Counter->GetValue() == pressed && creasing.ParamCreasingCounter->GetValue() == pressed &&
              main.ButtonStopPress->isHidden();
     })) << pressed;
     if (pressed == 1) {
       main.ButtonCut->click();  // 1 sheet towards a limit of 1: not yet due
       EXPECT_FALSE(creasing.isVisible());
-      ASSERT_TRUE(Eventually([&] { return Parameter("Sheets?") == 2 && main.ButtonStop->isHidden(); }));
+      ASSERT_TRUE(WithEvents([&] { return Parameter("Sheets?") == 2 && main.ButtonStop->isHidden(); }));
     }
   }
   main.ButtonCut->click();
@@ -98,7 +98,7 @@ TEST_F(Station, CutPressCreasingAndARestartThatFindsEverythingAsItWasLeft) {
   main.vParam1->SetValue(12);
   main.Counter1->SetValue(7);
   main.CBSimulatedStartup->click();
-  ASSERT_TRUE(Eventually([&] { return Parameter("Sheets?") == 3 && main.ButtonStop->isHidden(); }));
+  ASSERT_TRUE(WithEvents([&] { return Parameter("Sheets?") == 3 && main.ButtonStop->isHidden(); }));
   Quit();
 
   Start();
@@ -127,7 +127,7 @@ TEST_F(Station, ClosingTheMainWindowEndsProgramsInComponentSteps) {
     Start();
     TvParam& target = *Windows->Main().vParam2;
     EXPECT_EQ(target.GetValue(), written);
-    ASSERT_TRUE(Eventually([&] { return target.GetValue() > written + 100; }));
+    ASSERT_TRUE(WithEvents([&] { return target.GetValue() > written + 100; }));
     Windows->Main().close();
     written = target.GetValue();  // what the window keeps as it goes
     Quit();

@@ -38,7 +38,13 @@ TLanguage::TLanguage() {
 }
 
 TLanguage::~TLanguage() {
-  if (Installed) QCoreApplication::removeTranslator(&Translator);
+  // Windows that outlive the language (the keypad) go back to their texts as written.
+  if (Installed) {
+    QCoreApplication::removeTranslator(&Translator);
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* translator = window->findChild<TvTranslator*>(QString(), Qt::FindDirectChildrenOnly))
+        translator->Translate();
+  }
   SetTextTranslation(nullptr);
   current_language = nullptr;
 }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -130,6 +131,8 @@ void TvTranslator::Translate() {
     text.Holder->setProperty(ShownProperty(text.Key), shown);
     if (shown != text.Text) text.Set(shown);
   }
+  // Longer texts make room at once, not only once the window's events have run.
+  if (QLayout* layout = Window->layout()) layout->activate();
   if (OnAfterTranslate) OnAfterTranslate();
 }
 

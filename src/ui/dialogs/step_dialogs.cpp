@@ -117,8 +117,10 @@ TFormAskPost::TFormAskPost(int message_id, std::uint16_t w, std::int32_t l) {
 }
 
 int TFormAskPost::SelectedId(int otherwise) const {
-  const QListWidgetItem* item = ListBox->currentItem();
-  return item ? item->data(Qt::UserRole).toInt() : otherwise;
+  // The highlighted entry: a list that gets the focus without one makes its first entry
+  // current, unselected.
+  const QList<QListWidgetItem*> selected = ListBox->selectedItems();
+  return selected.isEmpty() ? otherwise : selected.front()->data(Qt::UserRole).toInt();
 }
 
 bool AskProgram(const TAllSteps* steps, std::string& name, std::string& start_id, double& interval) {
