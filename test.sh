@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the core tests also once shuffled), and under
+# UndefinedBehaviorSanitizer (the core and widget tests also once shuffled), and under
 # ThreadSanitizer (with the program runtime's stress tests running for 20 seconds
 # each). Both builds treat warnings as errors; the first also compiles the benchmarks.
 set -euo pipefail
@@ -25,7 +25,8 @@ configure_build_test build-asan -DSHEETLINE_SANITIZE=address -DSHEETLINE_BENCH=O
 # Once more in a random order (the seed is printed), so that no test leans on another
 # having run before it.
 seed=$((RANDOM % 99999 + 1))
-echo "core tests in a random order, seed $seed"
+echo "core and widget tests in a random order, seed $seed"
 build-asan/tests/core_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_filter=-RuntimeStress.* --gtest_brief=1
+QT_QPA_PLATFORM=offscreen build-asan/tests/ui_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
 SHEETLINE_STRESS_SECONDS=20 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" \
   configure_build_test build-tsan -DSHEETLINE_SANITIZE=thread -DSHEETLINE_BENCH=OFF "${sanitizer_flags[@]}"

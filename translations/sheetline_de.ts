@@ -304,8 +304,8 @@
         <translation>Füllstand für das Rillen ist niedrig</translation>
     </message>
     <message>
-        <source>Debug Cycle</source>
-        <translation>Debug Cycle</translation>
+        <source>Debug</source>
+        <translation>Debug</translation>
     </message>
     <message>
         <source>Debug selected program</source>
@@ -484,8 +484,8 @@
         <translation>In Datei</translation>
     </message>
     <message>
-        <source>Logic Programs - sheetline.prg</source>
-        <translation>Logic Programs - sheetline.prg</translation>
+        <source>Logic Programs</source>
+        <translation>Logik-Programme</translation>
     </message>
     <message>
         <source>Long param for the message</source>

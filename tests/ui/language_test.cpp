@@ -18,7 +18,6 @@ namespace {
 // component and a text set while it runs.
 struct TSampleWindow {
   TSampleWindow() {
-    Window.setWindowTitle("Input/Output");
     Close = new QPushButton("&Close", &Window);
     Close->setToolTip("Save the program to the disk");
     Bits = new QWidget(&Window);
@@ -26,6 +25,7 @@ struct TSampleWindow {
     Bit = new QLabel("Counters", Bits);
     Simu = new QPushButton(&Window);
     SetTranslatedText(Simu, "Set simu");
+    SetTranslatedTitle(&Window, "Logic Programs", " - demo.prg");
   }
   QWidget Window;
   QPushButton* Close;
@@ -46,8 +46,8 @@ TEST(Language, SwitchingTranslatesEveryWindowAtOnceAndBack) {
   shown_later.Window.show();  // the station's windows without a translator of their own get one
 
   ASSERT_TRUE(language.Switch("de"));
+  EXPECT_EQ(sample.Window.windowTitle(), "Logik-Programme - demo.prg");  // the file's name as it is
   for (TSampleWindow* window : {&sample, &shown_later}) {
-    EXPECT_EQ(window->Window.windowTitle(), "Ein-/Ausgänge");
     EXPECT_EQ(window->Close->text(), "S&chließen");
     EXPECT_EQ(window->Close->toolTip(), "Das Programm auf die Platte speichern");
     EXPECT_EQ(window->Simu->text(), "Simu an");
@@ -65,7 +65,7 @@ TEST(Language, SwitchingTranslatesEveryWindowAtOnceAndBack) {
   EXPECT_EQ(language.Current(), "de");
   ASSERT_TRUE(language.Switch(""));
   EXPECT_TRUE(translated_again);
-  EXPECT_EQ(sample.Window.windowTitle(), "Input/Output");
+  EXPECT_EQ(sample.Window.windowTitle(), "Logic Programs - demo.prg");
   EXPECT_EQ(sample.Close->text(), "&Stop");
   EXPECT_EQ(sample.Simu->text(), "Clear simu");
   EXPECT_EQ(shown_later.Bit->text(), "Counters");

@@ -20,9 +20,35 @@
 namespace sheetline {
 namespace {
 
-// Where a holder keeps the source of a text it shows translated, and the translation.
+// Where a holder keeps the source of a text it shows translated, what follows the
+// source untranslated, and the text shown.
 QByteArray SourceProperty(const QByteArray& key) { return "sheetline_source_" + key; }
+QByteArray RestProperty(const QByteArray& key) { return "sheetline_rest_" + key; }
 QByteArray ShownProperty(const QByteArray& key) { return "sheetline_shown_" + key; }
+
+struct TSource {
+  QString Text;
+  QString Rest;
+};
+
+TSource SourceOf(const TWindowText& text) {
+  // A text changed since it was translated is a new source.
+  const QVariant shown = text.Holder->property(ShownProperty(text.Key));
+  if (shown.isValid() && shown.toString() == text.Text)
+    return {text.Holder->property(SourceProperty(text.Key)).toString(),
+            text.Holder->property(RestProperty(text.Key)).toString()};
+  return {text.Text, {}};
+}
+
+// Shows the source's translation with its rest, and remembers both.
+void Show(QObject* holder, const QByteArray& key, const TSource& source,
+          const std::function<void(const QString&)>& set) {
+  const QString shown = Translated(source.Text) + source.Rest;
+  holder->setProperty(SourceProperty(key), source.Text);
+  holder->setProperty(RestProperty(key), source.Rest);
+  holder->setProperty(ShownProperty(key), shown);
+  set(shown);
+}
 
 bool HasLetter(const QString& text) {
   for (const QChar c : text)
@@ -87,26 +113,23 @@ std::vector<TWindowText> WindowTexts(QWidget* window, const QStringList& restric
   return texts;
 }
 
-QString SourceText(const TWindowText& text) {
-  // A text changed since it was translated is a new source.
-  const QVariant shown = text.Holder->property(ShownProperty(text.Key));
-  if (shown.isValid() && shown.toString() == text.Text)
-    return text.Holder->property(SourceProperty(text.Key)).toString();
-  return text.Text;
-}
+QString SourceText(const TWindowText& text) { return SourceOf(text).Text; }
 
 QString Translated(const QString& source) {
   return QCoreApplication::translate("sheetline", source.toUtf8().constData());
 }
 
-void SetTranslatedText(QWidget* widget, const QString& source) {
-  const QString shown = Translated(source);
-  widget->setProperty(SourceProperty("text"), source);
-  widget->setProperty(ShownProperty("text"), shown);
-  if (auto* button = qobject_cast<QAbstractButton*>(widget))
-    button->setText(shown);
-  else if (auto* label = qobject_cast<QLabel*>(widget))
-    label->setText(shown);
+void SetTranslatedText(QWidget* widget, const QString& source, const QString& rest) {
+  Show(widget, "text", {source, rest}, [widget](const QString& shown) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+      button->setText(shown);
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+      label->setText(shown);
+  });
+}
+
+void SetTranslatedTitle(QWidget* window, const QString& source, const QString& rest) {
+  Show(window, "windowTitle", {source, rest}, [window](const QString& shown) { window->setWindowTitle(shown); });
 }
 
 TvTranslator::TvTranslator(QWidget* window, QStringList restrictions, std::function<void()> after_translate)
@@ -125,11 +148,10 @@ TvTranslator* TvTranslator::Of(QWidget* window) {
 
 void TvTranslator::Translate() {
   for (const TWindowText& text : WindowTexts(Window, SRestrictions)) {
-    const QString source = SourceText(text);
-    const QString shown = Translated(source);
-    text.Holder->setProperty(SourceProperty(text.Key), source);
-    text.Holder->setProperty(ShownProperty(text.Key), shown);
-    if (shown != text.Text) text.Set(shown);
+    const QString was = text.Text;
+    Show(text.Holder, text.Key, SourceOf(text), [&text, &was](const QString& shown) {
+      if (shown != was) text.Set(shown);
+    });
   }
   // Longer texts make room at once, not only once the window's events have run.
   if (QLayout* layout = Window->layout()) layout->activate();

@@ -26,8 +26,9 @@ std::vector<TWindowText> WindowTexts(QWidget* window, const QStringList& restric
 QString SourceText(const TWindowText& text);
 
 // A text set at run time, shown in the operator's language and translated again when
-// the language changes.
-void SetTranslatedText(QWidget* widget, const QString& source);
+// the language changes; `rest` (a file or program name) follows it untranslated.
+void SetTranslatedText(QWidget* widget, const QString& source, const QString& rest = {});
+void SetTranslatedTitle(QWidget* window, const QString& source, const QString& rest = {});
 
 // The texts of a window in the operator's language. Made for a window when it is first
 // shown (or by the window itself, with restrictions and an after-translation event);

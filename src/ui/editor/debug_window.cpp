@@ -19,6 +19,7 @@
 #include "ui/components/counter.h"
 #include "ui/components/hand_over.h"
 #include "ui/components/save_pos.h"
+#include "ui/components/translator.h"
 #include "ui/editor/outline_view.h"
 
 namespace sheetline {
@@ -202,7 +203,7 @@ void TFormDebug::ShowFor(TStepProgram& program) {
   Program = &program;
   Outline->SetSteps(program.Steps);
   ShowCurrent(true);
-  setWindowTitle("Debug " + QString::fromStdString(program.Id));
+  SetTranslatedTitle(this, "Debug", " " + QString::fromStdString(program.Id));
   UpdateButtons();
   Timer1->start();
 }

@@ -14,6 +14,7 @@
 #include "ui/components/app_windows.h"
 #include "ui/components/check_box_ini.h"
 #include "ui/components/save_pos.h"
+#include "ui/components/translator.h"
 #include "ui/components/vparam.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
@@ -182,7 +183,8 @@ TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(pa
   Outline->ShowSelection();
   UpdatePanels();
   ButtonSave->setEnabled(false);
-  setWindowTitle("Logic Programs - " + QString::fromStdString(std::filesystem::path(file_name).filename().string()));
+  SetTranslatedTitle(this, "Logic Programs",
+                     " - " + QString::fromStdString(std::filesystem::path(file_name).filename().string()));
   Outline->setFocus();
   ProgEditor->SetTimerPeriod(ParamTimerPeriod->GetAsInteger());
   the_window = this;
