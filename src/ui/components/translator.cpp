@@ -147,12 +147,10 @@ TvTranslator* TvTranslator::Of(QWidget* window) {
 }
 
 void TvTranslator::Translate() {
-  for (const TWindowText& text : WindowTexts(Window, SRestrictions)) {
-    const QString was = text.Text;
-    Show(text.Holder, text.Key, SourceOf(text), [&text, &was](const QString& shown) {
-      if (shown != was) text.Set(shown);
+  for (const TWindowText& text : WindowTexts(Window, SRestrictions))
+    Show(text.Holder, text.Key, SourceOf(text), [&text](const QString& shown) {
+      if (shown != text.Text) text.Set(shown);
     });
-  }
   // Longer texts make room at once, not only once the window's events have run.
   if (QLayout* layout = Window->layout()) layout->activate();
   if (OnAfterTranslate) OnAfterTranslate();
