@@ -459,8 +459,8 @@ void ShootSelector(TShots& shots) {
   shots.Save(selector, "TFormSelWind");
 }
 
-// The station's five windows as they look at start-up, on a copy of the demo, each
-// shown in turn.
+// The station's five windows as they look at start-up, on a copy of the demo and with
+// no settings yet, each shown in turn.
 void ShootStation(TShots& shots, const QString& demo) {
   QDir work(QDir::current().filePath("station"));
   work.mkpath(".");
@@ -560,13 +560,14 @@ int main(int argc, char** argv) {
   ShootLeds(shots);
   ShootErrorLog(shots);
   RegisterCommandTable();
+  // First of the windows, so that its settings are as fresh as a new station's.
+  ShootStation(shots, QString(SOURCE_DIR) + "/examples");
   ShootOutline(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg");
   ShootEditor(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg", QString(SOURCE_DIR) + "/examples/ionames.txt");
   ShootInputOutput(shots, QString(SOURCE_DIR) + "/examples/ionames.txt");
   ShootSelector(shots);
   ShootCreasing(shots);
   ShootMainWindow(shots);
-  ShootStation(shots, QString(SOURCE_DIR) + "/examples");
   CloseErrorLog();
   if (shots.Failed) return 1;
   return ts_file.isEmpty() ? 0 : ListUntranslated(shots.Texts, ts_file);
