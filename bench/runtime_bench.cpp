@@ -2,6 +2,8 @@
 //   B1 step speed: a counting loop as a logic program, in Lua 5.4 and in plain C++,
 //      per loop iteration; the program in a 1000-line and a 100 000-line file, and in
 //      the 1000-line file with a breakpoint on a line it never reaches.
+//      The same loop reading an input bit each round and posting a message every
+//      1000 rounds, against Lua with locals.
 //   B3 wake latency: Pause until the pausing thread sees the program's thread hold,
 //      and Continue until the program's next step, against a bare condition-variable
 //      hand-over measured the same two ways (medians).
@@ -15,12 +17,15 @@
 
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -30,7 +35,11 @@
 #include "core/engine/all_steps.h"
 #include "core/engine/lines_edit.h"
 #include "core/engine/step_program.h"
+#include "core/io/card_driver.h"
+#include "core/io/io_bits.h"
+#include "core/io/io_steps.h"
 #include "core/station/command_table.h"
+#include "core/station/station_messages.h"
 
 namespace {
 
@@ -98,11 +107,10 @@ BENCHMARK(BM_ProgramLoop)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_LuaLoop(benchmark::State& state) {
-  // Globals, as the program's parameters are named; the interpreter times itself.
-  const std::string command =
-      "lua5.4 -e 'x = 0.0; i = " + std::to_string(kLoops) +
-      "; local t = os.clock(); repeat x = x + 1.5; i = i - 1 until i == 0; io.write(os.clock() - t)' 2>/dev/null";
+// Runs a Lua 5.4 chunk that leaves its own time in seconds in `t`, one process per
+// iteration; false (the benchmark skipped) when lua5.4 is not there.
+bool TimeLua(benchmark::State& state, const std::string& chunk, int loops) {
+  const std::string command = "lua5.4 -e '" + chunk + "; io.write(t)' 2>/dev/null";
   double seconds = 0;
   for (auto _ : state) {
     FILE* lua = ::popen(command.c_str(), "r");
@@ -110,16 +118,87 @@ void BM_LuaLoop(benchmark::State& state) {
     if (!lua || std::fscanf(lua, "%lf", &took) != 1) {
       if (lua) ::pclose(lua);
       state.SkipWithError("lua5.4 is not installed");
-      return;
+      return false;
     }
     ::pclose(lua);
     seconds += took;
     state.SetIterationTime(took);
   }
-  state.SetItemsProcessed(state.iterations() * kLoops);
-  state.counters["ns_per_loop"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * kLoops);
+  state.SetItemsProcessed(state.iterations() * loops);
+  state.counters["ns_per_loop"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * loops);
+  return true;
+}
+
+void BM_LuaLoop(benchmark::State& state) {
+  // Globals, as the program's parameters are named.
+  TimeLua(state,
+          "x = 0.0; i = " + std::to_string(kLoops) +
+              "; local c = os.clock(); repeat x = x + 1.5; i = i - 1 until i == 0; t = os.clock() - c",
+          kLoops);
 }
 BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// B1 with the machine in it: the same loop also reads an input bit each round and posts
+// a message every 1000 rounds, against Lua with locals, the bit a table read through a
+// function and the post a function call.
+std::string IoLoopProgram() {
+  return "Program: IoLoop start Pause, 0\n"
+         "Label: IoTop\n"
+         "  Calc: p x? + 1.5\n"
+         "  CondAInpOn: 1 Sheet in\n"
+         "  IfFalseGoto: Count\n"
+         "Label: Count\n"
+         "  Calc: p k? - 1\n"
+         "  IfTrueGoto: Next\n"
+         "  Post: 1 CutDone;0;0\n"
+         "  Calc: p k? + 1000\n"
+         "Label: Next\n"
+         "  Calc: p i? - 1\n"
+         "  IfTrueGoto: IoTop\n"
+         "  Pause:\n"
+         "  Double: x?=0\n"
+         "  Double: i?=0\n"
+         "  Double: k?=1000\n";
+}
+
+void BM_IoLoop(benchmark::State& state) {
+  RegisterStationMessages();
+  CardDriver().CreateDriver();
+  CardDriver().EnableIO(true);
+  const std::string names =
+      std::filesystem::temp_directory_path() / ("sheetline-bench-names-" + std::to_string(::getpid()));
+  std::ofstream(names) << "0 Start\n1 Sheet in\n";
+  TIoBits bits(names, "");
+  SetIoBits(&bits);
+  auto steps = LoadPrograms(IoLoopProgram());
+  TStepProgram& loop = ProgramAt(*steps, "IoLoop");
+  TStepBasic& i = *steps->Line(steps->IndexOfId("i?")).Step;
+  for (auto _ : state) {
+    i.SetValue(kLoops);
+    loop.StartAndRun();
+    WaitFor([&] { return i.GetValue() == 0 && loop.IsHolding(); });
+  }
+  state.SetItemsProcessed(state.iterations() * kLoops);
+  state.counters["ns_per_loop"] = benchmark::Counter(static_cast<double>(state.iterations() * kLoops),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  steps->TerminateAll();
+  SetIoBits(nullptr);
+  std::filesystem::remove(names);
+}
+BENCHMARK(BM_IoLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LuaIoLoop(benchmark::State& state) {
+  TimeLua(state,
+          "local bits, posted = {[1] = false}, 0; local function bit(n) return bits[n] end;"
+          " local function post(id) posted = posted + 1 end;"
+          " local x, i, k = 0.0, " +
+              std::to_string(kLoops) +
+              ", 1000; local c = os.clock();"
+              " repeat x = x + 1.5; if not bit(1) then end; k = k - 1;"
+              " if k == 0 then post(1); k = k + 1000 end; i = i - 1 until i == 0; t = os.clock() - c",
+          kLoops);
+}
+BENCHMARK(BM_LuaIoLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_CppLoop(benchmark::State& state) {
   for (auto _ : state) {
