@@ -83,12 +83,11 @@ std::string LoopProgram(int lines) {
   return text;
 }
 
-void BM_ProgramLoop(benchmark::State& state) {
-  const int lines = static_cast<int>(state.range(0));
-  auto steps = LoadPrograms(LoopProgram(lines));
-  if (state.range(1)) steps->SetBreakpoint(lines - 1, true);
-  TStepProgram& loop = ProgramAt(*steps, "Loop");
-  TStepBasic& i = *steps->Line(steps->IndexOfId("i?")).Step;
+// Runs the program `name`, which counts i? down from kLoops to 0 and then holds, once
+// per iteration; the time per round of its loop.
+void RunCountingLoop(benchmark::State& state, TAllSteps& steps, const std::string& name) {
+  TStepProgram& loop = ProgramAt(steps, name);
+  TStepBasic& i = *steps.Line(steps.IndexOfId("i?")).Step;
   for (auto _ : state) {
     i.SetValue(kLoops);
     loop.StartAndRun();
@@ -97,7 +96,14 @@ void BM_ProgramLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLoops);
   state.counters["ns_per_loop"] = benchmark::Counter(static_cast<double>(state.iterations() * kLoops),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  steps->TerminateAll();
+  steps.TerminateAll();
+}
+
+void BM_ProgramLoop(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  auto steps = LoadPrograms(LoopProgram(lines));
+  if (state.range(1)) steps->SetBreakpoint(lines - 1, true);
+  RunCountingLoop(state, *steps, "Loop");
 }
 BENCHMARK(BM_ProgramLoop)
     ->ArgNames({"lines", "breakpoint"})
@@ -171,17 +177,7 @@ void BM_IoLoop(benchmark::State& state) {
   TIoBits bits(names, "");
   SetIoBits(&bits);
   auto steps = LoadPrograms(IoLoopProgram());
-  TStepProgram& loop = ProgramAt(*steps, "IoLoop");
-  TStepBasic& i = *steps->Line(steps->IndexOfId("i?")).Step;
-  for (auto _ : state) {
-    i.SetValue(kLoops);
-    loop.StartAndRun();
-    WaitFor([&] { return i.GetValue() == 0 && loop.IsHolding(); });
-  }
-  state.SetItemsProcessed(state.iterations() * kLoops);
-  state.counters["ns_per_loop"] = benchmark::Counter(static_cast<double>(state.iterations() * kLoops),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  steps->TerminateAll();
+  RunCountingLoop(state, *steps, "IoLoop");
   SetIoBits(nullptr);
   std::filesystem::remove(names);
 }

@@ -21,20 +21,15 @@ void TComponentCell::SetValue(double value) {
   const std::lock_guard lock(Mutex);
   QObject* component = Component.load();
   if (!component) return;
-  const std::lock_guard hand_over(HandOverMutex());
-  QMetaObject::invokeMethod(
-      component,
-      [cell = weak_from_this()] {
-        { const std::lock_guard taken(HandOverMutex()); }
-        const std::shared_ptr<TComponentCell> alive = cell.lock();
-        if (!alive) return;
-        {
-          const std::lock_guard taken(alive->Mutex);
-          alive->Pending = false;
-        }
-        alive->Set(alive->Value.load());
-      },
-      Qt::QueuedConnection);
+  PostToThreadOf(component, [cell = weak_from_this()] {
+    const std::shared_ptr<TComponentCell> alive = cell.lock();
+    if (!alive) return;
+    {
+      const std::lock_guard taken(alive->Mutex);
+      alive->Pending = false;
+    }
+    alive->Set(alive->Value.load());
+  });
 }
 
 void TComponentCell::Detach() {

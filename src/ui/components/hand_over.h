@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <mutex>
+#include <utility>
 
 namespace sheetline {
 
@@ -10,5 +12,18 @@ namespace sheetline {
 // reads anything: then the hand-over is one that ThreadSanitizer sees. Nobody holds it
 // longer than a post.
 std::mutex& HandOverMutex();
+
+// Posts `call` to the thread of `context` (the GUI thread) and returns at once.
+template <class TCall>
+void PostToThreadOf(QObject* context, TCall call) {
+  const std::lock_guard posting(HandOverMutex());
+  QMetaObject::invokeMethod(
+      context,
+      [call = std::move(call)]() mutable {
+        { const std::lock_guard taken(HandOverMutex()); }
+        call();
+      },
+      Qt::QueuedConnection);
+}
 
 }  // namespace sheetline

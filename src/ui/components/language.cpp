@@ -42,8 +42,7 @@ TLanguage::~TLanguage() {
   if (Installed) {
     QCoreApplication::removeTranslator(&Translator);
     for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* translator = window->findChild<TvTranslator*>(QString(), Qt::FindDirectChildrenOnly))
-        translator->Translate();
+      if (TvTranslator* translator = TvTranslator::Find(window)) translator->Translate();
   }
   SetTextTranslation(nullptr);
   current_language = nullptr;
@@ -98,8 +97,7 @@ bool TLanguage::Switch(const QString& code) {
 bool TLanguage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched->isWidgetType()) {
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->isWindow() && !widget->findChild<TvTranslator*>(QString(), Qt::FindDirectChildrenOnly))
-      new TvTranslator(widget);
+    if (widget->isWindow()) TvTranslator::Of(widget);
   }
   return false;
 }

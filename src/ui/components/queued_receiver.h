@@ -21,15 +21,9 @@ class TQueuedReceiver final : public TMessageReceiver {
   void Receive(int message_number, std::uint16_t w, std::int32_t l) override {
     const std::lock_guard lock(Mutex);
     if (!Context) return;
-    const std::lock_guard hand_over(HandOverMutex());
-    QMetaObject::invokeMethod(
-        Context,
-        [handle = Handle, message_number, w, l] {
-          { const std::lock_guard taken(HandOverMutex()); }
-          handle(message_number, w, l);
-        },
-        Qt::QueuedConnection);
+    PostToThreadOf(Context, [handle = Handle, message_number, w, l] { handle(message_number, w, l); });
   }
+
   // On the context's thread, before the context is destroyed.
   void Detach() {
     const std::lock_guard lock(Mutex);

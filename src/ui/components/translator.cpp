@@ -141,8 +141,12 @@ TvTranslator::TvTranslator(QWidget* window, QStringList restrictions, std::funct
   Translate();
 }
 
+TvTranslator* TvTranslator::Find(QWidget* window) {
+  return window->findChild<TvTranslator*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 TvTranslator* TvTranslator::Of(QWidget* window) {
-  if (auto* own = window->findChild<TvTranslator*>(QString(), Qt::FindDirectChildrenOnly)) return own;
+  if (TvTranslator* own = Find(window)) return own;
   return new TvTranslator(window);
 }
 

@@ -40,6 +40,8 @@ class TvTranslator : public QObject {
  public:
   explicit TvTranslator(QWidget* window, QStringList restrictions = {}, std::function<void()> after_translate = {});
 
+  // The window's translator, or none.
+  static TvTranslator* Find(QWidget* window);
   // The window's translator, made when it has none.
   static TvTranslator* Of(QWidget* window);
   void Translate();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "ui/components/hand_over.h"
 #include "ui/components/keypad_dialog.h"
 #include "ui/dialogs/bit_dialog.h"
 #include "ui/dialogs/comment_dialog.h"
@@ -17,8 +18,7 @@ namespace {
 bool OnGuiThread() { return QThread::currentThread() == qApp->thread(); }
 
 void ShowLater(const QString& text) {
-  QMetaObject::invokeMethod(
-      qApp, [text] { QMessageBox::information(nullptr, QApplication::applicationName(), text); }, Qt::QueuedConnection);
+  PostToThreadOf(qApp, [text] { QMessageBox::information(nullptr, QApplication::applicationName(), text); });
 }
 
 }  // namespace

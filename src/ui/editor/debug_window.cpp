@@ -69,7 +69,7 @@ class TDebugView : public TDebuggerView {
     if (QThread::currentThread() == qApp->thread()) {
       close();
     } else {
-      QMetaObject::invokeMethod(qApp, close, Qt::QueuedConnection);
+      PostToThreadOf(qApp, close);
     }
   }
 
@@ -86,18 +86,7 @@ class TDebugView : public TDebuggerView {
     Link->Latest.store(position);
     Link->Moves.fetch_add(1);
     if (Link->Posted.exchange(true)) return;
-    const std::lock_guard hand_over(HandOverMutex());
-    QMetaObject::invokeMethod(
-        qApp,
-        [posted = Link] {
-          std::shared_ptr<TDebugLink> link;
-          {
-            const std::lock_guard taken(HandOverMutex());
-            link = posted;
-          }
-          ShowLatest(link);
-        },
-        Qt::QueuedConnection);
+    PostToThreadOf(qApp, [link = Link] { ShowLatest(link); });
   }
 
   void RebuildView() override {
