@@ -41,6 +41,7 @@ constexpr std::string_view kHelp =
     "Usage: sheetline-run --dump FILE\n"
     "       sheetline-run --list FILE\n"
     "       sheetline-run [--start NAME]... [--for MS] [--until-post NAME] [--params] [--trace]\n"
+    "                     [--step-by-step]\n"
     "                     [--names FILE] [--driver PATH] [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
     "                     [--bits] [--progname NAME] FILE\n"
     "\n"
@@ -67,6 +68,8 @@ constexpr std::string_view kHelp =
     "                     after --for)\n"
     "  --params           print the program parameters at the end\n"
     "  --trace            print every step run\n"
+    "  --step-by-step     run every step on its own, as under a debugger, instead of the\n"
+    "                     compiled lines (the results are the same, only slower)\n"
     "  --names FILE       the I/O name file (default: ionames.txt of the working folder,\n"
     "                     when there is one; posnames.txt beside it likewise)\n"
     "  --driver PATH      the card driver library, an absolute path (default: the\n"
@@ -101,6 +104,7 @@ struct TOptions {
   std::string UntilPost;
   bool Params = false;
   bool Trace = false;
+  bool StepByStep = false;
   std::string ProgramName = "sheetline";
 };
 
@@ -224,6 +228,7 @@ int Run(const TOptions& options, bool own_card, const std::shared_ptr<TAllSteps>
   }
   TOutput output(TClock::now());
   const auto receivers = ReceiveStationMessages(output, options.UntilPost);
+  steps->StepByStep = options.StepByStep;
   if (options.Trace) {
     steps->OnStep = [&output](const TStepProgram& program, int position) {
       output.Line("step\t" + std::to_string(output.Ms()) + "\t" + program.Id + "\t" + std::to_string(position));
@@ -322,6 +327,8 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
       options.Params = true;
     } else if (arg == "--trace") {
       options.Trace = true;
+    } else if (arg == "--step-by-step") {
+      options.StepByStep = true;
     } else if (arg.starts_with("-")) {
       return Usage("unknown option '" + arg + "'");
     } else {

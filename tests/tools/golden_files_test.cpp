@@ -2,7 +2,8 @@
 // prints with the expected files beside it: NAME.dump (--dump), NAME.list (--list)
 // and NAME.messages (standard error, for either); and NAME.run, what the programs
 // post and leave in their parameters when run with the options on the file's first
-// line ("# run: OPTIONS", %DIR% standing for this folder), the times taken out.
+// line ("# run: OPTIONS", %DIR% standing for this folder), the times taken out, on the
+// compiled lines and step by step.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -94,10 +95,13 @@ TEST_P(GoldenRuns, PostsAndParametersAsExpected) {
   ASSERT_EQ(first_line.rfind("# run: ", 0), 0u) << "the first line names the options";
   std::string options = first_line.substr(7, first_line.find_last_not_of("\r") - 6);
   for (std::size_t at; (at = options.find("%DIR%")) != std::string::npos;) options.replace(at, 5, PROGRAMS_DIR);
-  const TRun run = RunTool(options, program);
-  EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Err, "");
-  EXPECT_EQ(WithoutTimes(run.Out), ReadFile(fs::path(base).replace_extension(".run")));
+  // The compiled lines and the steps taken one by one give the same.
+  for (const char* path : {"", " --step-by-step"}) {
+    const TRun run = RunTool(options + path, program);
+    EXPECT_EQ(run.Status, 0) << path;
+    EXPECT_EQ(run.Err, "") << path;
+    EXPECT_EQ(WithoutTimes(run.Out), ReadFile(fs::path(base).replace_extension(".run"))) << path;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GoldenRuns, testing::ValuesIn(ProgramFiles(".run")), TestName);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/engine/comment_steps.h"
+#include "core/engine/compiled_lines.h"
 #include "core/engine/lines_edit.h"
 #include "core/engine/run_state.h"
 #include "core/engine/step_program.h"
@@ -83,6 +84,12 @@ void TAllSteps::SetModified() {
 void TAllSteps::LinesChanged() {
   ++StructureVersion;
   ++ChangeVersion;
+}
+
+std::shared_ptr<const TCompiledLines> TAllSteps::CompiledLines() {
+  std::lock_guard lock(CompiledMutex);
+  if (!Compiled || Compiled->Version() != Changes()) Compiled = std::make_shared<const TCompiledLines>(*this);
+  return Compiled;
 }
 
 void TAllSteps::AppendEndMarker() {

@@ -16,6 +16,7 @@ namespace sheetline {
 
 class TStepProgram;
 class TRunState;
+class TCompiledLines;
 
 // The program a step is, when it is a "Program" line's.
 TStepProgram* ProgramOf(TStepBasic* step);
@@ -89,10 +90,18 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
 
   // Changes whenever lines are added, removed, replaced or renumbered.
   std::uint64_t Structure() const { return StructureVersion.load(); }
-  // Changes with the structure and with every change marked by SetModified, such as
-  // a new Id: lookups by name that are cached must be made again.
+  // Changes with the structure, with every change marked by SetModified and with every
+  // edit guard let go (a new Id, a new formula): what was looked up by name or compiled
+  // from the lines must be made again.
   std::uint64_t Changes() const { return ChangeVersion.load(); }
   void LinesChanged();
+
+  // The lines as programs run them, made anew after every change of the lines; called
+  // with the lines held (shared at least), so that none changes meanwhile.
+  std::shared_ptr<const TCompiledLines> CompiledLines();
+  // Programs take their steps one at a time, as under a debugger, instead of running
+  // the compiled lines: the two paths must give the same results.
+  std::atomic<bool> StepByStep{false};
 
   // Program threads hold it shared while they run steps; whoever adds, removes or
   // replaces lines holds it exclusively (TLinesEdit).
@@ -150,6 +159,8 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   std::atomic<std::uint64_t> StructureVersion{0};
   std::atomic<std::uint64_t> ChangeVersion{0};
   std::atomic<int> BreakpointCount{0};
+  std::mutex CompiledMutex;
+  std::shared_ptr<const TCompiledLines> Compiled;
 };
 
 // The step of that line, or none for an index outside the list.

@@ -18,13 +18,8 @@ int TCachedLookup::Position(const TAllSteps& steps, std::string_view name, TMatc
   constexpr std::uint64_t kMask = (std::uint64_t{1} << kPositionBits) - 1;
   const std::uint64_t version = steps.Changes() & (~std::uint64_t{0} >> kPositionBits);
   const std::uint64_t cached = Cached.load(std::memory_order_relaxed);
-  if ((cached >> kPositionBits) == version) {
-    // Lines and their classes are as they were when the position was found; only an
-    // Id may have been given anew.
-    const int position = static_cast<int>(cached & kMask) - 1;
-    const TStepBasic* step = StepAt(steps, position);
-    if (position < 0 || (step && step->Id == name)) return position;
-  }
+  // Every change of the lines, a new Id among them, moves the count.
+  if ((cached >> kPositionBits) == version) return static_cast<int>(cached & kMask) - 1;
   const int position = FirstMatch(steps, name, match);
   if (position + 1 <= static_cast<int>(kMask))
     Cached.store((version << kPositionBits) | static_cast<std::uint64_t>(position + 1), std::memory_order_relaxed);

@@ -11,8 +11,8 @@ class TStepBasic;
 
 // The position of the first line whose step matches a name, looked up on every arrival
 // at a step but at a cost that does not grow with the file: the position found is
-// remembered until the list changes, and checked again on each use. Safe to use
-// from several program threads at once.
+// remembered until the list changes (see TAllSteps::Changes). Safe to use from several
+// program threads at once.
 class TCachedLookup {
  public:
   using TMatch = bool (*)(const TStepBasic* step, std::string_view name);

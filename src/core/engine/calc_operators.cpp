@@ -9,7 +9,7 @@ namespace {
 // Push and Pop move values between the parameter and the stack: no arithmetic.
 struct TCalcOperator {
   const char* Text;
-  double (*Apply)(double current, double operand);
+  TCalcFunction Apply;
 };
 constexpr int kPush = 5;
 constexpr int kPop = 6;
@@ -26,7 +26,7 @@ constexpr TCalcOperator kCalcOperators[] = {
 // Each compares the difference value - operand with 0.
 struct TCompareOperator {
   const char* Text;
-  bool (*Holds)(double difference);
+  TCompareFunction Holds;
 };
 constexpr TCompareOperator kCompareOperators[] = {
     {"<", [](double d) { return d < 0; }},   {"<=", [](double d) { return d <= 0; }},
@@ -65,6 +65,10 @@ TCalcResult Calculate(int op_index, double current, double operand, TStepProgram
 }
 
 bool Compare(int op_index, double value, double operand) { return kCompareOperators[op_index].Holds(value - operand); }
+
+TCalcFunction CalcFunction(int op_index) { return kCalcOperators[op_index].Apply; }
+
+TCompareFunction CompareFunction(int op_index) { return kCompareOperators[op_index].Holds; }
 
 std::vector<std::string_view> FormulaFields(std::string_view text) {
   std::vector<std::string_view> fields;

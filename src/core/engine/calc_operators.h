@@ -30,6 +30,12 @@ struct TCalcResult {
 // Applies operator `op_index` of CalcOperators; "Push" and "Pop" use the program's stack.
 TCalcResult Calculate(int op_index, double current, double operand, TStepProgram* program);
 bool Compare(int op_index, double value, double operand);
+// The arithmetic of an operator of CalcOperators, none for "Push" and "Pop"; and the
+// test of a comparison on the difference: what compiled lines call directly.
+using TCalcFunction = double (*)(double current, double operand);
+using TCompareFunction = bool (*)(double difference);
+TCalcFunction CalcFunction(int op_index);
+TCompareFunction CompareFunction(int op_index);
 
 // Formula texts: fields cut at single blanks ("p  = 5" has an empty name field).
 std::vector<std::string_view> FormulaFields(std::string_view text);

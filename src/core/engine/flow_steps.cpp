@@ -20,14 +20,6 @@ constexpr std::size_t kLongestProgramName = 100;
 // A target that is this number, or no number at all, is no relative jump.
 constexpr double kNoOffset = 12345;
 
-// The position a relative jump lands on. One before the first line stays where it
-// is, as one beyond the last does: neither is a return from a call.
-int RelativePosition(int from, double offset) {
-  const double position = from + std::trunc(offset);
-  if (position < 0) return -2;
-  return position > INT_MAX ? INT_MAX : static_cast<int>(position);
-}
-
 // The targets that are program commands, and what each does to the program; an Id
 // of the list comes first, so a step named "Pause" turns a "Pause" into a jump.
 struct TProgramCommand {
@@ -44,6 +36,19 @@ constexpr TProgramCommand kProgramCommands[] = {
 };
 
 }  // namespace
+
+// One before the first line stays where it is, as one beyond the last does: neither is
+// a return from a call.
+int RelativePosition(int from, double offset) {
+  const double position = from + std::trunc(offset);
+  if (position < 0) return -2;
+  return position > INT_MAX ? INT_MAX : static_cast<int>(position);
+}
+
+bool IsProgramCommand(std::string_view target) {
+  return std::any_of(std::begin(kProgramCommands), std::end(kProgramCommands),
+                     [&](const TProgramCommand& command) { return SameTextIgnoringCase(target, command.Target); });
+}
 
 bool TStepGoto::Edit() {
   std::string target = Target;

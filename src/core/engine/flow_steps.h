@@ -22,6 +22,11 @@ struct TJumpTarget {
   TCachedLookup ProgramLookup;
 };
 
+// The position a jump by `offset` lines from `from` lands on (-2: before the first line).
+int RelativePosition(int from, double offset);
+// "Pause", "Repeat", "Run" or "Start", letter case ignored: a target that acts on a program.
+bool IsProgramCommand(std::string_view target);
+
 // A jump: to an Id, by a relative number of lines, or one of the program commands
 // "Pause", "Repeat", "Run" and "Start". With " in " and a program name it acts on that
 // program while the executing one goes on with its next line.
@@ -37,6 +42,7 @@ class TStepGoto : public TStepDouble {
   std::string GetParams() const override;
   void SetParams(const std::string& text) override;
   int GetDecimals() const override { return 2; }
+  const TJumpTarget& JumpTarget() const { return *Jump.Get(); }
 
   // As the file and the dialogs show them; a change takes effect through Publish.
   std::string Target;

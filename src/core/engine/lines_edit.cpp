@@ -26,6 +26,9 @@ void CopyAnswer(const TStepBasic& from, TStepBasic& to) {
 TLinesEdit::TLinesEdit(TAllSteps& steps) : Steps(steps), Lock(steps.LinesLock) { ++edits_held; }
 
 TLinesEdit::~TLinesEdit() {
+  // Whatever was changed, names and formulas among it, what was looked up or
+  // compiled from the lines is made again.
+  ++Steps.ChangeVersion;
   Lock.unlock();
   --edits_held;
   // A removed program's thread ends only with the lines let go: it may be waiting for them.

@@ -47,13 +47,13 @@ void TProgThread::Execute() {
     }
     Program.ApplyRequests();
     if (state.IsTerminated()) break;
-    if (state.IsRunning()) Program.ThreadStep();
+    steps_locked += state.IsRunning() ? Program.ThreadRun(kStepsPerLock - steps_locked) : 1;
     if (state.IsTerminated()) break;
     const bool hold = Program.TakeHold();
     const bool stayed = !hold && Program.CurrentIndex.load() == Program.LastIndex.load();
-    if (hold || stayed || ++steps_locked == kStepsPerLock) {
+    if (hold || stayed || steps_locked >= kStepsPerLock) {
       lines.unlock();
-      if (steps_locked == kStepsPerLock && ++locks_taken == kLocksPerYield) {
+      if (steps_locked >= kStepsPerLock && ++locks_taken == kLocksPerYield) {
         std::this_thread::yield();
         locks_taken = 0;
       }

@@ -11,9 +11,10 @@ namespace sheetline {
 class TStepProgram;
 class TAllSteps;
 
-// The thread of one started program: runs its steps one per cycle, waits the
-// program's interval only when a step kept it on its line, and parks itself while
-// the program is paused. Its state is the program's run state.
+// The thread of one started program: runs its compiled lines, many steps per cycle
+// (one per cycle where the program must be seen step by step), waits the program's
+// interval only when a step kept it on its line, and parks itself while the program
+// is paused. Its state is the program's run state.
 class TProgThread {
  public:
   explicit TProgThread(TStepProgram& program);

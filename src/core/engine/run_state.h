@@ -111,6 +111,12 @@ class TRunState {
   // --- The program's own thread ---
   // Whether anything is queued, without the lock: looked at on every cycle.
   bool HasRequests() const { return Queued.load(std::memory_order_acquire); }
+  // Whether the thread has more to do than run its next step: a pause, a single step,
+  // an end or a request. Cheap enough to look at between steps of the compiled lines.
+  bool NeedsAttention() const {
+    return !Running.load(std::memory_order_relaxed) || SingleStepping.load(std::memory_order_relaxed) ||
+           Terminated.load(std::memory_order_relaxed) || Queued.load(std::memory_order_acquire);
+  }
   // Takes the queue; a parked thread leaves the jump queued.
   TRequests TakeRequests(bool with_jump);
   int TakeJump();

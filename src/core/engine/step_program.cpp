@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/engine/all_steps.h"
+#include "core/engine/compiled_lines.h"
 #include "core/engine/lines_edit.h"
 #include "core/engine/number_notes.h"
 #include "core/engine/prog_thread.h"
@@ -20,6 +21,9 @@ namespace sheetline {
 namespace {
 
 constexpr std::size_t kLongestIntervalText = 100;
+// Instructions that touch nothing but parameters cannot pause or move a program:
+// between them, what other threads ask is looked at only every so many.
+constexpr int kInstructionsPerLook = 64;
 
 }  // namespace
 
@@ -161,6 +165,50 @@ bool TStepProgram::ThreadStep() {
     return true;
   }
   return StepOnce();
+}
+
+int TStepProgram::ThreadRun(int budget) {
+  if (const int ran = RunCompiled(budget)) return ran;
+  ThreadStep();
+  return 1;
+}
+
+int TStepProgram::RunCompiled(int budget) {
+  if (State.IsSingleStepping() || Steps->StepByStep.load(std::memory_order_relaxed) || Steps->OnStep ||
+      Steps->HasBreakpoints() || DebuggerHandle.load(std::memory_order_relaxed) ||
+      PreparedStructure != Steps->Structure())
+    return 0;
+  if (!Compiled || Compiled->Version() != Steps->Changes()) Compiled = Steps->CompiledLines();
+  const TCompiledLines& code = *Compiled;
+  int current = CurrentIndex.load(std::memory_order_relaxed);
+  if (current < 0 || current >= code.Count()) return 0;
+  LastIndex.store(LastIndex.load(std::memory_order_relaxed) == -2 ? -1 : current, std::memory_order_relaxed);
+  int ran = 0;
+  int unlooked = 0;
+  for (;;) {
+    const TInstruction& instruction = code.At(current);
+    const int next = instruction.Execute(instruction, Context);
+    ++ran;
+    if (next == current) break;
+    if (next < 0 || next >= code.Count()) {
+      GoToStep(next);
+      ApplyPendingJump();
+      break;
+    }
+    CurrentIndex.store(next, std::memory_order_relaxed);
+    BreakpointServed = false;
+    const TInstruction& arrived = code.At(next);
+    arrived.Prepare(arrived, Context);
+    if ((!instruction.Pure || ++unlooked == kInstructionsPerLook) && State.NeedsAttention()) {
+      ApplyPendingJump();
+      break;
+    }
+    if (ran == budget) break;
+    if (unlooked == kInstructionsPerLook) unlooked = 0;
+    LastIndex.store(next, std::memory_order_relaxed);
+    current = next;
+  }
+  return ran;
 }
 
 bool TStepProgram::ApplyPendingJump() {

@@ -19,6 +19,7 @@
 namespace sheetline {
 
 class TProgThread;
+class TCompiledLines;
 
 // A "Program" line: the program's header in the file and the running program itself.
 // Each started program has one thread, which alone moves the program and runs its
@@ -51,6 +52,9 @@ class TStepProgram : public TStepLabel {
   bool StepOnce();
   bool HasLine() const { return Line != nullptr && Steps != nullptr; }
   bool ThreadStep();
+  // One cycle of the program's thread: a run of up to `budget` compiled steps, or one
+  // step of its own where the program must be seen step by step. The steps run.
+  int ThreadRun(int budget);
   int GetCurrentIndex() const { return CurrentIndex.load(); }
   bool ApplyPendingJump();
   bool SingleStep();
@@ -122,6 +126,11 @@ class TStepProgram : public TStepLabel {
   // A program that calls or pushes without end is stopped, and that is reported.
   void StopOnFullStack(const char* stack);
   void MoveTo(int position);
+  // Runs up to `budget` instructions of the compiled lines without leaving them, until
+  // one keeps the program on its line, leaves the lines or needs the thread's attention;
+  // 0 when the program must be seen step by step (a debugger, a trace, breakpoints,
+  // lines changed since it moved).
+  int RunCompiled(int budget);
   bool OnOwnThread() const;
   // Runs on the program's thread: what others asked, in the order start, returns, jump.
   void ApplyRequests();
@@ -142,6 +151,8 @@ class TStepProgram : public TStepLabel {
   // The breakpoint of the line the program stands on has held it already: it runs the
   // line when continued. Owned like Context; a move to a line is a new arrival.
   bool BreakpointServed = false;
+  // The lines compiled as the thread last ran them. Owned like Context.
+  std::shared_ptr<const TCompiledLines> Compiled;
   // Made once, under the runtime lock, and kept until the program goes; other
   // threads reach it through ThreadHandle, published once it is whole.
   std::unique_ptr<TProgThread> Thread;

@@ -6,6 +6,7 @@
 
 #include "core/engine/available_steps.h"
 #include "core/engine/component_steps.h"
+#include "core/engine/lines_edit.h"
 #include "core/engine/param_steps.h"
 #include "core/engine/parameters.h"
 #include "core/engine/stack_steps.h"
@@ -149,7 +150,7 @@ TEST(CalculationSteps, FindParameter) {
   runner.Steps->SetModified();
   ASSERT_NE(lookup.Find(steps, "y?"), nullptr);
   EXPECT_EQ(lookup.Find(steps, "y?")->GetValue(), 3);
-  runner.Steps->Line(2).Step->Id = "z?";  // renamed: the remembered line no longer answers
+  TLinesEdit(*runner.Steps).Step(2).Id = "z?";  // renamed under the edit guard: the remembered line no longer answers
   EXPECT_EQ(lookup.Find(steps, "y?"), nullptr);
 }
 
