@@ -1,12 +1,14 @@
 // The program runtime against the plainest way of doing the same work, in one run:
-//   B1 step speed: a counting loop as a logic program, in Lua 5.4 and in plain C++,
+//   B1 step speed: a counting loop as a logic program, in Lua 5.4 (globals, as the
+//      program's parameters are named, and locals) and in plain C++,
 //      per loop iteration; the program in a 1000-line and a 100 000-line file, and in
 //      the 1000-line file with a breakpoint on a line it never reaches.
 //      The same loop reading an input bit each round and posting a message every
 //      1000 rounds, against Lua with locals.
 //   B3 wake latency: Pause until the pausing thread sees the program's thread hold,
 //      and Continue until the program's next step, against a bare condition-variable
-//      hand-over measured the same two ways (medians).
+//      hand-over measured the same two ways (medians); Pause and Stop of a program
+//      looping flat out until it holds.
 //   B5 idle cost: 50 programs waiting on false conditions at a 10 ms interval,
 //      against 50 bare threads doing 10 ms timed waits (CPU time).
 //   Shutdown of 200 running and waiting programs.
@@ -144,6 +146,15 @@ void BM_LuaLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+void BM_LuaLocalLoop(benchmark::State& state) {
+  // Locals: Lua's own bytecode speed, its registers instead of a table.
+  TimeLua(state,
+          "local x, i = 0.0, " + std::to_string(kLoops) +
+              "; local c = os.clock(); repeat x = x + 1.5; i = i - 1 until i == 0; t = os.clock() - c",
+          kLoops);
+}
+BENCHMARK(BM_LuaLocalLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // B1 with the machine in it: the same loop also reads an input bit each round and posts
 // a message every 1000 rounds, against Lua with locals, the bit a table read through a
 // function and the post a function call.
@@ -260,6 +271,36 @@ void BM_WakeLatency(benchmark::State& state) {
   steps->TerminateAll();
 }
 BENCHMARK(BM_WakeLatency)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// B3 on a program looping flat out: Pause until the pausing thread sees it hold, and
+// Stop the same way, each after the program has run again for a while.
+void BM_LoopPauseLatency(benchmark::State& state) {
+  auto steps = LoadPrograms(LoopProgram(8));
+  TStepProgram& loop = ProgramAt(*steps, "Loop");
+  TStepBasic& i = *steps->Line(steps->IndexOfId("i?")).Step;
+  std::vector<double> pause_samples;
+  std::vector<double> stop_samples;
+  for (auto _ : state) {
+    for (int n = 0; n < kHandOvers; ++n) {
+      const bool stop = n % 2 == 1;
+      i.SetValue(1e15);
+      loop.StartAndRun();
+      std::this_thread::sleep_for(200us);
+      const auto start = TClock::now();
+      if (stop)
+        loop.Stop();
+      else
+        loop.Pause();
+      while (!loop.IsHolding()) {
+      }
+      (stop ? stop_samples : pause_samples).push_back(Since(start));
+    }
+  }
+  state.counters["pause_to_hold_us"] = MedianMicroseconds(pause_samples);
+  state.counters["stop_to_hold_us"] = MedianMicroseconds(stop_samples);
+  steps->TerminateAll();
+}
+BENCHMARK(BM_LoopPauseLatency)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareHandOver(benchmark::State& state) {
   std::mutex mutex;

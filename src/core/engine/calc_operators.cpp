@@ -6,33 +6,8 @@
 namespace sheetline {
 namespace {
 
-// Push and Pop move values between the parameter and the stack: no arithmetic.
-struct TCalcOperator {
-  const char* Text;
-  TCalcFunction Apply;
-};
 constexpr int kPush = 5;
 constexpr int kPop = 6;
-constexpr TCalcOperator kCalcOperators[] = {
-    {"+", [](double c, double x) { return c + x; }},
-    {"-", [](double c, double x) { return c - x; }},
-    {"*", [](double c, double x) { return c * x; }},
-    {"/", [](double c, double x) { return x == 0 ? 0 : c / x; }},
-    {"=", [](double, double x) { return x; }},
-    {"Push", nullptr},
-    {"Pop", nullptr},
-};
-
-// Each compares the difference value - operand with 0.
-struct TCompareOperator {
-  const char* Text;
-  TCompareFunction Holds;
-};
-constexpr TCompareOperator kCompareOperators[] = {
-    {"<", [](double d) { return d < 0; }},   {"<=", [](double d) { return d <= 0; }},
-    {"=", [](double d) { return d == 0; }},  {"!=", [](double d) { return d != 0; }},
-    {">=", [](double d) { return d >= 0; }}, {">", [](double d) { return d > 0; }},
-};
 
 template <class TEntry, std::size_t N>
 std::vector<std::string> TextsOf(const TEntry (&table)[N]) {
@@ -65,10 +40,6 @@ TCalcResult Calculate(int op_index, double current, double operand, TStepProgram
 }
 
 bool Compare(int op_index, double value, double operand) { return kCompareOperators[op_index].Holds(value - operand); }
-
-TCalcFunction CalcFunction(int op_index) { return kCalcOperators[op_index].Apply; }
-
-TCompareFunction CompareFunction(int op_index) { return kCompareOperators[op_index].Holds; }
 
 std::vector<std::string_view> FormulaFields(std::string_view text) {
   std::vector<std::string_view> fields;

@@ -30,12 +30,34 @@ struct TCalcResult {
 // Applies operator `op_index` of CalcOperators; "Push" and "Pop" use the program's stack.
 TCalcResult Calculate(int op_index, double current, double operand, TStepProgram* program);
 bool Compare(int op_index, double value, double operand);
-// The arithmetic of an operator of CalcOperators, none for "Push" and "Pop"; and the
-// test of a comparison on the difference: what compiled lines call directly.
-using TCalcFunction = double (*)(double current, double operand);
-using TCompareFunction = bool (*)(double difference);
-TCalcFunction CalcFunction(int op_index);
-TCompareFunction CompareFunction(int op_index);
+
+// The tables behind CalcOperators and CompareOperators, here so that compiled lines
+// can make one instruction per operator, its arithmetic inlined.
+struct TCalcOperator {
+  const char* Text;
+  // None for "Push" and "Pop", which move values between the parameter and the stack.
+  double (*Apply)(double current, double operand);
+};
+inline constexpr TCalcOperator kCalcOperators[] = {
+    {"+", [](double c, double x) { return c + x; }},
+    {"-", [](double c, double x) { return c - x; }},
+    {"*", [](double c, double x) { return c * x; }},
+    {"/", [](double c, double x) { return x == 0 ? 0 : c / x; }},
+    {"=", [](double, double x) { return x; }},
+    {"Push", nullptr},
+    {"Pop", nullptr},
+};
+
+// Each compares the difference value - operand with 0.
+struct TCompareOperator {
+  const char* Text;
+  bool (*Holds)(double difference);
+};
+inline constexpr TCompareOperator kCompareOperators[] = {
+    {"<", [](double d) { return d < 0; }},   {"<=", [](double d) { return d <= 0; }},
+    {"=", [](double d) { return d == 0; }},  {"!=", [](double d) { return d != 0; }},
+    {">=", [](double d) { return d >= 0; }}, {">", [](double d) { return d > 0; }},
+};
 
 // Formula texts: fields cut at single blanks ("p  = 5" has an empty name field).
 std::vector<std::string_view> FormulaFields(std::string_view text);

@@ -1,10 +1,13 @@
 #include "core/engine/compiled_lines.h"
 
+#include <iterator>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "core/engine/all_steps.h"
+#include "core/engine/calc_operators.h"
 #include "core/engine/comment_steps.h"
 #include "core/engine/flow_steps.h"
 #include "core/engine/param_steps.h"
@@ -38,31 +41,37 @@ bool Is(const TStepBasic& step) {
   return typeid(step) == typeid(TStep);
 }
 
+// The pieces below are put together in pairs (PrepareAndExecute): each is small and
+// is inlined into the pair, so that running a line costs one call.
+#define SHEETLINE_INLINE [[gnu::always_inline]] inline
+
 // --- What the steps' Prepare does on arrival ---
 
 void PrepareStep(const TInstruction& self, TStepValue& context) { self.Step->Prepare(context); }
 
-void PrepareNothing(const TInstruction&, TStepValue&) {}
+SHEETLINE_INLINE void PrepareNothing(const TInstruction&, TStepValue&) {}
 
-void PrepareCleared(const TInstruction&, TStepValue& context) {
+SHEETLINE_INLINE void PrepareCleared(const TInstruction&, TStepValue& context) {
   context.Value = 0;
   context.Reference = 0;
 }
 
-void PrepareNumber(const TInstruction& self, TStepValue& context) {
+// Lines of a number step's class only: the step's number is at a fixed place from it.
+SHEETLINE_INLINE void PrepareNumber(const TInstruction& self, TStepValue& context) {
+  const TStepNumber& number = static_cast<const TStepDouble*>(self.Step)->StepNumber;
   context.Reference = 0;
-  if (!self.Number->FromStack.load(std::memory_order_relaxed))
-    context.Value = self.Number->Value;
+  if (!number.FromStack.load(std::memory_order_relaxed))
+    context.Value = number.Value;
   else
     context.Value = context.Program ? context.Program->PopValue() : 0;
 }
 
-void PrepareCalculation(const TInstruction& self, TStepValue& context) {
+SHEETLINE_INLINE void PrepareCalculation(const TInstruction& self, TStepValue& context) {
   PrepareNumber(self, context);
   context.Target = self.Target;
 }
 
-void PrepareCondition(const TInstruction& self, TStepValue& context) {
+SHEETLINE_INLINE void PrepareCondition(const TInstruction& self, TStepValue& context) {
   PrepareCalculation(self, context);
   // The step keeps it too, for a program that runs it step by step.
   std::atomic<bool>& waits = static_cast<TStepCond*>(self.Step)->WaitUntilTrue;
@@ -73,31 +82,60 @@ void PrepareCondition(const TInstruction& self, TStepValue& context) {
 
 int ExecuteStep(const TInstruction& self, TStepValue& context) { return self.Step->Execute(context); }
 
-int ExecuteNext(const TInstruction& self, TStepValue&) { return self.Next; }
+SHEETLINE_INLINE int ExecuteNext(const TInstruction& self, TStepValue&) { return self.Next; }
 
 // A line without a step runs nothing and keeps the program where it is.
-int ExecuteStay(const TInstruction& self, TStepValue&) { return self.Index; }
+SHEETLINE_INLINE int ExecuteStay(const TInstruction& self, TStepValue&) { return self.Index; }
 
-int ExecuteJump(const TInstruction& self, TStepValue&) { return self.Jump; }
+SHEETLINE_INLINE int ExecuteJump(const TInstruction& self, TStepValue&) { return self.Jump; }
 
-int ExecuteJumpIfTrue(const TInstruction& self, TStepValue& context) {
+SHEETLINE_INLINE int ExecuteJumpIfTrue(const TInstruction& self, TStepValue& context) {
   return context.Condition ? self.Jump : self.Next;
 }
 
-int ExecuteJumpIfFalse(const TInstruction& self, TStepValue& context) {
+SHEETLINE_INLINE int ExecuteJumpIfFalse(const TInstruction& self, TStepValue& context) {
   return context.Condition ? self.Next : self.Jump;
 }
 
-int ExecuteCalculation(const TInstruction& self, TStepValue& context) {
-  const double value = self.Calc(self.Storage ? self.Storage->load() : 0, context.Value);
+template <std::size_t Op>
+SHEETLINE_INLINE int ExecuteCalculation(const TInstruction& self, TStepValue& context) {
+  const double value = kCalcOperators[Op].Apply(self.Storage ? self.Storage->load() : 0, context.Value);
   if (self.Storage) *self.Storage = value;
   context.Condition = value != 0;
   return self.Next;
 }
 
-int ExecuteCondition(const TInstruction& self, TStepValue& context) {
-  context.Condition = self.Storage && self.Holds(self.Storage->load() - context.Value);
+template <std::size_t Op>
+SHEETLINE_INLINE int ExecuteCondition(const TInstruction& self, TStepValue& context) {
+  context.Condition = self.Storage && kCompareOperators[Op].Holds(self.Storage->load() - context.Value);
   return (context.Condition || !self.WaitUntilTrue) ? self.Next : self.Index;
+}
+
+template <TInstruction::TPrepare Prepare, TInstruction::TExecute Execute>
+int PrepareAndExecute(const TInstruction& self, TStepValue& context) {
+  Prepare(self, context);
+  return Execute(self, context);
+}
+
+template <TInstruction::TPrepare Prepare, TInstruction::TExecute Execute>
+void Use(TInstruction& in) {
+  in.Prepare = Prepare;
+  in.Execute = Execute;
+  in.Run = PrepareAndExecute<Prepare, Execute>;
+}
+
+// The instruction of the operator `op` of the table: one per operator, made by the
+// compiler, so that the arithmetic is no call of its own.
+template <std::size_t... Op>
+void UseCalculation(TInstruction& in, int op, std::index_sequence<Op...>) {
+  ((op == static_cast<int>(Op) && kCalcOperators[Op].Apply ? Use<PrepareCalculation, ExecuteCalculation<Op>>(in)
+                                                            : void()),
+   ...);
+}
+
+template <std::size_t... Op>
+void UseCondition(TInstruction& in, int op, std::index_sequence<Op...>) {
+  ((op == static_cast<int>(Op) ? Use<PrepareCondition, ExecuteCondition<Op>>(in) : void()), ...);
 }
 
 // A parameter by name: false when the one found keeps no number of its own, which the
@@ -113,12 +151,9 @@ bool ResolveParameter(TInstruction& in, const TNames& names, TAllSteps& steps, s
 bool CompileCalculation(TInstruction& in, const TNames& names, TAllSteps& steps) {
   auto& calc = static_cast<TStepCalc&>(*in.Step);
   const TCalcValue& formula = *calc.Formula.Get();
-  in.Calc = CalcFunction(formula.OpIndex);
   // "Push" and "Pop" may stop the program on a full stack.
-  if (!in.Calc || !ResolveParameter(in, names, steps, formula.ParamName)) return false;
-  in.Number = &calc.StepNumber;
-  in.Prepare = PrepareCalculation;
-  in.Execute = ExecuteCalculation;
+  if (!kCalcOperators[formula.OpIndex].Apply || !ResolveParameter(in, names, steps, formula.ParamName)) return false;
+  UseCalculation(in, formula.OpIndex, std::make_index_sequence<std::size(kCalcOperators)>());
   return true;
 }
 
@@ -128,10 +163,7 @@ bool CompileCondition(TInstruction& in, const TNames& names, TAllSteps& steps) {
   if (!ResolveParameter(in, names, steps, formula.ParamName)) return false;
   const TStepBasic* next = StepAt(steps, in.Next);
   in.WaitUntilTrue = !(next && next->ReadsCondition());
-  in.Holds = CompareFunction(formula.OpIndex);
-  in.Number = &condition.StepNumber;
-  in.Prepare = PrepareCondition;
-  in.Execute = ExecuteCondition;
+  UseCondition(in, formula.OpIndex, std::make_index_sequence<std::size(kCompareOperators)>());
   return true;
 }
 
@@ -147,13 +179,12 @@ bool CompileJump(TInstruction& in, const TNames& names) {
     if (in.Jump < 0 && IsProgramCommand(jump.Target)) return false;
     if (in.Jump < 0) in.Jump = in.Next;
   }
-  in.Prepare = PrepareNothing;
   if (Is<TStepIfTrueGoto>(*in.Step))
-    in.Execute = ExecuteJumpIfTrue;
+    Use<PrepareNothing, ExecuteJumpIfTrue>(in);
   else if (Is<TStepIfFalseGoto>(*in.Step))
-    in.Execute = ExecuteJumpIfFalse;
+    Use<PrepareNothing, ExecuteJumpIfFalse>(in);
   else
-    in.Execute = ExecuteJump;
+    Use<PrepareNothing, ExecuteJump>(in);
   return true;
 }
 
@@ -162,19 +193,15 @@ bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps) {
   const TStepBasic& step = *in.Step;
   if (Is<TStepLabel>(step) || Is<TStepComment>(step) || Is<TStepProgComment>(step) ||
       Is<TStepBlockComment>(step)) {
-    in.Prepare = PrepareCleared;
-    in.Execute = ExecuteNext;
+    Use<PrepareCleared, ExecuteNext>(in);
     return true;
   }
   if (Is<TStepProgram>(step)) {
-    in.Prepare = PrepareNothing;
-    in.Execute = ExecuteNext;
+    Use<PrepareNothing, ExecuteNext>(in);
     return true;
   }
   if (Is<TStepDouble>(step)) {
-    in.Number = &static_cast<const TStepDouble&>(step).StepNumber;
-    in.Prepare = PrepareNumber;
-    in.Execute = ExecuteNext;
+    Use<PrepareNumber, ExecuteNext>(in);
     return true;
   }
   if (Is<TStepCalc>(step)) return CompileCalculation(in, names, steps);
@@ -196,8 +223,10 @@ TCompiledLines::TCompiledLines(TAllSteps& steps) : MadeAt(steps.Changes()) {
     in.Pure = in.Step && CompilePlain(in, names, steps);
     if (in.Pure) continue;
     in = TInstruction{.Step = in.Step, .Index = i, .Next = in.Next};
-    in.Prepare = in.Step ? PrepareStep : PrepareNothing;
-    in.Execute = in.Step ? ExecuteStep : ExecuteStay;
+    if (in.Step)
+      Use<PrepareStep, ExecuteStep>(in);
+    else
+      Use<PrepareNothing, ExecuteStay>(in);
   }
 }
 

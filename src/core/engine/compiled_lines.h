@@ -3,34 +3,31 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/engine/calc_operators.h"
 #include "core/engine/step_value.h"
 
 namespace sheetline {
 
 class TAllSteps;
 class TStepBasic;
-struct TStepNumber;
 class TSharedReal;
 
 // One line made ready to run: what its step's Prepare and Execute do, with the names
 // it uses already looked up. The steps stay the model of the lines; this is a copy of
 // their meaning for one state of the lines, valid while their change count stands.
-struct TInstruction {
+// One cache line each.
+struct alignas(64) TInstruction {
   using TExecute = int (*)(const TInstruction& self, TStepValue& context);
   using TPrepare = void (*)(const TInstruction& self, TStepValue& context);
 
   TExecute Execute = nullptr;
   TPrepare Prepare = nullptr;
+  // Prepare and Execute in one call, for a program that runs on through the line.
+  TExecute Run = nullptr;
   TStepBasic* Step = nullptr;
-  // The step's own number: a calculation's operand, a condition's value.
-  const TStepNumber* Number = nullptr;
   // The parameter a calculation or condition acts on, and where its value is kept;
   // a parameter that is no number has no storage and reads as 0.
   TStepBasic* Target = nullptr;
   TSharedReal* Storage = nullptr;
-  TCalcFunction Calc = nullptr;
-  TCompareFunction Holds = nullptr;
   int Index = 0;
   int Next = 0;
   // Where a jump lands.
@@ -50,6 +47,7 @@ class TCompiledLines {
   explicit TCompiledLines(TAllSteps& steps);
 
   const TInstruction& At(int index) const { return Code[static_cast<std::size_t>(index)]; }
+  const TInstruction* Data() const { return Code.data(); }
   int Count() const { return static_cast<int>(Code.size()); }
   // The lines' change count the instructions were made from.
   std::uint64_t Version() const { return MadeAt; }

@@ -179,34 +179,37 @@ int TStepProgram::RunCompiled(int budget) {
       PreparedStructure != Steps->Structure())
     return 0;
   if (!Compiled || Compiled->Version() != Steps->Changes()) Compiled = Steps->CompiledLines();
-  const TCompiledLines& code = *Compiled;
+  const TInstruction* const code = Compiled->Data();
+  const int count = Compiled->Count();
   int current = CurrentIndex.load(std::memory_order_relaxed);
-  if (current < 0 || current >= code.Count()) return 0;
+  if (current < 0 || current >= count) return 0;
   LastIndex.store(LastIndex.load(std::memory_order_relaxed) == -2 ? -1 : current, std::memory_order_relaxed);
-  int ran = 0;
-  int unlooked = 0;
-  for (;;) {
-    const TInstruction& instruction = code.At(current);
-    const int next = instruction.Execute(instruction, Context);
-    ++ran;
-    if (next == current) break;
-    if (next < 0 || next >= code.Count()) {
+  // The line the program stands on is prepared; the lines it runs on through are
+  // prepared and run in one call, and the line a run ends on is only prepared.
+  const TInstruction* ran_last = code + current;
+  int next = ran_last->Execute(*ran_last, Context);
+  int ran = 1;
+  int until_look = kInstructionsPerLook;
+  while (next != current) {
+    if (static_cast<unsigned>(next) >= static_cast<unsigned>(count)) {
       GoToStep(next);
       ApplyPendingJump();
       break;
     }
     CurrentIndex.store(next, std::memory_order_relaxed);
     BreakpointServed = false;
-    const TInstruction& arrived = code.At(next);
-    arrived.Prepare(arrived, Context);
-    if ((!instruction.Pure || ++unlooked == kInstructionsPerLook) && State.NeedsAttention()) {
+    const TInstruction& arrived = code[next];
+    if (ran == budget || ((!ran_last->Pure || --until_look == 0) && State.NeedsAttention())) {
+      arrived.Prepare(arrived, Context);
       ApplyPendingJump();
       break;
     }
-    if (ran == budget) break;
-    if (unlooked == kInstructionsPerLook) unlooked = 0;
+    if (until_look == 0) until_look = kInstructionsPerLook;
     LastIndex.store(next, std::memory_order_relaxed);
     current = next;
+    ran_last = &arrived;
+    next = arrived.Run(arrived, Context);
+    ++ran;
   }
   return ran;
 }
@@ -254,7 +257,7 @@ void TStepProgram::Park() {
 // header, held there when StartId is "Pause".
 int TStepProgram::StartPosition(bool& started_paused) {
   started_paused = false;
-  const int named = StartId.empty() ? -1 : Steps->IndexOfId(StartId);
+  const int named = StartId.empty() ? -1 : StartLookup.Position(*Steps, StartId, IsJumpTarget);
   if (named >= 0) return named;
   started_paused = SameTextIgnoringCase(StartId, "Pause");
   // Said once, not at every restart of a program that repeats itself.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/cached_lookup.h"
 #include "core/engine/debugger_view.h"
 #include "core/engine/label_step.h"
 #include "core/engine/program_snapshot.h"
@@ -143,6 +144,9 @@ class TStepProgram : public TStepLabel {
   // The program's run state; the list reaches it to ask waits inside steps to end.
   TRunState State;
   std::atomic<bool> MissingStartReported{false};
+  // Where StartId stands, found again only after the lines changed: a busy program
+  // restarting itself in a long file looks for it on every round.
+  TCachedLookup StartLookup;
   friend class TAllSteps;
   mutable std::mutex StacksMutex;
   // The lines' structure the current step was prepared on; a step prepared on lines
