@@ -137,23 +137,16 @@ bool TimeLua(benchmark::State& state, const std::string& chunk, int loops) {
   return true;
 }
 
+// Globals, as the program's parameters are named (locals:0), and locals: Lua's own
+// bytecode speed, its registers instead of a table (locals:1).
 void BM_LuaLoop(benchmark::State& state) {
-  // Globals, as the program's parameters are named.
+  const std::string declare = state.range(0) ? "local x, i = 0.0, " : "x, i = 0.0, ";
   TimeLua(state,
-          "x = 0.0; i = " + std::to_string(kLoops) +
+          declare + std::to_string(kLoops) +
               "; local c = os.clock(); repeat x = x + 1.5; i = i - 1 until i == 0; t = os.clock() - c",
           kLoops);
 }
-BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-void BM_LuaLocalLoop(benchmark::State& state) {
-  // Locals: Lua's own bytecode speed, its registers instead of a table.
-  TimeLua(state,
-          "local x, i = 0.0, " + std::to_string(kLoops) +
-              "; local c = os.clock(); repeat x = x + 1.5; i = i - 1 until i == 0; t = os.clock() - c",
-          kLoops);
-}
-BENCHMARK(BM_LuaLocalLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LuaLoop)->ArgName("locals")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // B1 with the machine in it: the same loop also reads an input bit each round and posts
 // a message every 1000 rounds, against Lua with locals, the bit a table read through a
