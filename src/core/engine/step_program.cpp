@@ -167,17 +167,20 @@ bool TStepProgram::ThreadStep() {
   return StepOnce();
 }
 
+bool TStepProgram::SeenStepByStep() const {
+  return State.IsSingleStepping() || Steps->StepByStep.load(std::memory_order_relaxed) || Steps->OnStep ||
+         Steps->HasBreakpoints() || DebuggerHandle.load(std::memory_order_relaxed) ||
+         PreparedStructure != Steps->Structure();
+}
+
 int TStepProgram::ThreadRun(int budget) {
-  if (const int ran = RunCompiled(budget)) return ran;
+  if (!SeenStepByStep())
+    if (const int ran = RunCompiled(budget)) return ran;
   ThreadStep();
   return 1;
 }
 
 int TStepProgram::RunCompiled(int budget) {
-  if (State.IsSingleStepping() || Steps->StepByStep.load(std::memory_order_relaxed) || Steps->OnStep ||
-      Steps->HasBreakpoints() || DebuggerHandle.load(std::memory_order_relaxed) ||
-      PreparedStructure != Steps->Structure())
-    return 0;
   if (!Compiled || Compiled->Version() != Steps->Changes()) Compiled = Steps->CompiledLines();
   const TInstruction* const code = Compiled->Data();
   const int count = Compiled->Count();
