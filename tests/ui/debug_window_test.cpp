@@ -166,7 +166,8 @@ TEST_F(DebugWindow, ABreakpointHoldsOncePerVisitAndContinueGoesOn) {
     UpdateButtons();
     EXPECT_EQ(Selected(), 2);
     const QString shown = Window->Outline->Model().data(marked).toString();
-    EXPECT_TRUE(shown.endsWith(QString("[n? = %1]").arg(n))) << shown.toStdString();
+    // A count, however far the program ran before the window opened.
+    EXPECT_TRUE(shown.endsWith(QString("[n? = %1]").arg(static_cast<qlonglong>(n)))) << shown.toStdString();
     Click(Window->ButtonRun);
     ASSERT_TRUE(Eventually([&] { return Runner->Value("n?") == n + 1; })) << visit;
   }

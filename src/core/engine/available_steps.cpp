@@ -6,15 +6,14 @@
 namespace sheetline {
 
 void TAvailableSteps::RegisterStep(std::unique_ptr<TStepBasic> prototype) {
-  UpperKeywords.push_back(UpperCase(Trim(prototype->GetKeyword())));
+  // A keyword registered twice stays the first one's.
+  Positions.try_emplace(UpperCase(Trim(prototype->GetKeyword())), Count());
   Prototypes.push_back(std::move(prototype));
 }
 
 int TAvailableSteps::IndexOfKeyword(std::string_view keyword) const {
-  const std::string_view wanted = Trim(keyword);
-  for (std::size_t i = 0; i < UpperKeywords.size(); ++i)
-    if (SameTextIgnoringCase(UpperKeywords[i], wanted)) return static_cast<int>(i);
-  return -1;
+  const auto found = Positions.find(UpperCase(Trim(keyword)));
+  return found == Positions.end() ? -1 : found->second;
 }
 
 const TStepBasic* TAvailableSteps::At(int index) const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/engine/step_basic.h"
@@ -25,7 +26,12 @@ class TAvailableSteps {
 
  private:
   std::vector<std::unique_ptr<TStepBasic>> Prototypes;
-  std::vector<std::string> UpperKeywords;
+  // Each keyword in capitals and its position: looked up once per line of a file.
+  struct TKeywordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, int, TKeywordHash, std::equal_to<>> Positions;
 };
 
 // The process's registry, filled once at start-up and only read afterwards.

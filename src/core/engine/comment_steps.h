@@ -16,6 +16,7 @@ class TStepComment : public TStepBasic {
   std::string GetParams() const override { return Text; }
   void SetParams(const std::string& text) override { Text = text; }
   TFontStyles GetFontStyle() const override { return fsItalic; }
+  bool IsComment() const override { return true; }
 
   std::string Text;
 

@@ -2,7 +2,6 @@
 
 #include "core/engine/all_steps.h"
 #include "core/engine/available_steps.h"
-#include "core/engine/comment_steps.h"
 
 namespace sheetline {
 namespace {
@@ -10,7 +9,7 @@ namespace {
 constexpr std::string_view kCommentedOut = "::";
 constexpr std::string_view kEndMarkerText = "----------";
 
-bool IsComment(const TStepBasic* step) { return dynamic_cast<const TStepComment*>(step) != nullptr; }
+bool IsComment(const TStepBasic* step) { return step && step->IsComment(); }
 
 }  // namespace
 

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "core/engine/step_basic.h"
+#include "core/util/object_pool.h"
 
 namespace sheetline {
 
-// One line of the list of all steps; it owns exactly one step.
-class TOneProgStep {
+// One line of the list of all steps; it owns exactly one step. Lines come from the pool.
+class TOneProgStep : public TPooled {
  public:
   static constexpr int kEndMarker = -1;
 

@@ -72,7 +72,7 @@ bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields)
   if (colon == std::string_view::npos) return false;
   const std::size_t equals = rest.find('=');
   if (equals != std::string_view::npos && equals <= colon) return false;
-  fields.Id.clear();
+  fields.Id = {};
   if (equals != std::string_view::npos) {
     const std::string_view candidate = Trim(rest.substr(colon + 1, equals - colon - 1));
     const bool id_allowed = rule == TIdRule::Loose || static_cast<unsigned char>(rest[equals - 1]) > ' ';
@@ -127,7 +127,7 @@ void TAllSteps::LoadFromText(std::string_view text) {
     const int command = registry.IndexOfKeyword(fields.Keyword);
     const TStepBasic* prototype = registry.At(command);
     if (!prototype) {
-      UserMessages().ShowMessage("Unknown command: " + fields.Keyword + ":" + fields.Params);
+      UserMessages().ShowMessage("Unknown command: " + std::string(fields.Keyword) + ":" + fields.Params);
       return;
     }
     if (!fields.Id.empty() && prototype->HasFormulaText()) ParseProgramLine(line, TIdRule::Tight, fields);

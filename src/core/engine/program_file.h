@@ -8,11 +8,12 @@ namespace sheetline {
 class TOneProgStep;
 
 // One line of a program file, cut into its fields.
+// The fields of a line as read; all but the parameters are views into the line.
 struct TProgramLine {
-  std::string Keyword;
-  std::string Id;
+  std::string_view Keyword;
+  std::string_view Id;
   std::string Params;
-  std::string Comment;
+  std::string_view Comment;
 };
 
 enum class TIdRule {

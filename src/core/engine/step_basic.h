@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/engine/step_value.h"
+#include "core/util/object_pool.h"
 
 namespace sheetline {
 
@@ -20,7 +21,8 @@ using TFontStyles = unsigned;
 
 // One step of a logic program. The class decides the keyword, how the parameter text
 // is read and written, how the step is edited and what a program does on arriving.
-class TStepBasic {
+// A file has one per line: they come from the pool.
+class TStepBasic : public TPooled {
  public:
   TStepBasic() = default;
   TStepBasic(const TStepBasic&) = delete;
@@ -56,6 +58,8 @@ class TStepBasic {
   virtual TColor GetFontColor() const { return 0; }
   virtual TFontStyles GetFontStyle() const { return 0; }
 
+  // A comment of any kind: never a jump target, and where a command commented out is kept.
+  virtual bool IsComment() const { return false; }
   // True for IfTrueGoto and IfFalseGoto: a condition right before such a step only
   // sets the flag instead of waiting.
   virtual bool ReadsCondition() const { return false; }

@@ -81,8 +81,8 @@ TEST_F(ProgramFile, LineGrammar) {
 TEST_F(ProgramFile, FieldLimits) {
   TProgramLine fields;
   // The limits count from the text itself, not from the blanks before it.
-  ASSERT_TRUE(
-      ParseProgramLine("  -: " + std::string(300, 'p') + " # " + std::string(500, 'c'), TIdRule::Loose, fields));
+  const std::string long_line = "  -: " + std::string(300, 'p') + " # " + std::string(500, 'c');
+  ASSERT_TRUE(ParseProgramLine(long_line, TIdRule::Loose, fields));
   EXPECT_EQ(fields.Params, std::string(200, 'p'));
   EXPECT_EQ(fields.Comment, std::string(400, 'c'));
   // Without a "#" the line counts as cut at column 400: a ":" beyond it is no keyword.

@@ -1,0 +1,102 @@
+#include "core/util/object_pool.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace sheetline {
+namespace {
+
+constexpr std::size_t kGrain = 16;
+// Larger objects are few: the general allocator serves them.
+constexpr std::size_t kLargest = 512;
+constexpr std::size_t kBlockBytes = std::size_t{256} * 1024;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+class TObjectPool {
+ public:
+  void* Allocate(std::size_t size) {
+    const std::size_t grains = (size + kGrain - 1) / kGrain;
+    const TLock lock(Busy);
+    if (TFreeObject* object = FreeLists[grains]) {
+      FreeLists[grains] = object->Next;
+      return object;
+    }
+    const std::size_t bytes = grains * kGrain;
+    if (Left < bytes) {
+      // What is left of the block is too small for this size: it stays unused.
+      Blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
+      Cursor = Blocks.back().get();
+      Left = kBlockBytes;
+    }
+    void* object = Cursor;
+    Cursor += bytes;
+    Left -= bytes;
+    return object;
+  }
+
+  void Free(void* memory, std::size_t size) {
+    const std::size_t grains = (size + kGrain - 1) / kGrain;
+    auto* object = static_cast<TFreeObject*>(memory);
+    const TLock lock(Busy);
+    object->Next = FreeLists[grains];
+    FreeLists[grains] = object;
+  }
+
+ private:
+  struct TFreeObject {
+    TFreeObject* Next;
+  };
+  // Held for a few instructions only: waiting threads give up their core rather than
+  // sleep.
+  class TLock {
+   public:
+    explicit TLock(std::atomic_flag& flag) : Flag(flag) {
+      while (Flag.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    ~TLock() { Flag.clear(std::memory_order_release); }
+    TLock(const TLock&) = delete;
+    TLock& operator=(const TLock&) = delete;
+
+   private:
+    std::atomic_flag& Flag;
+  };
+
+  std::atomic_flag Busy;
+  std::array<TFreeObject*, kLargest / kGrain + 1> FreeLists{};
+  std::vector<std::unique_ptr<std::byte[]>> Blocks;
+  std::byte* Cursor = nullptr;
+  std::size_t Left = 0;
+};
+
+// Never destroyed: objects may still be freed while static objects go at exit.
+TObjectPool& Pool() {
+  static TObjectPool* pool = new TObjectPool;
+  return *pool;
+}
+
+}  // namespace
+
+void* PoolAllocate(std::size_t size) {
+  if (!kPooled || size > kLargest) return ::operator new(size);
+  return Pool().Allocate(size);
+}
+
+void PoolFree(void* object, std::size_t size) {
+  if (!object) return;
+  if (!kPooled || size > kLargest) {
+    ::operator delete(object, size);
+    return;
+  }
+  Pool().Free(object, size);
+}
+
+}  // namespace sheetline

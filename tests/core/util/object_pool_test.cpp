@@ -1,0 +1,68 @@
+#include "core/util/object_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace sheetline {
+namespace {
+
+bool Aligned(const void* object) { return reinterpret_cast<std::uintptr_t>(object) % 16 == 0; }
+
+TEST(ObjectPool, ObjectsOfEverySizeAreAlignedApartAndReused) {
+  std::vector<std::pair<void*, std::size_t>> objects;
+  for (const std::size_t size : {1, 8, 16, 17, 100, 128, 500, 512, 513, 4096})
+    for (int n = 0; n < 3; ++n) {
+      void* object = PoolAllocate(size);
+      ASSERT_TRUE(Aligned(object)) << size;
+      std::memset(object, 0xAB, size);
+      objects.emplace_back(object, size);
+    }
+  std::set<void*> distinct;
+  for (const auto& [object, size] : objects) distinct.insert(object);
+  EXPECT_EQ(distinct.size(), objects.size());
+  for (const auto& [object, size] : objects) PoolFree(object, size);
+  PoolFree(nullptr, 16);
+
+  // A freed object of a size serves the next of that size, rounded to 16 bytes.
+  void* first = PoolAllocate(100);
+  PoolFree(first, 100);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(PoolAllocate(112), first);
+#else
+  PoolFree(PoolAllocate(112), 112);
+#endif
+}
+
+struct TPooledThing : TPooled {
+  virtual ~TPooledThing() = default;
+  int Value = 1;
+};
+struct TLargerPooledThing : TPooledThing {
+  char Rest[300] = {};
+};
+
+TEST(ObjectPool, ThreadsAllocateAndFreeAtOnce) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t] {
+      std::vector<TPooledThing*> things;
+      for (int round = 0; round < 20; ++round) {
+        for (int n = 0; n < 500; ++n)
+          things.push_back((n + t) % 3 ? new TPooledThing : new TLargerPooledThing);
+        for (TPooledThing* thing : things) {
+          EXPECT_EQ(thing->Value, 1);
+          delete thing;  // by the size of its own class
+        }
+        things.clear();
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace
+}  // namespace sheetline
