@@ -14,6 +14,9 @@ class TDebuggerView {
 
   virtual void ShowFor(TStepProgram& program) = 0;
   virtual void ShowStep(int position) = 0;
+  // Whether the window follows every step ("All"): the program then takes its steps one
+  // by one. Asked from the program's thread.
+  virtual bool FollowsEveryStep() const { return true; }
   virtual void RebuildView() = 0;
 };
 

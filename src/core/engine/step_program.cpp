@@ -168,9 +168,11 @@ bool TStepProgram::ThreadStep() {
 }
 
 bool TStepProgram::SeenStepByStep() const {
-  return State.IsSingleStepping() || Steps->StepByStep.load(std::memory_order_relaxed) || Steps->OnStep ||
-         Steps->HasBreakpoints() || DebuggerHandle.load(std::memory_order_relaxed) ||
-         PreparedStructure != Steps->Structure();
+  if (State.IsSingleStepping() || Steps->StepByStep.load(std::memory_order_relaxed) || Steps->OnStep ||
+      Steps->HasBreakpoints() || PreparedStructure != Steps->Structure())
+    return true;
+  const TDebuggerView* debugger = DebuggerHandle.load(std::memory_order_acquire);
+  return debugger && debugger->FollowsEveryStep();
 }
 
 int TStepProgram::ThreadRun(int budget) {

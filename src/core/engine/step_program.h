@@ -127,8 +127,8 @@ class TStepProgram : public TStepLabel {
   // A program that calls or pushes without end is stopped, and that is reported.
   void StopOnFullStack(const char* stack);
   void MoveTo(int position);
-  // The program must be seen step by step: a single step, a debugger, a trace,
-  // breakpoints, lines changed since it moved.
+  // The program must be seen step by step: a single step, a debugger that follows
+  // every step, a trace, breakpoints, lines changed since it moved.
   bool SeenStepByStep() const;
   // Runs up to `budget` instructions of the compiled lines without leaving them, until
   // one keeps the program on its line, leaves the lines or needs the thread's

@@ -39,6 +39,8 @@ struct TDebugLink {
   std::atomic<std::uint64_t> Moves{0};
   // A call is posted, or a line was shown less than a frame ago: the thread posts nothing.
   std::atomic<bool> Posted{false};
+  // "All" is checked: the program is seen step by step.
+  std::atomic<bool> EveryStep{false};
 };
 
 // On the GUI thread: shows the latest line, then, a frame later, the line the program
@@ -76,7 +78,12 @@ class TDebugView : public TDebuggerView {
   void ShowFor(TStepProgram& program) override {
     if (!Link->Window) {
       Link->Window = new TFormDebug(Owner);
-      QObject::connect(Link->Window, &QObject::destroyed, [link = Link] { link->Window = nullptr; });
+      QObject::connect(Link->Window, &QObject::destroyed, [link = Link] {
+        link->Window = nullptr;
+        link->EveryStep = false;
+      });
+      QObject::connect(Link->Window->CBStep, &QCheckBox::toggled, [link = Link](bool on) { link->EveryStep = on; });
+      Link->EveryStep = Link->Window->CBStep->isChecked();
     }
     Link->Window->ShowFor(program);
   }
@@ -88,6 +95,8 @@ class TDebugView : public TDebuggerView {
     if (Link->Posted.exchange(true)) return;
     PostToThreadOf(qApp, [link = Link] { ShowLatest(link); });
   }
+
+  bool FollowsEveryStep() const override { return Link->EveryStep.load(std::memory_order_relaxed); }
 
   void RebuildView() override {
     if (Link->Window) Link->Window->RebuildView();

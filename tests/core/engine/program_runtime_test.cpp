@@ -312,10 +312,16 @@ TEST(ProgramRuntime, ProgramsRunOnlyInListsHeldBySharedPointers) {
 class TRecordingDebugger : public TDebuggerView {
  public:
   void ShowFor(TStepProgram& program) override { Shown = &program; }
-  void ShowStep(int position) override { Steps.push_back(position); }
+  void ShowStep(int position) override {
+    Steps.push_back(position);
+    ++Told;
+  }
   void RebuildView() override { ++Rebuilt; }
+  bool FollowsEveryStep() const override { return EveryStep; }
   TStepProgram* Shown = nullptr;
   std::vector<int> Steps;
+  std::atomic<int> Told{0};
+  std::atomic<bool> EveryStep{true};
   int Rebuilt = 0;
 };
 
@@ -347,6 +353,23 @@ TEST(ProgramRuntime, TheDebuggerIsToldEveryMoveAndEveryRestart) {
   EXPECT_EQ(debuggers.Made->Steps, (std::vector<int>{1, 2}));
   EXPECT_TRUE(program.CloseDebugger());
   EXPECT_FALSE(program.CloseDebugger());
+}
+
+// A debugger without "All" leaves the program running at full speed, untold; checked,
+// it is told every step.
+TEST(ProgramRuntime, ADebuggerIsToldTheStepsOnlyWhileItFollowsEveryStep) {
+  TRecordingDebuggers debuggers;
+  TProgramRunner runner(kCounting);
+  TStepProgram& program = runner.Program("Count");
+  ASSERT_TRUE(program.OpenDebugger(nullptr));
+  debuggers.Made->EveryStep = false;
+  program.StartAndRun();
+  ASSERT_TRUE(Eventually([&] { return runner.Value("n?") > 1000; }));
+  EXPECT_EQ(debuggers.Made->Told, 0);
+  debuggers.Made->EveryStep = true;
+  EXPECT_TRUE(Eventually([&] { return debuggers.Made->Told > 100; }));
+  program.Pause();
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding(); }));
 }
 
 // A step that reads the timer slack of the thread running it.
