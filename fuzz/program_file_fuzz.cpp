@@ -1,5 +1,6 @@
 // Reads any bytes as a program file, then checks that what the writer makes of them
-// reads back into the same file: load, save, load, save gives two equal saves.
+// reads back into the same file: load, save, load, save gives two equal saves; and
+// that the lines compile, every line to an instruction that can run.
 
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "core/engine/all_steps.h"
+#include "core/engine/compiled_lines.h"
 #include "core/engine/label_step.h"
 #include "core/engine/step_program.h"
 #include "core/platform/services.h"
@@ -68,5 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TAllSteps second;
   second.LoadFromText(saved);
   if (WithinFormatLimits(first, saved) && second.FileText() != saved) std::abort();
+  const TCompiledLines compiled(first);
+  if (compiled.Count() != first.Count()) std::abort();
+  for (int i = 0; i < compiled.Count(); ++i) {
+    const TInstruction& instruction = compiled.At(i);
+    if (!instruction.Prepare || !instruction.Execute || !instruction.Run) std::abort();
+    if (instruction.Storage && !instruction.Target) std::abort();
+  }
   return 0;
 }

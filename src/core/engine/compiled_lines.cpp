@@ -22,7 +22,8 @@ struct TNames {
   explicit TNames(const TAllSteps& steps) {
     for (int i = 0; i < steps.Count(); ++i) {
       const TStepBasic* step = steps.Line(i).Step.get();
-      if (!step || step->Id.empty()) continue;
+      if (!step) continue;
+      // An empty name too: a jump without a target lands on the first line without one.
       if (IsJumpTarget(step, step->Id)) JumpTargets.try_emplace(step->Id, i);
       if (IsParameter(*step)) Parameters.try_emplace(step->Id, i);
     }

@@ -76,6 +76,8 @@ const TEquivalenceCase kEquivalenceCases[] = {
      "  Goto: 3\n  Calc: p a? = 1\n  Calc: p a? = 2\n  Calc: p b? + 1\n  ParamCond: p b? < 3\n  IfTrueGoto: -2\n"
      "  Goto: There\n  Calc: p c? = 1\n  -: There=a comment is no target\n  Goto: Nowhere\n"
      "  Calc: p d? + 1\nLabel: There\n  Pause:\n  Double: a?=0\n  Double: b?=0\n  Double: c?=0\n  Double: d?=0\n"},
+    {"a jump without a target, to the first line without a name",
+     "  Calc: p n? + 1\n  ParamCond: p n? < 3\n  IfTrueGoto:\n  Pause:\n  Double: n?=0\n"},
     {"parameters missing, named twice, on a line that keeps no number",
      "  Calc: p nope? + 1\n  IfFalseGoto: 2\n  Calc: p r? + 1\n  Calc: p twice? + 1\n  Calc: p mark? + 1\n"
      "  ParamCond: p mark? = 0\n  IfFalseGoto: 2\n  Calc: p r? + 10\n  ParamCond: p nope? = 0\n  IfTrueGoto: 2\n"
