@@ -15,8 +15,11 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 512;
 constexpr std::size_t kBlockBytes = std::size_t{256} * 1024;
 
+// GCC says so by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
+#elif defined(__has_feature)
+constexpr bool kPooled = !__has_feature(address_sanitizer);
 #else
 constexpr bool kPooled = true;
 #endif
@@ -93,7 +96,7 @@ void* PoolAllocate(std::size_t size) {
 void PoolFree(void* object, std::size_t size) {
   if (!object) return;
   if (!kPooled || size > kLargest) {
-    ::operator delete(object, size);
+    ::operator delete(object);
     return;
   }
   Pool().Free(object, size);
