@@ -204,7 +204,9 @@ int TStepProgram::RunCompiled(int budget) {
     CurrentIndex.store(next, std::memory_order_relaxed);
     BreakpointServed = false;
     const TInstruction& arrived = code[next];
-    if (ran == budget || ((!ran_last->Pure || --until_look == 0) && State.NeedsAttention())) {
+    // A step of its own code may have waited long: a breakpoint or a debugger may
+    // have come meanwhile.
+    if (ran == budget || ((!ran_last->Pure || --until_look == 0) && (State.NeedsAttention() || SeenStepByStep()))) {
       arrived.Prepare(arrived, Context);
       ApplyPendingJump();
       break;

@@ -36,8 +36,10 @@ std::ostream& operator<<(std::ostream& out, const TEndState& state) {
 TEndState EndState(TProgramRunner& runner) {
   TEndState state;
   const TAllSteps& steps = *runner.Steps;
-  for (int i = 0; i < steps.Count(); ++i)
-    if (IsParameter(*steps.Line(i).Step)) state.Parameters.emplace_back(steps.Line(i).Step->Id, steps.Line(i).Step->GetValue());
+  for (int i = 0; i < steps.Count(); ++i) {
+    const TStepBasic& step = *steps.Line(i).Step;
+    if (IsParameter(step)) state.Parameters.emplace_back(step.Id, step.GetValue());
+  }
   const TProgramSnapshot snapshot = runner.Program("T").Snapshot();
   state.Stack = snapshot.ValueStack;
   state.Position = snapshot.CurrentIndex;

@@ -355,6 +355,26 @@ TEST(ProgramRuntime, TheDebuggerIsToldEveryMoveAndEveryRestart) {
   EXPECT_FALSE(program.CloseDebugger());
 }
 
+// Set while the program runs on, between its waits: the program holds at the next
+// arrival, not a round of its loop later.
+TEST(ProgramRuntime, ABreakpointSetWhileTheProgramRunsHoldsAtTheNextArrival) {
+  TProgramRunner runner(
+      "Program: W start Top, 0\n"
+      "Label: Top\n"
+      "  Wait: 0.010\n"
+      "  Calc: p n? + 1\n"
+      "  Goto: Top\n"
+      "  Double: n?=0\n");
+  TStepProgram& program = runner.Program("W");
+  program.StartAndRun();
+  ASSERT_TRUE(Eventually([&] { return runner.Value("n?") >= 3; }));
+  const double before = runner.Value("n?");
+  runner.Steps->SetBreakpoint(3, true);
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding(); }));
+  EXPECT_EQ(program.GetCurrentIndex(), 3);
+  EXPECT_LE(runner.Value("n?"), before + 1);
+}
+
 // A debugger without "All" leaves the program running at full speed, untold; checked,
 // it is told every step.
 TEST(ProgramRuntime, ADebuggerIsToldTheStepsOnlyWhileItFollowsEveryStep) {
