@@ -12,7 +12,7 @@ namespace {
 constexpr int kDefaultFilter = 3;
 constexpr std::string_view kMustLetters = "fOwW ";
 
-std::vector<std::string> Lines(std::string_view text) {
+std::vector<std::string> NameFileLines(std::string_view text) {
   std::vector<std::string> lines;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -31,7 +31,7 @@ bool ReadLines(const std::string& file, std::vector<std::string>& lines) {
   if (read == TReadResult::Missing) UserMessages().ShowMessage("File \"" + file + "\" not found!");
   if (read == TReadResult::Failed) UserMessages().ShowMessage("File \"" + file + "\" can't be read: " + error);
   if (read != TReadResult::Read) return false;
-  lines = Lines(text);
+  lines = NameFileLines(text);
   return true;
 }
 

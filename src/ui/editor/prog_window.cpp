@@ -22,7 +22,7 @@
 namespace sheetline {
 namespace {
 
-TFormProg* the_window = nullptr;
+TFormProg* the_prog_window = nullptr;
 
 // A panel at the bottom of the window: sunken, one line of text.
 QLabel* MakePanel(QWidget* parent, const char* name, const char* hint) {
@@ -187,12 +187,12 @@ TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(pa
                      " - " + QString::fromStdString(std::filesystem::path(file_name).filename().string()));
   Outline->setFocus();
   ProgEditor->SetTimerPeriod(ParamTimerPeriod->GetAsInteger());
-  the_window = this;
+  the_prog_window = this;
   AddAppWindow(this);
 }
 
 TFormProg::~TFormProg() {
-  if (the_window == this) the_window = nullptr;
+  if (the_prog_window == this) the_prog_window = nullptr;
   ProgEditor.reset();
 }
 
@@ -267,10 +267,10 @@ void TFormProg::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
 }
 
-TFormProg* FormProg() { return the_window; }
+TFormProg* FormProg() { return the_prog_window; }
 
-bool StartProgram(const std::string& name) { return the_window && the_window->StartProgram(name); }
+bool StartProgram(const std::string& name) { return the_prog_window && the_prog_window->StartProgram(name); }
 
-bool StopProgram(const std::string& name) { return the_window && the_window->StopProgram(name); }
+bool StopProgram(const std::string& name) { return the_prog_window && the_prog_window->StopProgram(name); }
 
 }  // namespace sheetline

@@ -18,7 +18,7 @@
 namespace sheetline {
 namespace {
 
-TFormCounters* the_window = nullptr;
+TFormCounters* the_counters_window = nullptr;
 
 // How each row differs from the frame's defaults.
 struct TRowSettings {
@@ -166,12 +166,12 @@ TFormCounters::TFormCounters(QWidget* owner) : QWidget(owner, Qt::Window) {
   PollWhileShown(this, Timer1);
   WindowLoaded(this);
   for (TFrameCounter* row : Rows) row->Loaded();
-  the_window = this;
+  the_counters_window = this;
   AddAppWindow(this);
 }
 
 TFormCounters::~TFormCounters() {
-  if (the_window == this) the_window = nullptr;
+  if (the_counters_window == this) the_counters_window = nullptr;
 }
 
 void TFormCounters::Timer1Timer() {
@@ -200,6 +200,6 @@ void TFormCounters::ClearValues() {
   for (TFrameCounter* row : Rows) row->Counter->SetValue(0);
 }
 
-TFormCounters* FormCounters() { return the_window; }
+TFormCounters* FormCounters() { return the_counters_window; }
 
 }  // namespace sheetline

@@ -25,7 +25,7 @@
 namespace sheetline {
 namespace {
 
-TFormIO* the_window = nullptr;
+TFormIO* the_io_window = nullptr;
 
 constexpr double kDefaultEncoderMultiplier = 0.09;
 
@@ -107,7 +107,7 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
     grid->addWidget(Boxes[static_cast<std::size_t>(n)], n % 8, n / 8);
   }
   SetIoBits(Bits.get());
-  the_window = this;
+  the_io_window = this;
   // On the list of the station's windows before the Counters window it owns.
   AddAppWindow(this);
   Counters = new TFormCounters(this);
@@ -129,7 +129,7 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
 
 TFormIO::~TFormIO() {
   Bits->SaveNames();
-  if (the_window == this) the_window = nullptr;
+  if (the_io_window == this) the_io_window = nullptr;
   SetIoBits(nullptr);
 }
 
@@ -170,11 +170,11 @@ void TFormIO::ShowSimuButton(bool simulated) {
   ButtonClearSimu->setProperty("Tag", button.Tag);
 }
 
-TFormIO* FormIO() { return the_window; }
+TFormIO* FormIO() { return the_io_window; }
 
 void SetAllSimulated(bool simulated) {
-  if (the_window)
-    the_window->ShowSimuButton(simulated);
+  if (the_io_window)
+    the_io_window->ShowSimuButton(simulated);
   else
     SetAllBitsSimulated(simulated);
 }

@@ -26,7 +26,7 @@
 namespace sheetline {
 namespace {
 
-TFormCreasing* the_window = nullptr;
+TFormCreasing* the_creasing_window = nullptr;
 
 constexpr int kFirstMessageId = 41;  // "CreasingStart", "CreasingOK", "CreasingTimeOut"
 constexpr unsigned kRed = 1;
@@ -221,13 +221,13 @@ TFormCreasing::TFormCreasing(QWidget* owner) : QWidget(owner, Qt::Window) {
         !PostMsgs().UpdatePostMsg(known.Id, known.Number, known.Name, Receiver))
       PostMsgs().RegisterPostMsg(known.Id, known.Number, known.Name, Receiver);
   WindowLoaded(this);
-  the_window = this;
+  the_creasing_window = this;
   AddAppWindow(this);
 }
 
 TFormCreasing::~TFormCreasing() {
   Receiver->Detach();
-  if (the_window == this) the_window = nullptr;
+  if (the_creasing_window == this) the_creasing_window = nullptr;
 }
 
 void TFormCreasing::showEvent(QShowEvent* event) {
@@ -325,7 +325,7 @@ void TFormCreasing::TimerCreasingTimer() {
   if (CBAutoClose->isChecked()) close();
 }
 
-TFormCreasing* FormCreasing() { return the_window; }
+TFormCreasing* FormCreasing() { return the_creasing_window; }
 
 bool CheckCreasingDue() {
   TFormCreasing* window = FormCreasing();
