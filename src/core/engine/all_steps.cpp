@@ -3,7 +3,6 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "core/engine/comment_steps.h"
 #include "core/engine/compiled_lines.h"
 #include "core/engine/lines_edit.h"
 #include "core/engine/run_state.h"
@@ -165,7 +164,7 @@ int TAllSteps::FindId(std::string_view name, bool include_comments) const {
   for (int i = 0; i < Count(); ++i) {
     const TStepBasic* step = Line(i).Step.get();
     if (!step || step->Id != name) continue;
-    if (include_comments || !dynamic_cast<const TStepComment*>(step)) return i;
+    if (include_comments || !step->IsComment()) return i;
   }
   return -1;
 }

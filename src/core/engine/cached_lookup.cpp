@@ -1,7 +1,6 @@
 #include "core/engine/cached_lookup.h"
 
 #include "core/engine/all_steps.h"
-#include "core/engine/comment_steps.h"
 
 namespace sheetline {
 namespace {
@@ -27,7 +26,7 @@ int TCachedLookup::Position(const TAllSteps& steps, std::string_view name, TMatc
 }
 
 bool IsJumpTarget(const TStepBasic* step, std::string_view name) {
-  return step && step->Id == name && !dynamic_cast<const TStepComment*>(step);
+  return step && step->Id == name && !step->IsComment();
 }
 
 }  // namespace sheetline

@@ -59,8 +59,8 @@ class TAccessibleLed : public QAccessibleWidget {
   explicit TAccessibleLed(TvRndLed* led) : QAccessibleWidget(led, QAccessible::Indicator) {}
 
   QString text(QAccessible::Text t) const override {
-    static const char* const kStates[] = {"off", "on", "blinking"};
-    if (t == QAccessible::Value) return kStates[static_cast<int>(Led()->GetLedStatus())];
+    // The lamp keeps its state's name as its description.
+    if (t == QAccessible::Value) return Led()->accessibleDescription();
     if (t == QAccessible::Name && !Led()->objectName().isEmpty()) return Led()->objectName();
     return QAccessibleWidget::text(t);
   }
