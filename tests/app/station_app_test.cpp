@@ -47,6 +47,29 @@ TEST(StationApp, OneStationPerFolderAndSignalsEndItCleanly) {
   }
 }
 
+// What the station reports reaches "errorlog.txt" while it runs: a station killed a
+// second after its reports has every one of them in the file.
+TEST(StationApp, ReportsAreInTheLogFileASecondLaterWhateverEndsTheStation) {
+  test::TTempFolder folder;
+  const std::string script =
+      "cd " + folder.Root + " && cp " + SOURCE_DIR + "/examples/* . && printf '%s\\n'"
+      " '  Double:           Odd?=1,5'"
+      " 'Program:            Reporter start Report, 10'"
+      " 'Label:              Report'"
+      " '  Post:             42 CreasingOK;1;0'"
+      " '  Post:             43 CreasingTimeOut;1;0'"
+      " '  Post:             42 CreasingOK;2;0'"
+      " '  Pause:            ' >> sheetline.prg"
+      " && export QT_QPA_PLATFORM=offscreen SHEETLINE_USER_REGISTRY=$PWD/user SHEETLINE_MACHINE_REGISTRY=$PWD/machine;"
+      " " + kStation + " sheetline.prg >station.out 2>&1 & station=$!;"
+      " for i in $(seq 600); do grep -q 'Creasing OK: 2' errorlog.txt 2>/dev/null && break; sleep 0.1; done;"
+      " sleep 1; kill -KILL $station; wait $station; cut -f2,3 errorlog.txt";
+  const test::TCommandRun run = test::RunCommand(script);
+  for (const char* entry : {"pe\tLogic program file line ", "cr\tCreasing OK: 1\r\n", "cr\tCreasing timeout: 1\r\n",
+                            "cr\tCreasing OK: 2\r\n"})
+    EXPECT_NE(run.Out.find(entry), std::string::npos) << entry << "\n" << run.Out;
+}
+
 // `cmake --install` puts the station with its tools, translations, demo and desktop
 // entry where a desktop finds them, and the installed station runs.
 TEST(StationApp, InstallsWithItsDesktopEntryTranslationsAndDemo) {

@@ -86,6 +86,31 @@ TEST_F(AppComponentAccess, ProgramsReadAndSetValuesWithoutWaitingForTheGui) {
   EXPECT_EQ(calls.Calls, 1);
 }
 
+// What a program writes to a check box counts round its states; the program reads back
+// the state the box took, not the number it wrote.
+TEST_F(AppComponentAccess, ACheckBoxTakesTheStateOfTheNumberWritten) {
+  struct TCase {
+    double Written;
+    bool Grayable;
+    int State;
+  };
+  const TCase cases[] = {{0.5, false, 0}, {-2.5, false, 0}, {4, false, 0},  {2, false, 0},   {1.9, false, 1},
+                         {-1, false, 1},  {3, false, 1},    {2, true, 2},   {-2.5, true, 2}, {4, true, 1},
+                         {3, true, 0},    {1e300, false, 0}, {-0.0, true, 0}};
+  static constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+  int form = -1, component = -1;
+  const auto cell = Access.FindComponentOnForm("FormTest", "CBRun", form, component);
+  ASSERT_TRUE(cell);
+  for (const TCase& c : cases) {
+    Run->SetAllowGrayed(c.Grayable);
+    Run->setCheckState(c.State == 1 ? Qt::Unchecked : Qt::Checked);
+    cell->SetValue(c.Written);
+    EXPECT_EQ(cell->GetValue(), c.State) << c.Written << (c.Grayable ? " three states" : " two states");
+    EXPECT_EQ(Run->checkState(), kStates[c.State]) << c.Written;
+    EXPECT_EQ(Run->isTristate(), c.Grayable) << c.Written;
+  }
+}
+
 // A program setting a component flat out while its window goes and the program ends.
 TEST_F(AppComponentAccess, AWindowGoesWhileAProgramSetsItsComponent) {
   auto runner = std::make_unique<test::TProgramRunner>(

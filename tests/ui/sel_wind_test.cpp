@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -43,10 +45,14 @@ class SelWind : public testing::Test {
   }
   void TearDown() override { SetMainWindow(nullptr); }
 
+  // What the list shows of the windows made here: windows other tests of this process
+  // keep for later (the keypad) are listed too.
   QStringList Listed() const {
+    static const QStringList kOurs = {"Simulator", "Input/Output", "Counters", "Creasing", "Debug Cut", "Errors"};
     QStringList captions;
     for (int i = 0; i < Selector->ListBoxWindows->count(); ++i)
-      captions.append(Selector->ListBoxWindows->item(i)->text());
+      if (kOurs.contains(Selector->ListBoxWindows->item(i)->text()))
+        captions.append(Selector->ListBoxWindows->item(i)->text());
     return captions;
   }
 
@@ -64,6 +70,34 @@ TEST_F(SelWind, ListsShownWindowsAndAllOfThemOnDemand) {
   Selector->ListBoxWindows->setCurrentRow(2);
   Selector->ButtonShow->click();
   EXPECT_TRUE(Hidden.isVisible());
+}
+
+// Windows nobody registered are listed too (a debugger, the error log), after the
+// station's own; "&All" refreshes the list however it is switched.
+TEST_F(SelWind, ListsEveryWindowHoweverAllIsSwitched) {
+  QWidget errors, debugger;
+  errors.setWindowTitle("Errors");
+  debugger.setWindowTitle("Debug Cut");
+  debugger.show();
+  QMenu menu("Popup");
+  menu.setTitle("Popup");
+  Selector->FillList();
+  EXPECT_EQ(Listed(), (QStringList{"Simulator", "Input/Output", "Creasing", "Debug Cut"}));
+  const QStringList all = {"Simulator", "Input/Output", "Counters", "Creasing", "Debug Cut", "Errors"};
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Selector->CheckBoxAll);
+  ASSERT_TRUE(box && box->actionInterface());
+  box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  ASSERT_TRUE(Selector->CheckBoxAll->isChecked());
+  EXPECT_EQ(Listed(), all);
+  Selector->CheckBoxAll->setFocus();
+  QTest::keyClick(Selector->CheckBoxAll, Qt::Key_Space);
+  ASSERT_FALSE(Selector->CheckBoxAll->isChecked());
+  EXPECT_EQ(Listed(), (QStringList{"Simulator", "Input/Output", "Creasing", "Debug Cut"}));
+  Selector->CheckBoxAll->setChecked(true);
+  EXPECT_EQ(Listed(), all);
+  // Found by its caption, as the selector finds every window.
+  EXPECT_EQ(FindFormByCaption("Errors"), &errors);
+  EXPECT_FALSE(Listed().contains("Popup"));
 }
 
 TEST_F(SelWind, CloseTakesTheWindowAwayAndSelectsTheNewLast) {

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
@@ -21,6 +22,9 @@
 #include "ui/components/speed_button.h"
 #include "ui/components/vparam.h"
 #include "ui/editor/prog_window.h"
+#include "ui/errorlog/error_check_box.h"
+#include "ui/errorlog/error_options_window.h"
+#include "ui/errorlog/errors_window.h"
 #include "ui/io/io_bit_box.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_window.h"
@@ -112,6 +116,55 @@ TEST_F(Station, CutPressCreasingAndARestartThatFindsEverythingAsItWasLeft) {
   EXPECT_EQ(Windows->Creasing().ParamCreasingCounter->GetValue(), 2);
   EXPECT_EQ(Parameter("Sheets?"), 3);  // the program file was written with the count
   Quit();
+}
+
+// The error log lives with the station: what is reported from the start, the reader's
+// notes on the program file and a panel's events from a program, is in its "Errors"
+// window and in "errorlog.txt" while the station runs, not only once it ends.
+TEST_F(Station, TheErrorLogListsAndFilesWhatIsReportedWhileTheStationRuns) {
+  test::WriteText(Place.WorkFile("sheetline.prg"), test::FileText(Place.WorkFile("sheetline.prg")) +
+                                                       "  Double:           Odd?=1,5\n"
+                                                       "Program:            Reporter start Report, 10\n"
+                                                       "Label:              Report\n"
+                                                       "  Post:             42 CreasingOK;1;0\n"
+                                                       "  Post:             43 CreasingTimeOut;2;0\n"
+                                                       "  Pause:            \n");
+  Start();
+  TErrors* errors = Windows->Errors();
+  ASSERT_TRUE(errors);
+  EXPECT_EQ(FindFormByCaption("Errors"), errors);
+  const auto list = [errors] { return errors->findChild<QPlainTextEdit*>("ErrorScreen")->toPlainText(); };
+  const std::string file = Place.WorkFile("errorlog.txt");
+  const auto filed = [&file](const std::string& text) { return test::FileText(file).find(text) != std::string::npos; };
+  EXPECT_TRUE(WithEvents([&] {
+    return filed("\tpe\tLogic program file line ") && filed("\tcr\tCreasing OK: 1\r\n") &&
+           filed("\tcr\tCreasing timeout: 2\r\n");
+  })) << test::FileText(file);
+  EXPECT_TRUE(WithEvents([&] {
+    return list().contains("\"1,5\" is taken as 15") && list().contains("\tcr\tCreasing timeout: 2");
+  })) << list().toStdString();
+  Quit();
+}
+
+// The operator's choice of what goes to the log file holds from the start.
+TEST_F(Station, ALogChoiceMadeBeforeHoldsFromTheStart) {
+  Start();
+  Windows->Errors()->Options().LogBox("cr")->click();
+  ASSERT_FALSE(Windows->Errors()->Options().LogBox("cr")->isChecked());
+  Quit();
+  test::WriteText(Place.WorkFile("sheetline.prg"), test::FileText(Place.WorkFile("sheetline.prg")) +
+                                                       "Program:            Reporter start Report, 10\n"
+                                                       "Label:              Report\n"
+                                                       "  Post:             42 CreasingOK;1;0\n"
+                                                       "  Double:           Odd?=1,5\n"
+                                                       "  Pause:            \n");
+  Start();
+  const std::string file = Place.WorkFile("errorlog.txt");
+  ASSERT_TRUE(WithEvents([&] { return test::FileText(file).find("\tpe\t") != std::string::npos; }));
+  ASSERT_TRUE(WithEvents([&] { return Windows->Creasing().ParamLine1Done->GetValue() == 1; }));
+  QTest::qWait(100);
+  Quit();
+  EXPECT_EQ(test::FileText(file).find("Creasing OK"), std::string::npos) << test::FileText(file);
 }
 
 // Closed through the main window over and over while one program writes a component

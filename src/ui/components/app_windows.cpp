@@ -1,7 +1,9 @@
 #include "ui/components/app_windows.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <mutex>
 #include <string>
@@ -62,6 +64,14 @@ void WindowGone(const QObject* window) {
   std::erase_if(indexed_windows, [window](const TIndexedWindow& indexed) { return indexed.Window == window; });
 }
 
+// A window an operator can bring up: not a menu, a pop-up list or a tooltip, and with
+// a caption to find it by.
+bool IsOperatorWindow(const QWidget* widget) {
+  if (!widget->isWindow() || widget->windowTitle().isEmpty()) return false;
+  const Qt::WindowType type = widget->windowType();
+  return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet;
+}
+
 QPointer<QWidget>& TheMainWindow() {
   static QPointer<QWidget> window;
   return window;
@@ -83,6 +93,28 @@ std::vector<QWidget*> AppWindows() {
   auto& windows = Windows();
   std::erase_if(windows, [](const QPointer<QWidget>& window) { return window.isNull(); });
   return {windows.begin(), windows.end()};
+}
+
+std::vector<QWidget*> AllWindows() {
+  std::vector<QWidget*> windows = AppWindows();
+  const auto listed = [&windows](const QWidget* widget) {
+    return std::find(windows.begin(), windows.end(), widget) != windows.end();
+  };
+  std::vector<QWidget*> others;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (IsOperatorWindow(widget) && !listed(widget)) others.push_back(widget);
+  // The native windows are listed in the order they were made, at the first show.
+  for (const QWindow* native : QGuiApplication::topLevelWindows())
+    for (QWidget* widget : others)
+      if (widget->windowHandle() == native && !listed(widget)) windows.push_back(widget);
+  std::vector<QWidget*> never_shown;
+  for (QWidget* widget : others)
+    if (!listed(widget)) never_shown.push_back(widget);
+  std::sort(never_shown.begin(), never_shown.end(), [](const QWidget* a, const QWidget* b) {
+    return std::pair(a->windowTitle(), a->objectName()) < std::pair(b->windowTitle(), b->objectName());
+  });
+  windows.insert(windows.end(), never_shown.begin(), never_shown.end());
+  return windows;
 }
 
 QStringList FillFormList() {

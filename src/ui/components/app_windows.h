@@ -15,6 +15,10 @@ namespace sheetline {
 // a component by name when no window is named. A window leaves the list when it goes.
 void AddAppWindow(QWidget* window);
 std::vector<QWidget*> AppWindows();
+// Every window of the process with a caption, in the platform's window order: the
+// station's windows in the order they were made, then the others (debuggers, dialogs,
+// the error log) in the order they were first shown, then those never shown.
+std::vector<QWidget*> AllWindows();
 // The station's main window, which the others cannot close; none until it is made.
 void SetMainWindow(QWidget* window);
 QWidget* MainWindow();

@@ -2,6 +2,7 @@
 
 #include "core/util/number_text.h"
 #include "core/util/text_fields.h"
+#include "ui/components/check_state_value.h"
 #include "ui/components/caption_from_name.h"
 
 namespace sheetline {
@@ -16,9 +17,9 @@ TCheckBoxIni::TCheckBoxIni(QWidget* parent) : TCheckBoxIni(parent, QStringLitera
 TCheckBoxIni::TCheckBoxIni(QWidget* parent, const QString& gen_name)
     : QCheckBox(parent),
       Ini(new TIniSave(this, true, QStringLiteral("AsString"), gen_name)),
-      Cell(std::make_shared<TComponentCell>(this, [this](double value) {
-        SetAsString(QString::number(value == 0 ? 0 : value == 2 ? 2 : 1));
-      })) {
+      Cell(std::make_shared<TComponentCell>(
+          this, [this](double state) { SetAsString(QString::number(state)); },
+          [this](double value) { return CheckStateOfValue(value, Grayable.load()); })) {
   connect(this, &QCheckBox::stateChanged, this, &TCheckBoxIni::StateChanged);
   connect(this, &QObject::objectNameChanged, this, &TCheckBoxIni::NameChanged);
 }
@@ -46,7 +47,14 @@ void TCheckBoxIni::SetAsString(const QString& text) {
   setCheckState(kStates[Clamp(state, 0, 2)]);
 }
 
+void TCheckBoxIni::SetAllowGrayed(bool allowed) {
+  setTristate(allowed);
+  Grayable = allowed;
+}
+
 void TCheckBoxIni::StateChanged() {
+  // A grayed state read from the settings makes the box a three-state one.
+  Grayable = isTristate();
   Cell->Publish(GetAsString().toDouble());
   if (OnClick) OnClick(this);
   Ini->SaveIfChanged();

@@ -26,6 +26,9 @@ class TCheckBoxIni : public QCheckBox, public TPersisting {
   const std::shared_ptr<TComponentCell>& GetCell() const { return Cell; }
 
   void Loaded() override;
+  // Whether the box takes the grayed state; what a program writes counts round two
+  // states or three.
+  void SetAllowGrayed(bool allowed);
 
   // The window's click handler: runs on every change of state, before the save.
   std::function<void(TCheckBoxIni* sender)> OnClick;
@@ -40,6 +43,7 @@ class TCheckBoxIni : public QCheckBox, public TPersisting {
 
   QString OldName;
   TIniSave* Ini;
+  std::atomic<bool> Grayable{false};
   const std::shared_ptr<TComponentCell> Cell;
 };
 

@@ -7,7 +7,8 @@
 
 namespace sheetline {
 
-void TComponentCell::SetValue(double value) {
+void TComponentCell::SetValue(double written) {
+  const double value = Rule ? Rule(written) : written;
   // The program that set it reads it back at once, as it would read the component.
   Value.store(value);
   // Components live on the GUI thread, which alone makes and ends them.

@@ -15,7 +15,10 @@ namespace sheetline {
 // a value a program sets is handed to the component's thread and never waited for.
 class TComponentCell final : public TComponentValue, public std::enable_shared_from_this<TComponentCell> {
  public:
-  TComponentCell(QObject* component, std::function<void(double)> set) : Component(component), Set(std::move(set)) {}
+  // `rule` turns a value a program writes into the one the component takes, which is
+  // also what the program reads back; without one the value is taken as written.
+  TComponentCell(QObject* component, std::function<void(double)> set, std::function<double(double)> rule = {})
+      : Component(component), Set(std::move(set)), Rule(std::move(rule)) {}
 
   double GetValue() const override { return Value.load(); }
   void SetValue(double value) override;
@@ -33,6 +36,7 @@ class TComponentCell final : public TComponentValue, public std::enable_shared_f
   std::mutex Mutex;
   std::atomic<QObject*> Component;
   const std::function<void(double)> Set;
+  const std::function<double(double)> Rule;
 };
 
 }  // namespace sheetline

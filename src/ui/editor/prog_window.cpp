@@ -104,7 +104,7 @@ TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(pa
   CBAutoAdd->setObjectName("CBAutoAdd");
   CBAutoAdd->setText("AutoAdd");
   CBAutoAdd->setToolTip("Add automatically missing programs above AutoAddEnd");
-  CBAutoAdd->setTristate(true);
+  CBAutoAdd->SetAllowGrayed(true);
   bar->addWidget(CBAutoAdd);
   bar->addStretch();
 

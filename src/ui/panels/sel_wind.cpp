@@ -16,9 +16,9 @@ namespace {
 
 TFormSelWind* the_selector = nullptr;
 
-std::vector<TListedWindow> StationWindows(const QWidget* selector = nullptr) {
+std::vector<TListedWindow> StationWindows(const std::vector<QWidget*>& all, const QWidget* selector = nullptr) {
   std::vector<TListedWindow> windows;
-  for (QWidget* window : AppWindows())
+  for (QWidget* window : all)
     windows.push_back({.Caption = window->windowTitle().toStdString(),
                        .Visible = window->isVisible(),
                        .Enabled = window->isEnabled(),
@@ -29,8 +29,9 @@ std::vector<TListedWindow> StationWindows(const QWidget* selector = nullptr) {
 }  // namespace
 
 QWidget* FindFormByCaption(const QString& caption) {
-  const int found = FindByCaption(StationWindows(), caption.toStdString());
-  return found < 0 ? nullptr : AppWindows()[static_cast<std::size_t>(found)];
+  const std::vector<QWidget*> all = AllWindows();
+  const int found = FindByCaption(StationWindows(all), caption.toStdString());
+  return found < 0 ? nullptr : all[static_cast<std::size_t>(found)];
 }
 
 void ShowFormByCaption(const QString& caption) {
@@ -85,7 +86,8 @@ TFormSelWind::TFormSelWind(QWidget* owner) : QDialog(owner) {
   connect(ListBoxWindows, &QListWidget::itemClicked, this, &TFormSelWind::ListBoxWindowsClick);
   connect(ListBoxWindows, &QListWidget::itemDoubleClicked, this, &TFormSelWind::ButtonOKClick);
   connect(ButtonClose, &QPushButton::clicked, this, &TFormSelWind::ButtonCloseClick);
-  connect(CheckBoxAll, &QCheckBox::clicked, this, &TFormSelWind::FillList);
+  // However it is switched: a click, the keyboard, an assistive technology's toggle.
+  connect(CheckBoxAll, &QCheckBox::toggled, this, &TFormSelWind::FillList);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonShow, &QPushButton::clicked, this, &TFormSelWind::ButtonShowClick);
   connect(CheckBoxShow, &QCheckBox::clicked, this, &TFormSelWind::ListBoxWindowsClick);
@@ -109,7 +111,7 @@ void TFormSelWind::showEvent(QShowEvent* event) {
 
 void TFormSelWind::FillList() {
   ListBoxWindows->clear();
-  for (const std::string& caption : ListedCaptions(StationWindows(this), CheckBoxAll->isChecked()))
+  for (const std::string& caption : ListedCaptions(StationWindows(AllWindows(), this), CheckBoxAll->isChecked()))
     ListBoxWindows->addItem(QString::fromStdString(caption));
 }
 

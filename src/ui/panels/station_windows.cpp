@@ -1,7 +1,9 @@
 #include "ui/panels/station_windows.h"
 
+#include "core/errorlog/error_log.h"
 #include "core/settings/ini_read_order.h"
 #include "ui/editor/prog_window.h"
+#include "ui/errorlog/errors_window.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_window.h"
 #include "ui/panels/prg_simu_window.h"
@@ -10,7 +12,8 @@
 namespace sheetline {
 
 TStationWindows::TStationWindows(const std::string& program_file)
-    : MainWindow(std::make_unique<TFormPrgSimu>()),
+    : ErrorsWindow(ErrorLog() ? std::make_unique<TErrors>(*ErrorLog()) : nullptr),
+      MainWindow(std::make_unique<TFormPrgSimu>()),
       IoWindow(std::make_unique<TFormIO>()),
       SelectorWindow(std::make_unique<TFormSelWind>(MainWindow.get())),
       CreasingWindow(std::make_unique<TFormCreasing>()),
@@ -24,6 +27,7 @@ TStationWindows::~TStationWindows() {
   SelectorWindow.reset();
   IoWindow.reset();
   MainWindow.reset();
+  ErrorsWindow.reset();
 }
 
 }  // namespace sheetline
