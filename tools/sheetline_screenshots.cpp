@@ -516,7 +516,8 @@ int main(int argc, char** argv) {
   }
   QDir::setCurrent(settings.path());
   TLanguage language;
-  if (!language_code.isEmpty() && !language.Switch(language_code)) {
+  // English unless told: never the language of the desktop the tool runs on.
+  if (!language.Switch(language_code)) {
     std::fprintf(stderr, "sheetline-screenshots: no translation \"%s\" beside the program\n",
                  qPrintable(language_code));
     return 2;

@@ -67,5 +67,23 @@ TEST(Accessibility, PaintedComponentsTellTheirRoleNameStateAndValue) {
   EXPECT_EQ(counter->GetValue(), 0);
 }
 
+// A caption's names as shown, without the markers of the keys that press it.
+TEST(Accessibility, AButtonIsNamedByItsCaptionWithoutMarkers) {
+  QWidget window;
+  new TCounter(&window);  // the station's interfaces are made with its components
+  int pauses = 0;
+  for (const auto& [caption, name] : {std::pair{"&Pau&se", "Pause"}, {"S&ave", "Save"}, {"Fish && &Chips", "Fish & Chips"}}) {
+    auto* button = new QPushButton(caption, &window);
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pauses; });
+    QAccessibleInterface* accessible = Accessible(button);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->text(QAccessible::Name), name);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  }
+  QTest::qWait(300);  // Qt's own press clicks a moment later
+  EXPECT_EQ(pauses, 3);
+}
+
 }  // namespace
 }  // namespace sheetline

@@ -72,6 +72,25 @@ TEST(Language, SwitchingTranslatesEveryWindowAtOnceAndBack) {
   EXPECT_EQ(TranslateText("Sheet in"), "Sheet in");
 }
 
+// Until the operator chooses, the station speaks the desktop's language when it can;
+// a choice made, English too, wins from then on.
+TEST(Language, TheDesktopsLanguageUntilTheOperatorChooses) {
+  const std::pair<QStringList, QString> desktops[] = {
+      {{"de-DE", "en-US"}, "de"}, {{"de-AT"}, "de"},     {{"fr-FR", "de-CH"}, "de"},
+      {{"en-GB", "de-DE"}, ""},   {{"fr-FR"}, ""},       {{}, ""},
+      {{"C"}, ""},                {{"DE"}, "de"},
+  };
+  for (const auto& [desktop, code] : desktops) EXPECT_EQ(TLanguage::ForDesktop(desktop), code) << desktop.join(',').toStdString();
+  test::TSettingsWorkplace place;
+  {
+    TLanguage language({"de-DE"});
+    EXPECT_EQ(language.Current(), "de");
+    ASSERT_TRUE(language.Switch(""));
+  }
+  TLanguage language({"de-DE"});
+  EXPECT_EQ(language.Current(), "");
+}
+
 TEST(Language, TheChoiceIsKeptAndAWindowMadeLaterComesInIt) {
   test::TSettingsWorkplace place;
   {

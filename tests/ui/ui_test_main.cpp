@@ -1,5 +1,5 @@
 // Widget tests run without a display, on Qt's offscreen platform, and with settings
-// of their own: a widget that a test does not give a settings world still saves
+// of their own, in English: a widget that a test does not give a settings world still saves
 // itself when it goes.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
   const QTemporaryDir settings;
   qputenv("SHEETLINE_USER_REGISTRY", settings.filePath("user").toUtf8());
   qputenv("SHEETLINE_MACHINE_REGISTRY", settings.filePath("machine").toUtf8());
+  // The texts as written, whatever the desktop's language: the station would speak it.
+  qputenv("LANGUAGE", "en");
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

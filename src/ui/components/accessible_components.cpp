@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +22,36 @@ QString WithoutAmpersand(QString text) {
   text.replace(QChar(0x1), QLatin1Char('&'));
   return text;
 }
+
+int Markers(const QString& text) { return text.count(QLatin1Char('&')) - 2 * text.count(QLatin1String("&&")); }
+
+// A push button whose caption marks two letters ("&Pau&se"): Qt's own interface names
+// it with the second marker left in. Everything else is as Qt's: role, state, a press.
+class TAccessiblePushButton : public QAccessibleWidget {
+ public:
+  explicit TAccessiblePushButton(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name)
+      return Button()->accessibleName().isEmpty() ? WithoutAmpersand(Button()->text()) : Button()->accessibleName();
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.pressed = Button()->isDown();
+    state.checkable = Button()->isCheckable();
+    state.checked = Button()->isChecked();
+    state.defaultButton = Button()->isDefault();
+    return state;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && Button()->isEnabled()) Button()->click();
+  }
+
+ private:
+  QPushButton* Button() const { return static_cast<QPushButton*>(widget()); }
+};
 
 class TAccessibleSpeedButton : public QAccessibleWidget {
  public:
@@ -121,6 +152,8 @@ QAccessibleInterface* ComponentInterface(const QString&, QObject* object) {
   if (auto* button = qobject_cast<TvSpeedButton*>(object)) return new TAccessibleSpeedButton(button);
   if (auto* led = qobject_cast<TvRndLed*>(object)) return new TAccessibleLed(led);
   if (auto* counter = qobject_cast<TCounter*>(object)) return new TAccessibleCounter(counter);
+  if (auto* push = qobject_cast<QPushButton*>(object); push && Markers(push->text()) > 1)
+    return new TAccessiblePushButton(push);
   return nullptr;
 }
 

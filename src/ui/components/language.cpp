@@ -29,12 +29,14 @@ QStringList TranslationFolders() {
 
 }  // namespace
 
-TLanguage::TLanguage() {
+TLanguage::TLanguage(const QStringList& desktop_languages) {
   current_language = this;
   SetTextTranslation(&TranslateWithQt);
   qApp->installEventFilter(this);
-  const QString saved = QString::fromStdString(ReadSetting("", kSection, kKey, ""));
-  if (!saved.isEmpty()) Install(saved);
+  // English chosen is kept as an empty code: only a missing key means no choice yet.
+  const std::string kNoChoice = "*";
+  const std::string saved = ReadSetting("", kSection, kKey, kNoChoice);
+  Install(saved == kNoChoice ? ForDesktop(desktop_languages) : QString::fromStdString(saved));
 }
 
 TLanguage::~TLanguage() {
@@ -65,6 +67,21 @@ std::vector<TLanguageChoice> TLanguage::Available() {
   return choices;
 }
 
+QString TLanguage::ForDesktop(const QStringList& desktop_languages) {
+  const std::vector<TLanguageChoice> choices = Available();
+  const auto has = [&choices](const QString& code) {
+    return std::any_of(choices.begin(), choices.end(), [&](const TLanguageChoice& c) { return c.Code == code; });
+  };
+  for (QString tag : desktop_languages) {
+    tag.replace('-', '_');
+    const QString language = tag.section('_', 0, 0).toLower();
+    if (language == "en" || language == "c") return {};
+    if (has(tag)) return tag;
+    if (has(language)) return language;
+  }
+  return {};
+}
+
 bool TLanguage::Install(const QString& code) {
   if (code.isEmpty()) {
     if (Installed) QCoreApplication::removeTranslator(&Translator);
@@ -83,14 +100,16 @@ bool TLanguage::Install(const QString& code) {
 }
 
 bool TLanguage::Switch(const QString& code) {
-  if (code == Code) return true;
-  const QString before = Code;
-  if (!Install(code)) {
-    Install(before);
-    return false;
+  if (code != Code) {
+    const QString before = Code;
+    if (!Install(code)) {
+      Install(before);
+      return false;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) TvTranslator::Of(window)->Translate();
   }
+  // Kept also when it is already the language shown: a choice, not the desktop's.
   WriteSetting("", kSection, kKey, Code.toStdString());
-  for (QWidget* window : QApplication::topLevelWidgets()) TvTranslator::Of(window)->Translate();
   return true;
 }
 

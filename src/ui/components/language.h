@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 #include <vector>
 
@@ -15,19 +17,24 @@ struct TLanguageChoice {
 };
 
 // The station's language: the translations found beside the program and in the
-// install folder, the one chosen (kept in the settings, section "Language"), and the
+// install folder, the one chosen (kept in the settings, section "Language"; until the
+// operator chooses, the desktop's language when there is a translation for it), and the
 // switch that puts every window's texts into it at once. While it exists, the core's
 // texts (the standard bit names) are translated too, and every window is translated
 // when it is first shown.
 class TLanguage : public QObject {
  public:
-  TLanguage();
+  // `desktop_languages`: the desktop's languages in its order of preference ("de-DE").
+  explicit TLanguage(const QStringList& desktop_languages = QLocale::system().uiLanguages());
   ~TLanguage() override;
   TLanguage(const TLanguage&) = delete;
   TLanguage& operator=(const TLanguage&) = delete;
 
   // The texts as written first, then every translation found, by file name.
   static std::vector<TLanguageChoice> Available();
+  // The translation for the first of the desktop's languages that has one, unless
+  // English comes first: then, as without any, the texts as written ("").
+  static QString ForDesktop(const QStringList& desktop_languages);
   const QString& Current() const { return Code; }
   // Switches at once and keeps the choice; false (nothing changed) when the language has
   // no translation that loads.
