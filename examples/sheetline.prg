@@ -60,3 +60,46 @@ Label:              Begin
   ParamCond:        p Sheets? < 3.0000
   IfTrueGoto:       Begin
   Pause:            
+  ---:              Creasing station: the creasing panel's buttons start these
+  --:               "Do creasing": fill the crease (the panel does not start it while the level is low)
+Program:            Creasing0 start Pause, 10
+  Post:             41 CreasingStart;0;0
+  Wait:             1.000
+  Post:             42 CreasingOK;0;0
+  Pause:            
+  --:               "Creasing 1": the tool down until the crease is pressed in
+Program:            Creasing1 start Pause, 10
+  Post:             41 CreasingStart;1;0
+  DoAOutOn:         24 Crease 1 down
+  Wait:             0.300
+  DoAOutOn:         17 i creasing preasure 1                 # the simulated machine: pressure under the tool
+  Wait:             0.700
+  DoAOutOff:        24 Crease 1 down
+  DoAOutOff:        17 i creasing preasure 1
+  Post:             42 CreasingOK;1;0
+  Pause:            
+  --:               "Creasing 2": the same on line 2
+Program:            Creasing2 start Pause, 10
+  Post:             41 CreasingStart;2;0
+  DoAOutOn:         25 Crease 2 down
+  Wait:             0.300
+  DoAOutOn:         18 i creasing preasure 2                 # the simulated machine: pressure under the tool
+  Wait:             0.700
+  DoAOutOff:        25 Crease 2 down
+  DoAOutOff:        18 i creasing preasure 2
+  Post:             42 CreasingOK;2;0
+  Pause:            
+  --:               A creasing button pressed: whatever creases stops, the tools go up
+Program:            CreasingStopAll start Pause, 10
+  Pause:            Creasing0
+  Pause:            Creasing1
+  Pause:            Creasing2
+  DoAOutOff:        24 Crease 1 down
+  DoAOutOff:        25 Crease 2 down
+  DoAOutOff:        17 i creasing preasure 1
+  DoAOutOff:        18 i creasing preasure 2
+  Pause:            
+  --:               The creasing panel closed: as a button pressed
+Program:            CreasingStop start Pause, 10
+  Start:            CreasingStopAll
+  Pause:            

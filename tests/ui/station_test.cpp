@@ -7,9 +7,12 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 
@@ -165,6 +168,61 @@ TEST_F(Station, ALogChoiceMadeBeforeHoldsFromTheStart) {
   QTest::qWait(100);
   Quit();
   EXPECT_EQ(test::FileText(file).find("Creasing OK"), std::string::npos) << test::FileText(file);
+}
+
+// Every button of the main window and the creasing panel does what it says on the
+// demo: no "not found" and no other message box on the way. The selector and the
+// language menu that two of them open are closed again as an operator would.
+TEST_F(Station, EveryButtonOfTheMainWindowAndTheCreasingPanelWorksOnTheDemo) {
+  QStringList boxes;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) boxes.append(box->text());
+    modal->close();
+  });
+  closer.start(20);
+  Start();
+  TFormPrgSimu& main = Windows->Main();
+  TFormCreasing& creasing = Windows->Creasing();
+  ASSERT_TRUE(StopProgram("Cycle"));
+  for (QPushButton* button : {main.ButtonPrg, main.ButtonIO, main.ButtonWindow, main.ButtonLanguage}) button->click();
+  EXPECT_TRUE(Windows->Editor().isVisible());
+  EXPECT_TRUE(Windows->Io().isVisible());
+  main.ButtonCut->click();
+  ASSERT_FALSE(main.ButtonStop->isHidden());
+  main.ButtonStop->click();
+  EXPECT_TRUE(main.ButtonStop->isHidden());
+  EXPECT_TRUE(creasing.isVisible());
+  main.ButtonPress->click();
+  ASSERT_TRUE(WithEvents([&] { return main.Counter->GetValue() == 1 && !main.ButtonStopPress->isHidden(); }));
+  main.ButtonStopPress->click();
+  EXPECT_TRUE(main.ButtonStopPress->isHidden());
+  main.CBSimulatedStartup->click();
+  main.CBSimulatedStartup->click();
+
+  const auto status = [&creasing] { return creasing.StatusBar1->text(); };
+  QTest::mouseClick(creasing.ButtonDoCreasing, Qt::LeftButton);
+  ASSERT_TRUE(WithEvents([&] { return status() == "Ready Creasing 0"; })) << status().toStdString();
+  QTest::mouseClick(creasing.ButtonLine1, Qt::LeftButton);
+  ASSERT_TRUE(WithEvents([&] { return creasing.Led1->GetLedOn(); }));  // the pressure under the tool
+  ASSERT_TRUE(WithEvents([&] { return creasing.ParamLine1Done->GetValue() == 1; }));
+  QTest::mouseClick(creasing.ButtonLine2, Qt::LeftButton);
+  ASSERT_TRUE(WithEvents([&] { return creasing.ParamCreasings->GetValue() == 1; }));  // both lines: a creasing done
+  EXPECT_FALSE(creasing.ButtonLine2->GetDown());
+  // A button pressed while its line creases stops it: the tool goes up.
+  QTest::mouseClick(creasing.ButtonLine1, Qt::LeftButton);
+  ASSERT_TRUE(WithEvents([&] { return status() == "Start Creasing 1"; }));
+  QTest::mouseClick(creasing.ButtonLine1, Qt::LeftButton);
+  EXPECT_FALSE(creasing.ButtonLine1->GetDown());
+  creasing.ButtonOK->click();
+  EXPECT_FALSE(creasing.isVisible());
+  QTest::qWait(1500);  // what the programs started would still show
+  EXPECT_EQ(creasing.ParamLine1Done->GetValue(), 0);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+  Quit();
 }
 
 // Closed through the main window over and over while one program writes a component
