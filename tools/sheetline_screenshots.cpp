@@ -390,8 +390,9 @@ void ShootErrorLog(TShots& shots) {
 
 // "Input/Output", "Counters" and "Bit properties" on a copy of the demo's name file: a
 // few bits on, "3 Knife down" required on but off (red), "2 Knife up" awaited on (yellow).
-void ShootInputOutput(TShots& shots, const QString& demo_names) {
-  QFile::copy(demo_names, QDir::current().filePath("ionames.txt"));
+void ShootInputOutput(TShots& shots, const QString& demo) {
+  for (const char* file : {"ionames.txt", "posnames.txt"})
+    QFile::copy(QDir(demo).filePath(file), QDir::current().filePath(file));
   SetAllSimulated(true);
   TFormIO io;
   TIoBits& bits = io.IoBits();
@@ -426,7 +427,7 @@ void ShootCreasing(TShots& shots) {
   creasing.ParamLine2TimeOut->SetValue(2.5);
   creasing.ParamCreasings->SetValue(17);
   creasing.SetLineButton(2, true);
-  creasing.StatusBar1->setText("Start Creasing 2");
+  SetTranslatedText(creasing.StatusBar1, "Start Creasing %1", "2");
   creasing.TimerCreasingTimer();
   creasing.Led2->SetLedOn(true);
   shots.Save(creasing, "TFormCreasing");
@@ -565,7 +566,7 @@ int main(int argc, char** argv) {
   ShootStation(shots, QString(SOURCE_DIR) + "/examples");
   ShootOutline(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg");
   ShootEditor(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg", QString(SOURCE_DIR) + "/examples/ionames.txt");
-  ShootInputOutput(shots, QString(SOURCE_DIR) + "/examples/ionames.txt");
+  ShootInputOutput(shots, QString(SOURCE_DIR) + "/examples");
   ShootSelector(shots);
   ShootCreasing(shots);
   ShootMainWindow(shots);

@@ -144,6 +144,10 @@
         <translation>&amp;Fenster</translation>
     </message>
     <message>
+        <source>0= no filter</source>
+        <translation>0= kein Filter</translation>
+    </message>
+    <message>
         <source>1Speed</source>
         <translation>1Geschw.</translation>
     </message>
@@ -173,7 +177,7 @@
     </message>
     <message>
         <source>AutoAdd</source>
-        <translation>AutoAdd</translation>
+        <translation>Auto-Ergänzen</translation>
     </message>
     <message>
         <source>Available commands</source>
@@ -280,12 +284,24 @@
         <translation>Zähler</translation>
     </message>
     <message>
+        <source>Crease 1 down</source>
+        <translation>Rillen 1 unten</translation>
+    </message>
+    <message>
+        <source>Crease 2 down</source>
+        <translation>Rillen 2 unten</translation>
+    </message>
+    <message>
         <source>Crease low</source>
         <translation>Rillmittel niedrig</translation>
     </message>
     <message>
         <source>Creasing</source>
         <translation>Rillen</translation>
+    </message>
+    <message>
+        <source>Creasing %1 TimeOut</source>
+        <translation>Rillen %1: Zeitlimit überschritten</translation>
     </message>
     <message>
         <source>Creasing 1</source>
@@ -465,7 +481,7 @@
     </message>
     <message>
         <source>Level</source>
-        <translation>Füllstand</translation>
+        <translation>Ebene</translation>
     </message>
     <message>
         <source>Limit</source>
@@ -529,7 +545,7 @@
     </message>
     <message>
         <source>Nr of timeouts</source>
-        <translation>Anz. Timeouts</translation>
+        <translation>Überschreitungen</translation>
     </message>
     <message>
         <source>O&amp;ff</source>
@@ -565,7 +581,7 @@
     </message>
     <message>
         <source>Pop from stack</source>
-        <translation>Vom Stapel nehmen</translation>
+        <translation>Vom Stack nehmen</translation>
     </message>
     <message>
         <source>Preasure</source>
@@ -598,6 +614,10 @@
     <message>
         <source>Program parameters</source>
         <translation>Programmparameter</translation>
+    </message>
+    <message>
+        <source>Ready Creasing %1</source>
+        <translation>Rillen %1 fertig</translation>
     </message>
     <message>
         <source>Rear knife down</source>
@@ -641,7 +661,7 @@
     </message>
     <message>
         <source>Sheets cut</source>
-        <translation>Geschnittene Bogen</translation>
+        <translation>Geschnittene Bögen</translation>
     </message>
     <message>
         <source>Show</source>
@@ -685,19 +705,19 @@
     </message>
     <message>
         <source>Stack</source>
-        <translation>Stapel</translation>
+        <translation>Stack</translation>
     </message>
     <message>
         <source>Stack calc formula</source>
-        <translation>Stapel-Rechenformel</translation>
+        <translation>Stack-Rechenformel</translation>
     </message>
     <message>
         <source>Start</source>
         <translation>Start</translation>
     </message>
     <message>
-        <source>Start Creasing 2</source>
-        <translation>Start Creasing 2</translation>
+        <source>Start Creasing %1</source>
+        <translation>Rillen %1 gestartet</translation>
     </message>
     <message>
         <source>Start all progams from begin (pause if start from Pause)</source>
@@ -717,7 +737,7 @@
     </message>
     <message>
         <source>Takes from stack</source>
-        <translation>Nimmt vom Stapel</translation>
+        <translation>Nimmt vom Stack</translation>
     </message>
     <message>
         <source>Time to do creasing</source>
@@ -725,7 +745,7 @@
     </message>
     <message>
         <source>Timeout</source>
-        <translation>Timeout</translation>
+        <translation>Zeitlimit</translation>
     </message>
     <message>
         <source>Timer</source>
@@ -792,6 +812,10 @@
         <translation>co</translation>
     </message>
     <message>
+        <source>comment</source>
+        <translation>Kommentar</translation>
+    </message>
+    <message>
         <source>cr</source>
         <translation>cr</translation>
     </message>
@@ -802,6 +826,18 @@
     <message>
         <source>i creasing low 1</source>
         <translation>i Rillmittel niedrig 1</translation>
+    </message>
+    <message>
+        <source>i creasing preasure 1</source>
+        <translation>i Rilldruck 1</translation>
+    </message>
+    <message>
+        <source>i creasing preasure 2</source>
+        <translation>i Rilldruck 2</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>Id</translation>
     </message>
     <message>
         <source>ma</source>
@@ -822,6 +858,10 @@
     <message>
         <source>neg</source>
         <translation>neg</translation>
+    </message>
+    <message>
+        <source>nr</source>
+        <translation>Nr</translation>
     </message>
     <message>
         <source>off</source>
@@ -846,6 +886,10 @@
     <message>
         <source>ult</source>
         <translation>ult</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>Wert</translation>
     </message>
     <message>
         <source>wi</source>

@@ -41,16 +41,16 @@ TEST(CreasingLogic, ProgramsLookAndReplies) {
   EXPECT_TRUE(low.LedLow && low.LowLevel);
 
   const TCreasingReply ok0 = CreasingReply(TCreasingMessage::OK, 0);
-  EXPECT_EQ(ok0.Status, "Ready Creasing 0");
+  EXPECT_EQ(ok0.Status, "Ready Creasing %1");
   EXPECT_EQ(ok0.Buttons, TCreasingReply::TButtons::LineUp);
   EXPECT_EQ(ok0.DoneLine, 0);
   EXPECT_EQ(ok0.Report, "Creasing OK: 0");
   EXPECT_EQ(CreasingReply(TCreasingMessage::OK, 2).DoneLine, 2);
   const TCreasingReply timeout = CreasingReply(TCreasingMessage::TimeOut, 1);
-  EXPECT_EQ(timeout.Status, "Creasing 1 TimeOut");
+  EXPECT_EQ(timeout.Status, "Creasing %1 TimeOut");
   EXPECT_EQ(timeout.Buttons, TCreasingReply::TButtons::AllUp);
   EXPECT_EQ(timeout.Report, "Creasing timeout: 1");
-  EXPECT_EQ(CreasingReply(TCreasingMessage::Start, 2).Status, "Start Creasing 2");
+  EXPECT_EQ(CreasingReply(TCreasingMessage::Start, 2).Status, "Start Creasing %1");
 }
 
 // The panel over the station's editor, whose creasing programs post back to it, and an

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +12,9 @@
 #include "core/settings/ini_read_order.h"
 #include "support/settings_workplace.h"
 #include "ui/components/translator.h"
+#include "ui/components/vparam.h"
+#include "ui/io/io_bit_box.h"
+#include "ui/io/io_window.h"
 
 namespace sheetline {
 namespace {
@@ -89,6 +94,58 @@ TEST(Language, TheDesktopsLanguageUntilTheOperatorChooses) {
   }
   TLanguage language({"de-DE"});
   EXPECT_EQ(language.Current(), "");
+}
+
+// A standard bit name follows the language both ways, also when the names were read in
+// another; a language made inside another leaves the outer one whole when it goes.
+TEST(Language, BitNamesFollowTheLanguageAndAnInnerLanguageLeavesTheOuter) {
+  test::TSettingsWorkplace place;
+  test::WriteText(place.WorkFile("posnames.txt"), "Start\nSheet in\n");
+  test::WriteText(place.WorkFile("ionames.txt"), "0 Start\r\n1 Sheet in\r\n2 Own name\r\n");
+  TLanguage outer;
+  ASSERT_TRUE(outer.Switch("de"));
+  {
+    TLanguage inner;
+    ASSERT_TRUE(inner.Switch(""));
+  }
+  EXPECT_EQ(Language(), &outer);
+  EXPECT_EQ(TranslateText("Sheet in"), "Bogen da");
+  TFormIO io(nullptr, place.WorkFile("ionames.txt"), place.WorkFile("posnames.txt"));
+  io.show();
+  EXPECT_EQ(io.BitBox(1)->text(), "1 Bogen da");
+  ASSERT_TRUE(outer.Switch(""));
+  EXPECT_EQ(io.BitBox(1)->text(), "1 Sheet in");
+  EXPECT_EQ(io.BitBox(2)->text(), "2 Own name");
+  ASSERT_TRUE(outer.Switch("de"));
+  EXPECT_EQ(io.BitBox(1)->text(), "1 Bogen da");
+  EXPECT_EQ(io.BitBox(2)->text(), "2 Own name");  // a free name is the operator's
+}
+
+// A caption longer than its place in another language widens the number's component
+// by what it lacks, so that nothing of it is cut; back in English it is as designed.
+TEST(Language, ALongerCaptionMakesRoom) {
+  test::TSettingsWorkplace place;
+  TLanguage language;
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* limit = new TvParam(&window);
+  limit->SetCaption("Error limit");
+  limit->SetLabelWidth(70);
+  limit->setMinimumSize(150, 24);
+  layout->addWidget(limit);
+  window.show();
+  QLabel* label = limit->findChild<QLabel*>();
+  const int label_width = label->width(), value_width = limit->width() - label->width();
+  ASSERT_TRUE(language.Switch("de"));
+  QApplication::processEvents();
+  EXPECT_EQ(limit->GetCaption(), "Fehlergrenze");
+  EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("Fehlergrenze"));
+  EXPECT_GT(label->width(), label_width);
+  EXPECT_EQ(limit->width() - label->width(), value_width);
+  ASSERT_TRUE(language.Switch(""));
+  QApplication::processEvents();
+  EXPECT_EQ(label->width(), label_width);
+  EXPECT_EQ(limit->minimumWidth(), 150);
 }
 
 TEST(Language, TheChoiceIsKeptAndAWindowMadeLaterComesInIt) {

@@ -86,6 +86,11 @@ void TIoBit::SetHWInterrupt(bool on) {
 bool TIoBit::Value() const { return CardDriver().GetBit(BitNr); }
 void TIoBit::SetValue(bool on) { CardDriver().SetBit(BitNr, on); }
 
+void TIoBit::TrBitCaption() {
+  if (PosIndex >= 0 && PosIndex < static_cast<int>(Bits.PosNames.size()))
+    Caption = TranslateText(Bits.PosNames[static_cast<std::size_t>(PosIndex)]);
+}
+
 std::string TIoBit::OrigName() const {
   return PosIndex >= 0 && PosIndex < static_cast<int>(Bits.PosNames.size())
              ? Bits.PosNames[static_cast<std::size_t>(PosIndex)]
@@ -119,7 +124,7 @@ void TIoBit::SetNameLine(std::string_view line) {
         PosIndex = static_cast<int>(i);
         break;
       }
-    if (PosIndex >= 0) Caption = TranslateText(Bits.PosNames[static_cast<std::size_t>(PosIndex)]);
+    TrBitCaption();
     SetInverted(TakeFlag(flags, "i") >= 0);
     const int must = TakeFlag(flags, kMustLetters);
     MustBeOn = must >= 0 ? static_cast<TeMust>(must) : mustDoC;

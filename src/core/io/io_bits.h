@@ -43,6 +43,9 @@ class TIoBit {
   void SetHWInterrupt(bool on);
   bool Value() const;
   void SetValue(bool on);
+  // A standard name's caption in the language now in use: run after every change of
+  // language, so that a name never stays in the one it was read in.
+  void TrBitCaption();
 
   const int BitNr;
   TeMust MustBeOn = mustDoC;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "core/util/number_text.h"
@@ -116,7 +117,30 @@ void TCounter::SetAsInteger(int value) {
 }
 
 QString TCounter::GetCaption() const { return LabelPanel->text(); }
-void TCounter::SetCaption(const QString& caption) { LabelPanel->setText(caption); }
+void TCounter::SetCaption(const QString& caption) {
+  LabelPanel->setText(caption);
+  FitCaption();
+}
+
+void TCounter::FitCaption() {
+  const QString caption = LabelPanel->text();
+  const int needed = caption.isEmpty() ? 0 : LabelPanel->fontMetrics().horizontalAdvance(caption) + 2;
+  const bool beside = LabelAlign == TLabelAlign::Left || LabelAlign == TLabelAlign::Right;
+  if (!beside) {
+    if (needed > minimumWidth()) setMinimumWidth(needed);
+    if (needed > width()) resize(needed, height());
+    return;
+  }
+  // A component designed without a caption beside it keeps none.
+  const int extra = LabelWidth > 0 ? std::max(0, needed - LabelWidth) : 0;
+  const int designed = minimumWidth() == FittedMinimumWidth ? minimumWidth() - CaptionExtra : minimumWidth();
+  const int grown = extra - CaptionExtra;
+  CaptionExtra = extra;
+  if (designed > 0 || extra > 0) setMinimumWidth(designed + extra);
+  FittedMinimumWidth = minimumWidth();
+  if (grown != 0) resize(std::max(minimumWidth(), width() + grown), height());
+  PlacePanels();
+}
 
 void TCounter::SetColor(const QColor& color) {
   Color = color;
@@ -146,6 +170,7 @@ void TCounter::SetBevelWidth(int width) {
 
 void TCounter::SetLabelAlign(TLabelAlign align) {
   LabelAlign = align;
+  FitCaption();
   PlacePanels();
 }
 
@@ -153,6 +178,7 @@ void TCounter::SetLabelAlignment(Qt::Alignment alignment) { LabelPanel->setAlign
 
 void TCounter::SetLabelWidth(int width) {
   LabelWidth = width;
+  FitCaption();
   PlacePanels();
 }
 
@@ -164,14 +190,15 @@ void TCounter::SetLabelHeight(int height) {
 void TCounter::PlacePanels() {
   const QRect area = rect();
   QRect label, value = area;
+  const int label_width = LabelWidth + CaptionExtra;
   switch (LabelAlign) {
     case TLabelAlign::Left:
-      label = QRect(0, 0, LabelWidth, area.height());
-      value.setLeft(LabelWidth);
+      label = QRect(0, 0, label_width, area.height());
+      value.setLeft(label_width);
       break;
     case TLabelAlign::Right:
-      label = QRect(area.width() - LabelWidth, 0, LabelWidth, area.height());
-      value.setRight(area.width() - LabelWidth - 1);
+      label = QRect(area.width() - label_width, 0, label_width, area.height());
+      value.setRight(area.width() - label_width - 1);
       break;
     case TLabelAlign::Top:
       label = QRect(0, 0, area.width(), LabelHeight);
@@ -190,6 +217,7 @@ void TCounter::PlacePanels() {
 void TCounter::resizeEvent(QResizeEvent*) { PlacePanels(); }
 
 void TCounter::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) FitCaption();
   if (event->type() == QEvent::EnabledChange) {
     ValuePanel->Fill = isEnabled() ? Color : DisabledColor;
     ValuePanel->update();

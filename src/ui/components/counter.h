@@ -80,6 +80,9 @@ class TCounter : public QWidget, public TPersisting {
  private:
   void NameChanged(const QString& name);
   void PlacePanels();
+  // A caption longer than its place (a translation, mostly) widens the component by
+  // what the caption lacks, so that a layout makes room rather than cutting it.
+  void FitCaption();
   void ShowValue();
 
   double Value = 0;
@@ -89,6 +92,10 @@ class TCounter : public QWidget, public TPersisting {
   QColor DisabledColor;
   TLabelAlign LabelAlign = TLabelAlign::Left;
   int LabelWidth;
+  // What the caption adds to LabelWidth, and so to the component's width, and the
+  // minimum width that made: a window that sets another starts a new design.
+  int CaptionExtra = 0;
+  int FittedMinimumWidth = -1;
   int LabelHeight = 12;
   QString OldName;
   QLabel* LabelPanel;

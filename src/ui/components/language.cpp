@@ -29,7 +29,7 @@ QStringList TranslationFolders() {
 
 }  // namespace
 
-TLanguage::TLanguage(const QStringList& desktop_languages) {
+TLanguage::TLanguage(const QStringList& desktop_languages) : Outer(current_language) {
   current_language = this;
   SetTextTranslation(&TranslateWithQt);
   qApp->installEventFilter(this);
@@ -40,14 +40,16 @@ TLanguage::TLanguage(const QStringList& desktop_languages) {
 }
 
 TLanguage::~TLanguage() {
-  // Windows that outlive the language (the keypad) go back to their texts as written.
+  // Windows that outlive the language (the keypad) go back to their texts as written,
+  // or to an outer language's.
   if (Installed) {
     QCoreApplication::removeTranslator(&Translator);
     for (QWidget* window : QApplication::topLevelWidgets())
       if (TvTranslator* translator = TvTranslator::Find(window)) translator->Translate();
   }
-  SetTextTranslation(nullptr);
-  current_language = nullptr;
+  // The core's texts go through Qt's translators, so an outer language keeps them.
+  if (!Outer) SetTextTranslation(nullptr);
+  current_language = Outer;
 }
 
 std::vector<TLanguageChoice> TLanguage::Available() {

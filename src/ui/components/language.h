@@ -49,9 +49,11 @@ class TLanguage : public QObject {
   QString Code;
   QTranslator Translator;
   bool Installed = false;
+  // The language made before this one, which is the process's again once this goes.
+  TLanguage* const Outer;
 };
 
-// The process's language, or nullptr.
+// The process's language, the last one made, or nullptr.
 TLanguage* Language();
 
 }  // namespace sheetline

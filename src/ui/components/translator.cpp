@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QVariant>
 
+#include "ui/components/counter.h"
 #include "ui/components/speed_button.h"
 
 namespace sheetline {
@@ -43,7 +44,8 @@ TSource SourceOf(const TWindowText& text) {
 // Shows the source's translation with its rest, and remembers both.
 void Show(QObject* holder, const QByteArray& key, const TSource& source,
           const std::function<void(const QString&)>& set) {
-  const QString shown = Translated(source.Text) + source.Rest;
+  const QString translated = Translated(source.Text);
+  const QString shown = translated.contains("%1") ? translated.arg(source.Rest) : translated + source.Rest;
   holder->setProperty(SourceProperty(key), source.Text);
   holder->setProperty(RestProperty(key), source.Rest);
   holder->setProperty(ShownProperty(key), shown);
@@ -84,6 +86,10 @@ class TCollector {
       Add(group, "title", group->title(), [group](const QString& t) { group->setTitle(t); });
     } else if (auto* speed = qobject_cast<TvSpeedButton*>(widget)) {
       Add(speed, "text", speed->GetCaption(), [speed](const QString& t) { speed->SetCaption(t); });
+    } else if (auto* counter = qobject_cast<TCounter*>(widget)) {
+      // Through the component, which makes room for a longer caption; its label is its own.
+      Add(counter, "text", counter->GetCaption(), [counter](const QString& t) { counter->SetCaption(t); });
+      return;
     } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
       for (int i = 0; i < tabs->count(); ++i)
         Add(tabs, "tab" + QByteArray::number(i), tabs->tabText(i),

@@ -26,7 +26,8 @@ std::vector<TWindowText> WindowTexts(QWidget* window, const QStringList& restric
 QString SourceText(const TWindowText& text);
 
 // A text set at run time, shown in the operator's language and translated again when
-// the language changes; `rest` (a file or program name) follows it untranslated.
+// the language changes; `rest` (a file or program name, a number) follows it
+// untranslated, or stands where the text says "%1".
 void SetTranslatedText(QWidget* widget, const QString& source, const QString& rest = {});
 void SetTranslatedTitle(QWidget* window, const QString& source, const QString& rest = {});
 

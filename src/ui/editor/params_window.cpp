@@ -9,6 +9,7 @@
 #include "core/engine/all_steps.h"
 #include "ui/components/own_ini_entry.h"
 #include "ui/components/save_pos.h"
+#include "ui/components/translator.h"
 
 namespace sheetline {
 namespace {
@@ -33,7 +34,9 @@ TFormAskParams::TFormAskParams(TAllSteps& steps, QWidget* parent)
   save_pos->setObjectName("SavePos1");
   SG = new QTableWidget(static_cast<int>(Rows.size()), 4, this);
   SG->setObjectName("SG");
-  SG->setHorizontalHeaderLabels({"nr", "id", "value", "comment"});
+  // The grid holds data, which the window's translator leaves alone; its headers are
+  // the window's own texts.
+  SG->setHorizontalHeaderLabels({Translated("nr"), Translated("id"), Translated("value"), Translated("comment")});
   SG->verticalHeader()->hide();
   SG->verticalHeader()->setDefaultSectionSize(18);
   const int widths[] = {24, 104, 69, 356};

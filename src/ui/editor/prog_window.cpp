@@ -74,8 +74,9 @@ TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(pa
   Panel2 = new QWidget(this);
   Panel2->setObjectName("Panel2");
   Panel2->setToolTip("Button bar");
-  // Wide enough for "&Comment" and "AutoAdd" in the system font.
-  Panel2->setFixedWidth(84);
+  // As wide as its widest caption in the operator's language, at least 84.
+  Panel2->setMinimumWidth(84);
+  Panel2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   auto* bar = new QVBoxLayout(Panel2);
   bar->setContentsMargins(2, 2, 2, 2);
   bar->setSpacing(2);

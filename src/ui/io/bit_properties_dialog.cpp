@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/components/save_pos.h"
+#include "ui/components/translator.h"
 #include "ui/dialogs/dialog_buttons.h"
 
 namespace sheetline {
@@ -66,7 +67,8 @@ TFormAskBit::TFormAskBit(const TBitProperties& properties, const std::string& bi
   RGFilter = new QListWidget(this);
   RGFilter->setObjectName("RGFilter");
   RGFilter->setToolTip("How long filter is used before change is accepted");
-  for (const std::string& label : FilterLabels()) RGFilter->addItem(QString::fromStdString(label));
+  // The list's entries are the dialog's own texts ("0= no filter"), not data.
+  for (const std::string& label : FilterLabels()) RGFilter->addItem(Translated(QString::fromStdString(label)));
   RGFilter->setCurrentRow(properties.Filter);
   RGFilter->setMinimumWidth(110);
 

@@ -35,6 +35,7 @@ TvIoBit::TvIoBit(QWidget* parent, TIoBits& bits, int bit_nr) : QCheckBox(parent)
 }
 
 void TvIoBit::TrBitCaption() {
+  Bit().TrBitCaption();
   setText(QString::fromStdString(Bit().GetDisplayName()));
   setToolTip(QString::fromStdString(BitHint(Bit())));
 }

@@ -28,17 +28,17 @@ TCreasingReply CreasingReply(TCreasingMessage message, int line) {
   const std::string number = std::to_string(line);
   switch (message) {
     case TCreasingMessage::Start:
-      return {.Status = "Start Creasing " + number,
+      return {.Status = "Start Creasing %1",
               .Buttons = TCreasingReply::TButtons::LineDown,
               .DoneLine = 0,
               .Report = ""};
     case TCreasingMessage::OK:
-      return {.Status = "Ready Creasing " + number,
+      return {.Status = "Ready Creasing %1",
               .Buttons = TCreasingReply::TButtons::LineUp,
               .DoneLine = line == 1 || line == 2 ? line : 0,
               .Report = "Creasing OK: " + number};
     case TCreasingMessage::TimeOut:
-      return {.Status = "Creasing " + number + " TimeOut",
+      return {.Status = "Creasing %1 TimeOut",
               .Buttons = TCreasingReply::TButtons::AllUp,
               .DoneLine = 0,
               .Report = "Creasing timeout: " + number};

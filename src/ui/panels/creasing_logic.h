@@ -47,6 +47,7 @@ TCreasingLook CreasingLook(const TCreasingInputs& in);
 // The messages the creasing programs post, with the line in their word.
 enum class TCreasingMessage { Start, OK, TimeOut };
 struct TCreasingReply {
+  // The status text, with "%1" where the line's number stands (translated whole).
   std::string Status;
   enum class TButtons { LineDown, LineUp, AllUp } Buttons = TButtons::LineDown;
   // The line whose done count goes up: 1 or 2, else 0.

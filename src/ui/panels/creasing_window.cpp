@@ -18,6 +18,7 @@
 #include "ui/components/rnd_led.h"
 #include "ui/components/save_pos.h"
 #include "ui/components/speed_button.h"
+#include "ui/components/translator.h"
 #include "ui/components/vparam.h"
 #include "ui/editor/prog_window.h"
 #include "ui/io/io_window.h"
@@ -281,7 +282,7 @@ void TFormCreasing::ParamNrOfLinesAfterChange(double value) {
 }
 
 void TFormCreasing::Answer(const TCreasingReply& reply, int line) {
-  StatusBar1->setText(QString::fromStdString(reply.Status));
+  SetTranslatedText(StatusBar1, QString::fromStdString(reply.Status), QString::number(line));
   switch (reply.Buttons) {
     case TCreasingReply::TButtons::LineDown:
       SetLineButton(line, true);
