@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <filesystem>
 
 #include "core/engine/all_steps.h"
+#include "core/engine/step_program.h"
 #include "support/settings_workplace.h"
 #include "support/temp_folder.h"
 #include "ui/components/check_box_ini.h"
@@ -222,6 +225,29 @@ TEST_F(Station, EveryButtonOfTheMainWindowAndTheCreasingPanelWorksOnTheDemo) {
   QTest::qWait(1500);  // what the programs started would still show
   EXPECT_EQ(creasing.ParamLine1Done->GetValue(), 0);
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+  Quit();
+}
+
+// Every window an operator can open is in the selector's list with "&All" on: the
+// station's own, the error log's and a program's debugger.
+TEST_F(Station, EveryWindowIsInTheSelectorWithAll) {
+  Start();
+  TAllSteps& steps = Windows->Editor().Steps();
+  auto* cut = dynamic_cast<TStepProgram*>(steps.Line(steps.FindId("Cut", false)).Step.get());
+  ASSERT_TRUE(cut && cut->OpenDebugger(&Windows->Editor()));
+  TFormSelWind& selector = Windows->Selector();
+  QTimer::singleShot(0, [&selector] { selector.CheckBoxAll->setChecked(true); });
+  QStringList listed;
+  QTimer::singleShot(100, [&] {
+    for (int i = 0; i < selector.ListBoxWindows->count(); ++i) listed.append(selector.ListBoxWindows->item(i)->text());
+    selector.reject();
+  });
+  Windows->Main().ButtonWindow->click();
+  for (const char* caption : {"Program Simulation", "Input/Output", "Counters", "Creasing", "Errors", "Error options",
+                              "Debug Cut"})
+    EXPECT_TRUE(listed.contains(caption)) << caption << ": " << listed.join(", ").toStdString();
+  EXPECT_TRUE(listed.filter("Logic Programs").size() == 1) << listed.join(", ").toStdString();
+  EXPECT_FALSE(listed.contains("Select Window"));
   Quit();
 }
 

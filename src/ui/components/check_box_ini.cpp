@@ -19,7 +19,7 @@ TCheckBoxIni::TCheckBoxIni(QWidget* parent, const QString& gen_name)
       Ini(new TIniSave(this, true, QStringLiteral("AsString"), gen_name)),
       Cell(std::make_shared<TComponentCell>(
           this, [this](double state) { SetAsString(QString::number(state)); },
-          [this](double value) { return CheckStateOfValue(value, Grayable.load()); })) {
+          [grayable = Grayable](double value) { return CheckStateOfValue(value, grayable->load()); })) {
   connect(this, &QCheckBox::stateChanged, this, &TCheckBoxIni::StateChanged);
   connect(this, &QObject::objectNameChanged, this, &TCheckBoxIni::NameChanged);
 }
@@ -49,12 +49,12 @@ void TCheckBoxIni::SetAsString(const QString& text) {
 
 void TCheckBoxIni::SetAllowGrayed(bool allowed) {
   setTristate(allowed);
-  Grayable = allowed;
+  *Grayable = allowed;
 }
 
 void TCheckBoxIni::StateChanged() {
   // A grayed state read from the settings makes the box a three-state one.
-  Grayable = isTristate();
+  *Grayable = isTristate();
   Cell->Publish(GetAsString().toDouble());
   if (OnClick) OnClick(this);
   Ini->SaveIfChanged();

@@ -43,7 +43,8 @@ class TCheckBoxIni : public QCheckBox, public TPersisting {
 
   QString OldName;
   TIniSave* Ini;
-  std::atomic<bool> Grayable{false};
+  // Shared with the rule of the cell, which programs may hold after the box is gone.
+  const std::shared_ptr<std::atomic<bool>> Grayable = std::make_shared<std::atomic<bool>>(false);
   const std::shared_ptr<TComponentCell> Cell;
 };
 
