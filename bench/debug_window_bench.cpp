@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/engine/all_steps.h"
-#include "core/engine/step_program.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/runtime/step_program.h"
 #include "core/station/command_table.h"
 #include "gui_ticks.h"
-#include "ui/components/check_box_ini.h"
+#include "ui/components/painted/check_box_ini.h"
 #include "ui/editor/debug_window.h"
 #include "ui/editor/outline_view.h"
 

@@ -7,7 +7,7 @@
 #include <QStringListModel>
 #include <QTreeView>
 
-#include "core/engine/all_steps.h"
+#include "core/engine/model/all_steps.h"
 #include "core/station/command_table.h"
 #include "ui/editor/outline_view.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine/all_steps.h"
+#include "core/engine/model/all_steps.h"
 #include "core/station/command_table.h"
 
 namespace {

@@ -34,9 +34,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/engine/all_steps.h"
-#include "core/engine/lines_edit.h"
-#include "core/engine/step_program.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/model/lines_edit.h"
+#include "core/engine/runtime/step_program.h"
 #include "core/io/card_driver.h"
 #include "core/io/io_bits.h"
 #include "core/io/io_steps.h"

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/all_steps.h"
-#include "core/engine/post_msgs.h"
-#include "core/engine/step_program.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/steps/post_msgs.h"
+#include "core/engine/runtime/step_program.h"
 #include "core/io/card_driver.h"
 #include "core/io/io_bits.h"
 #include "core/io/io_steps.h"

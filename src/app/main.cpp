@@ -15,7 +15,7 @@
 #include "core/station/station.h"
 #include "ui/editor/prog_editor.h"
 #include "ui/panels/prg_simu_window.h"
-#include "ui/panels/station_windows.h"
+#include "ui/station/station_windows.h"
 
 namespace {
 

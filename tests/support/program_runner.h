@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine/all_steps.h"
-#include "core/engine/step_program.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/runtime/step_program.h"
 
 namespace sheetline::test {
 

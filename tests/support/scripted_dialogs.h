@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/steps/dialog_service.h"
 #include "core/platform/services.h"
 
 namespace sheetline::test {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/engine/all_steps.h"
+#include "core/engine/model/all_steps.h"
 
 namespace sheetline::test {
 

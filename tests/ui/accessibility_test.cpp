@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ui/components/counter.h"
-#include "ui/components/rnd_led.h"
-#include "ui/components/speed_button.h"
-#include "ui/components/vparam.h"
+#include "ui/components/painted/counter.h"
+#include "ui/components/painted/rnd_led.h"
+#include "ui/components/painted/speed_button.h"
+#include "ui/components/painted/vparam.h"
 
 namespace sheetline {
 namespace {

@@ -6,9 +6,9 @@
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/settings_workplace.h"
-#include "ui/components/app_windows.h"
-#include "ui/components/check_box_ini.h"
-#include "ui/components/vparam.h"
+#include "ui/components/windows/app_windows.h"
+#include "ui/components/painted/check_box_ini.h"
+#include "ui/components/painted/vparam.h"
 
 namespace sheetline {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "core/engine/post_msgs.h"
+#include "core/engine/steps/post_msgs.h"
 #include "core/errorlog/error_log.h"
 #include "core/io/card_driver.h"
 #include "core/io/simulated_card.h"
@@ -11,10 +11,10 @@
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
-#include "ui/components/check_box_ini.h"
-#include "ui/components/rnd_led.h"
-#include "ui/components/speed_button.h"
-#include "ui/components/vparam.h"
+#include "ui/components/painted/check_box_ini.h"
+#include "ui/components/painted/rnd_led.h"
+#include "ui/components/painted/speed_button.h"
+#include "ui/components/painted/vparam.h"
 #include "ui/editor/prog_window.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_logic.h"

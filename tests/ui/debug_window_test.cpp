@@ -10,8 +10,8 @@
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/settings_workplace.h"
-#include "ui/components/check_box_ini.h"
-#include "ui/components/counter.h"
+#include "ui/components/painted/check_box_ini.h"
+#include "ui/components/painted/counter.h"
 #include "ui/editor/outline_view.h"
 
 namespace sheetline {

@@ -13,7 +13,7 @@
 #include "core/errorlog/error_log.h"
 #include "core/settings/ini_read_order.h"
 #include "support/settings_workplace.h"
-#include "ui/components/vparam.h"
+#include "ui/components/painted/vparam.h"
 #include "ui/errorlog/error_check_box.h"
 #include "ui/errorlog/error_comment_dialog.h"
 #include "ui/errorlog/error_options_window.h"

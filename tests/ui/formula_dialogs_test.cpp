@@ -8,13 +8,14 @@
 #include <QTest>
 #include <algorithm>
 
-#include "core/engine/all_steps.h"
-#include "core/engine/lines_edit.h"
-#include "core/engine/stack_steps.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/model/lines_edit.h"
+#include "core/engine/steps/dialog_service.h"
+#include "core/engine/steps/stack_steps.h"
 #include "core/station/command_table.h"
-#include "ui/components/app_windows.h"
-#include "ui/components/check_box_ini.h"
-#include "ui/components/vparam.h"
+#include "ui/components/windows/app_windows.h"
+#include "ui/components/painted/check_box_ini.h"
+#include "ui/components/painted/vparam.h"
 #include "ui/dialog_helpers.h"
 #include "ui/dialogs/bit_dialog.h"
 #include "ui/dialogs/window_dialogs.h"

@@ -4,9 +4,9 @@
 #include <QTimer>
 
 #include "core/util/number_locale.h"
-#include "ui/components/counter.h"
-#include "ui/components/keypad_calculator.h"
-#include "ui/components/keypad_dialog.h"
+#include "ui/components/painted/counter.h"
+#include "ui/components/painted/keypad_calculator.h"
+#include "ui/components/painted/keypad_dialog.h"
 
 namespace sheetline {
 namespace {

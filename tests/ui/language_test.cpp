@@ -1,4 +1,4 @@
-#include "ui/components/language.h"
+#include "ui/components/language/language.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "core/platform/text_translation.h"
 #include "core/settings/ini_read_order.h"
 #include "support/settings_workplace.h"
-#include "ui/components/translator.h"
-#include "ui/components/vparam.h"
+#include "ui/components/language/translator.h"
+#include "ui/components/painted/vparam.h"
 #include "ui/io/io_bit_box.h"
 #include "ui/io/io_window.h"
 

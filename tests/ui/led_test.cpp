@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "support/settings_workplace.h"
-#include "ui/components/led_color_choice.h"
-#include "ui/components/led_color_dialog.h"
-#include "ui/components/led_colors.h"
-#include "ui/components/rnd_led.h"
+#include "ui/components/painted/led_color_choice.h"
+#include "ui/components/painted/led_color_dialog.h"
+#include "ui/components/painted/led_colors.h"
+#include "ui/components/painted/rnd_led.h"
 
 namespace sheetline {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/components/option_button.h"
+#include "ui/components/painted/option_button.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "core/settings/ini_read_order.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
-#include "ui/components/check_legal.h"
-#include "ui/components/counter.h"
-#include "ui/components/place_dialog.h"
+#include "ui/components/painted/check_legal.h"
+#include "ui/components/painted/counter.h"
+#include "ui/components/painted/place_dialog.h"
 
 namespace sheetline {
 namespace {

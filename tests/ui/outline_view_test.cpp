@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "core/engine/all_steps.h"
-#include "core/engine/available_steps.h"
-#include "core/engine/lines_edit.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/steps/available_steps.h"
+#include "core/engine/model/lines_edit.h"
 #include "core/station/command_table.h"
 
 namespace sheetline {

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/engine/all_steps.h"
+#include "core/engine/model/all_steps.h"
 #include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"

@@ -10,12 +10,12 @@
 #include "core/util/number_locale.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
-#include "ui/components/check_box_ini.h"
-#include "ui/components/counter.h"
-#include "ui/components/keypad_dialog.h"
-#include "ui/components/property_access.h"
-#include "ui/components/save_pos.h"
-#include "ui/components/vparam.h"
+#include "ui/components/painted/check_box_ini.h"
+#include "ui/components/painted/counter.h"
+#include "ui/components/painted/keypad_dialog.h"
+#include "ui/components/persistence/property_access.h"
+#include "ui/components/persistence/save_pos.h"
+#include "ui/components/painted/vparam.h"
 
 namespace sheetline {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/all_steps.h"
-#include "core/engine/available_steps.h"
-#include "core/engine/lines_edit.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/steps/available_steps.h"
+#include "core/engine/model/lines_edit.h"
 #include "core/station/command_table.h"
 #include "core/util/text_fields.h"
 

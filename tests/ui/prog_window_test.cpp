@@ -10,13 +10,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/engine/available_steps.h"
-#include "core/engine/step_program.h"
+#include "core/engine/steps/available_steps.h"
+#include "core/engine/runtime/step_program.h"
 #include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
-#include "ui/components/check_box_ini.h"
-#include "ui/components/vparam.h"
+#include "ui/components/painted/check_box_ini.h"
+#include "ui/components/painted/vparam.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
 

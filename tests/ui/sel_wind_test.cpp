@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "support/settings_workplace.h"
-#include "ui/components/app_windows.h"
+#include "ui/components/windows/app_windows.h"
 
 namespace sheetline {
 namespace {

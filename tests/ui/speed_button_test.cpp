@@ -1,4 +1,4 @@
-#include "ui/components/speed_button.h"
+#include "ui/components/painted/speed_button.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
-#include "ui/components/speed_button_layout.h"
+#include "ui/components/painted/speed_button_layout.h"
 
 namespace sheetline {
 namespace {

@@ -18,15 +18,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/engine/all_steps.h"
-#include "core/engine/step_program.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/runtime/step_program.h"
 #include "support/settings_workplace.h"
 #include "support/temp_folder.h"
-#include "ui/components/check_box_ini.h"
-#include "ui/components/counter.h"
-#include "ui/components/rnd_led.h"
-#include "ui/components/speed_button.h"
-#include "ui/components/vparam.h"
+#include "ui/components/painted/check_box_ini.h"
+#include "ui/components/painted/counter.h"
+#include "ui/components/painted/rnd_led.h"
+#include "ui/components/painted/speed_button.h"
+#include "ui/components/painted/vparam.h"
 #include "ui/editor/prog_window.h"
 #include "ui/errorlog/error_check_box.h"
 #include "ui/errorlog/error_options_window.h"
@@ -36,7 +36,7 @@
 #include "ui/panels/creasing_window.h"
 #include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
-#include "ui/panels/station_windows.h"
+#include "ui/station/station_windows.h"
 
 namespace sheetline {
 namespace {

@@ -8,10 +8,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "core/engine/all_steps.h"
-#include "core/engine/post_msgs.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/steps/post_msgs.h"
 #include "core/station/command_table.h"
-#include "ui/components/vparam.h"
+#include "ui/components/painted/vparam.h"
 #include "ui/dialog_helpers.h"
 
 namespace sheetline {

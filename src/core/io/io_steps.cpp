@@ -1,10 +1,11 @@
+#include "core/engine/steps/dialog_service.h"
 #include "core/io/io_steps.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
-#include "core/engine/step_program.h"
+#include "core/engine/runtime/step_program.h"
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
 #include "core/io/io_bits.h"

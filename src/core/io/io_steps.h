@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine/step_cond.h"
+#include "core/engine/steps/step_cond.h"
 
 namespace sheetline {
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "core/platform/dialog_service.h"
 #include "core/platform/user_messages.h"
 
 namespace sheetline {
 
-// The process's dialog service and message boxes. Until the UI or a tool installs
-// its own, nobody answers questions (every one counts as cancelled) and messages go
-// to standard error. Passing nullptr restores these defaults.
-TDialogService& DialogService();
-void SetDialogService(TDialogService* service);
-
+// The process's message boxes. Until the UI or a tool installs its own, messages go to
+// standard error. Passing nullptr restores this default.
 TUserMessages& UserMessages();
 void SetUserMessages(TUserMessages* messages);
 

@@ -1,14 +1,14 @@
 #include "core/station/command_table.h"
 
-#include "core/engine/available_steps.h"
-#include "core/engine/comment_steps.h"
-#include "core/engine/component_steps.h"
-#include "core/engine/flow_steps.h"
-#include "core/engine/label_step.h"
-#include "core/engine/param_steps.h"
-#include "core/engine/post_msgs.h"
-#include "core/engine/stack_steps.h"
-#include "core/engine/step_program.h"
+#include "core/engine/steps/available_steps.h"
+#include "core/engine/steps/comment_steps.h"
+#include "core/engine/steps/component_steps.h"
+#include "core/engine/steps/flow_steps.h"
+#include "core/engine/steps/label_step.h"
+#include "core/engine/steps/param_steps.h"
+#include "core/engine/steps/post_msgs.h"
+#include "core/engine/steps/stack_steps.h"
+#include "core/engine/runtime/step_program.h"
 #include "core/io/io_steps.h"
 
 namespace sheetline {

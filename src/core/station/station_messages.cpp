@@ -1,6 +1,6 @@
 #include "core/station/station_messages.h"
 
-#include "core/engine/post_msgs.h"
+#include "core/engine/steps/post_msgs.h"
 
 namespace sheetline {
 namespace {

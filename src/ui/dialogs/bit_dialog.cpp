@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "ui/components/save_pos.h"
+#include "ui/components/persistence/save_pos.h"
 #include "ui/dialogs/dialog_buttons.h"
 
 namespace sheetline {

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/components/place_dialog.h"
-#include "ui/components/save_pos.h"
+#include "ui/components/painted/place_dialog.h"
+#include "ui/components/persistence/save_pos.h"
 #include "ui/dialogs/dialog_buttons.h"
 
 namespace sheetline {

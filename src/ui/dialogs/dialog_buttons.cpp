@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <vector>
 
-#include "ui/components/place_dialog.h"
-#include "ui/components/vparam.h"
+#include "ui/components/painted/place_dialog.h"
+#include "ui/components/painted/vparam.h"
 
 namespace sheetline {
 

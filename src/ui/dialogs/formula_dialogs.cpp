@@ -5,9 +5,9 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-#include "core/engine/all_steps.h"
-#include "ui/components/app_windows.h"
-#include "ui/components/vparam.h"
+#include "core/engine/model/all_steps.h"
+#include "ui/components/windows/app_windows.h"
+#include "ui/components/painted/vparam.h"
 #include "ui/dialogs/dialog_buttons.h"
 
 namespace sheetline {

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "core/platform/dialog_service.h"
+#include "core/engine/steps/dialog_service.h"
 
 class QCheckBox;
 class QComboBox;

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QThread>
 
-#include "ui/components/hand_over.h"
-#include "ui/components/keypad_dialog.h"
+#include "ui/components/hand_over/hand_over.h"
+#include "ui/components/painted/keypad_dialog.h"
 #include "ui/dialogs/bit_dialog.h"
 #include "ui/dialogs/comment_dialog.h"
 #include "ui/dialogs/formula_dialogs.h"

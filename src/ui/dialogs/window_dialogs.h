@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/engine/steps/dialog_service.h"
 #include "core/platform/services.h"
 
 namespace sheetline {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/engine/program_snapshot.h"
+#include "core/engine/model/program_snapshot.h"
 
 namespace sheetline {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/engine/debugger_view.h"
+#include "core/engine/runtime/debugger_view.h"
 #include "ui/editor/debug_state.h"
 #include "ui/editor/parameter_watch.h"
 

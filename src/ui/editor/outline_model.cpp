@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "core/engine/all_steps.h"
-#include "ui/components/counter.h"
+#include "core/engine/model/all_steps.h"
+#include "ui/components/painted/counter.h"
 
 namespace sheetline {
 namespace {

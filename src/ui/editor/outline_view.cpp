@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "ui/components/built_in_pictures.h"
+#include "ui/components/painted/built_in_pictures.h"
 
 namespace sheetline {
 

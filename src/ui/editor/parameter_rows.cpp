@@ -1,8 +1,8 @@
 #include "ui/editor/parameter_rows.h"
 
-#include "core/engine/all_steps.h"
-#include "core/engine/lines_edit.h"
-#include "core/engine/step_double.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/model/lines_edit.h"
+#include "core/engine/steps/step_double.h"
 #include "core/util/number_text.h"
 
 namespace sheetline {

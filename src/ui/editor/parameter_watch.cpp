@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "core/engine/all_steps.h"
+#include "core/engine/model/all_steps.h"
 #include "core/util/number_text.h"
 
 namespace sheetline {

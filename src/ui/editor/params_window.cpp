@@ -6,10 +6,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/engine/all_steps.h"
-#include "ui/components/own_ini_entry.h"
-#include "ui/components/save_pos.h"
-#include "ui/components/translator.h"
+#include "core/engine/model/all_steps.h"
+#include "ui/components/persistence/own_ini_entry.h"
+#include "ui/components/persistence/save_pos.h"
+#include "ui/components/language/translator.h"
 
 namespace sheetline {
 namespace {

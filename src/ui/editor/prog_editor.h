@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/engine/all_steps.h"
+#include "core/engine/model/all_steps.h"
 #include "ui/editor/prog_outline.h"
 
 namespace sheetline {

@@ -1,7 +1,7 @@
 #include "ui/editor/prog_outline.h"
 
-#include "core/engine/all_steps.h"
-#include "core/engine/lines_edit.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/model/lines_edit.h"
 #include "core/util/text_fields.h"
 
 namespace sheetline {

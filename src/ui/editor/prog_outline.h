@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/engine/step_basic.h"
+#include "core/engine/steps/step_basic.h"
 #include "ui/editor/outline_tree.h"
 
 namespace sheetline {

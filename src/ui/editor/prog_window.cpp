@@ -10,12 +10,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/engine/available_steps.h"
-#include "ui/components/app_windows.h"
-#include "ui/components/check_box_ini.h"
-#include "ui/components/save_pos.h"
-#include "ui/components/translator.h"
-#include "ui/components/vparam.h"
+#include "core/engine/steps/available_steps.h"
+#include "ui/components/windows/app_windows.h"
+#include "ui/components/painted/check_box_ini.h"
+#include "ui/components/persistence/save_pos.h"
+#include "ui/components/language/translator.h"
+#include "ui/components/painted/vparam.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
 

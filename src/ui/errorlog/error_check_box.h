@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/check_box_ini.h"
+#include "ui/components/painted/check_box_ini.h"
 
 namespace sheetline {
 

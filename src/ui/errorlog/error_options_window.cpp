@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/errorlog/error_log.h"
-#include "ui/components/save_pos.h"
+#include "ui/components/persistence/save_pos.h"
 #include "ui/errorlog/error_check_box.h"
 
 namespace sheetline {

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "core/errorlog/error_log.h"
-#include "ui/components/queued_receiver.h"
-#include "ui/components/save_pos.h"
-#include "ui/components/vparam.h"
+#include "ui/components/hand_over/queued_receiver.h"
+#include "ui/components/persistence/save_pos.h"
+#include "ui/components/painted/vparam.h"
 #include "ui/errorlog/error_comment_dialog.h"
 #include "ui/errorlog/error_options_window.h"
 

@@ -4,12 +4,12 @@
 #include <limits>
 #include <map>
 
-#include "core/engine/available_steps.h"
-#include "core/engine/component_steps.h"
-#include "core/engine/lines_edit.h"
-#include "core/engine/param_steps.h"
-#include "core/engine/parameters.h"
-#include "core/engine/stack_steps.h"
+#include "core/engine/steps/available_steps.h"
+#include "core/engine/steps/component_steps.h"
+#include "core/engine/model/lines_edit.h"
+#include "core/engine/steps/param_steps.h"
+#include "core/engine/steps/parameters.h"
+#include "core/engine/steps/stack_steps.h"
 #include "core/platform/services.h"
 #include "core/station/command_table.h"
 #include "core/util/number_text.h"

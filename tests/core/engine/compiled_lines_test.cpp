@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/engine/lines_edit.h"
-#include "core/engine/step_program.h"
+#include "core/engine/model/lines_edit.h"
+#include "core/engine/runtime/step_program.h"
 #include "support/program_runner.h"
 
 namespace sheetline {

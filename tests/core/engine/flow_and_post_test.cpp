@@ -3,9 +3,9 @@
 #include <mutex>
 #include <vector>
 
-#include "core/engine/available_steps.h"
-#include "core/engine/flow_steps.h"
-#include "core/engine/post_msgs.h"
+#include "core/engine/steps/available_steps.h"
+#include "core/engine/steps/flow_steps.h"
+#include "core/engine/steps/post_msgs.h"
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"

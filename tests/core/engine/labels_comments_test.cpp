@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/engine/comment_steps.h"
-#include "core/engine/label_step.h"
+#include "core/engine/steps/comment_steps.h"
+#include "core/engine/steps/label_step.h"
 
 namespace sheetline {
 namespace {

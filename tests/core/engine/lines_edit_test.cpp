@@ -1,4 +1,4 @@
-#include "core/engine/lines_edit.h"
+#include "core/engine/model/lines_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/engine/post_msgs.h"
+#include "core/engine/steps/post_msgs.h"
 #include "core/io/simulated_card.h"
 #include "core/platform/message_receiver.h"
 #include "support/program_runner.h"

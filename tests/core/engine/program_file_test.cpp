@@ -1,4 +1,4 @@
-#include "core/engine/program_file.h"
+#include "core/engine/model/program_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "core/engine/all_steps.h"
-#include "core/engine/lines_edit.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/model/lines_edit.h"
 #include "core/errorlog/error_log.h"
 #include "core/platform/file_io.h"
 #include "core/station/command_table.h"

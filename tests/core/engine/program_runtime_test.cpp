@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/engine/step_program.h"
+#include "core/engine/runtime/step_program.h"
 #include "core/platform/services.h"
 #include "core/platform/timer_slack.h"
 #include "core/station/command_table.h"

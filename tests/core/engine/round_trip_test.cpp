@@ -2,12 +2,12 @@
 
 #include <random>
 
-#include "core/engine/all_steps.h"
-#include "core/engine/available_steps.h"
-#include "core/engine/comment_steps.h"
-#include "core/engine/label_step.h"
-#include "core/engine/lines_edit.h"
-#include "core/engine/step_double.h"
+#include "core/engine/model/all_steps.h"
+#include "core/engine/steps/available_steps.h"
+#include "core/engine/steps/comment_steps.h"
+#include "core/engine/steps/label_step.h"
+#include "core/engine/model/lines_edit.h"
+#include "core/engine/steps/step_double.h"
 #include "core/station/command_table.h"
 #include "core/util/text_fields.h"
 #include "support/scripted_dialogs.h"

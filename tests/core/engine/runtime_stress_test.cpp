@@ -11,9 +11,9 @@
 #include <random>
 #include <thread>
 
-#include "core/engine/available_steps.h"
-#include "core/engine/lines_edit.h"
-#include "core/engine/post_msgs.h"
+#include "core/engine/steps/available_steps.h"
+#include "core/engine/model/lines_edit.h"
+#include "core/engine/steps/post_msgs.h"
 #include "support/program_runner.h"
 
 namespace sheetline {

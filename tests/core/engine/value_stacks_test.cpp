@@ -1,4 +1,4 @@
-#include "core/engine/value_stacks.h"
+#include "core/engine/runtime/value_stacks.h"
 
 #include <gtest/gtest.h>
 

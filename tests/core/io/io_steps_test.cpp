@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "core/engine/lines_edit.h"
+#include "core/engine/model/lines_edit.h"
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
 #include "core/io/simulated_card.h"

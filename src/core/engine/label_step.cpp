@@ -1,9 +1,0 @@
-#include "core/engine/label_step.h"
-
-#include "core/platform/services.h"
-
-namespace sheetline {
-
-bool TStepLabel::Edit() { return DialogService().AskLabel("Give name for the label", Id, nullptr); }
-
-}  // namespace sheetline

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/engine/model/one_prog_step.h"
+#include "core/platform/lines_lock.h"
+
+namespace sheetline {
+
+class TStepProgram;
+class TRunState;
+class TCompiledLines;
+
+// The program a step is, when it is a "Program" line's.
+TStepProgram* ProgramOf(TStepBasic* step);
+
+// Who owns the list in the station: the program editor.
+class TStepsOwner {
+ public:
+  virtual ~TStepsOwner() = default;
+  virtual void ShowHalted(bool halted) = 0;
+  virtual void SelectLine(int index) = 0;
+  // A breakpoint was set or cleared.
+  virtual void BreakpointsChanged() {}
+};
+
+// Every line of the program file in memory, always closed by the end marker line.
+// A list whose programs run is held by a std::shared_ptr: a program thread that does
+// not end when told keeps it alive until it has ended. Its owner calls TerminateAll
+// before letting it go.
+class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
+ public:
+  TAllSteps();
+  TAllSteps(const TAllSteps&) = delete;
+  TAllSteps& operator=(const TAllSteps&) = delete;
+  virtual ~TAllSteps();
+
+  int Count() const { return static_cast<int>(Lines.size()); }
+  // A line to read or to run; lines are changed through a TLinesEdit only.
+  TOneProgStep& Line(int index) { return *Lines[static_cast<std::size_t>(index)]; }
+  const TOneProgStep& Line(int index) const { return *Lines[static_cast<std::size_t>(index)]; }
+
+  // The first step with exactly that Id; comments are never jump targets.
+  virtual int IndexOfId(std::string_view name) const { return FindId(name, false); }
+  virtual void StartAll();
+  virtual void StopAll();
+  virtual void PauseAll();
+  // Ends every program thread. Never while holding a TLinesEdit: it waits for threads
+  // that may be waiting for the lines (a std::logic_error says so).
+  virtual void TerminateAll();
+  // Starts every program afresh, as the editor does when it lets the lines go.
+  void RestartAll();
+  virtual void Renumber();
+  int FindId(std::string_view name, bool include_comments) const;
+  void SetModified();
+
+  // The program of that name (its "Program" line's Id), or none.
+  TStepProgram* FindProgram(std::string_view name);
+  // Every "Program" line's program, in list order.
+  template <class TAction>
+  void ForEachProgram(TAction action);
+
+  // A program that arrives at a line with a breakpoint holds there before running it,
+  // once per arrival, as a pause would hold it. Breakpoints are no part of the lines:
+  // they are set and cleared with the programs running, on the thread that edits the
+  // lines, and a removed line takes its breakpoint along.
+  void SetBreakpoint(int index, bool on);
+  bool BreakpointAt(int index) const {
+    return index >= 0 && index < Count() && Line(index).Breakpoint.load(std::memory_order_relaxed);
+  }
+  // Looked at by every program on every step: one load when none is set.
+  bool HasBreakpoints() const { return BreakpointCount.load(std::memory_order_relaxed) > 0; }
+  // The lines with a breakpoint, in list order.
+  std::vector<int> Breakpoints() const;
+
+  // Whether a program thread has been started since the lines were read.
+  bool ProgramsStarted() const { return ThreadsStarted.load(); }
+  void NoteProgramStarted() { ThreadsStarted = true; }
+
+  // While halted every program is paused and none can be started.
+  void SetHalted(bool halted);
+  bool IsHalted() const { return Halted.load(); }
+
+  // Changes whenever lines are added, removed, replaced or renumbered.
+  std::uint64_t Structure() const { return StructureVersion.load(); }
+  // Changes with the structure, with every change marked by SetModified and with every
+  // edit guard let go (a new Id, a new formula): what was looked up by name or compiled
+  // from the lines must be made again.
+  std::uint64_t Changes() const { return ChangeVersion.load(); }
+  void LinesChanged();
+
+  // The lines as programs run them, made anew after every change of the lines; called
+  // with the lines held (shared at least), so that none changes meanwhile.
+  std::shared_ptr<const TCompiledLines> CompiledLines();
+  // Programs take their steps one at a time, as under a debugger, instead of running
+  // the compiled lines: the two paths must give the same results.
+  std::atomic<bool> StepByStep{false};
+
+  // Program threads hold it shared while they run steps; whoever adds, removes or
+  // replaces lines holds it exclusively (TLinesEdit).
+  mutable TLinesLock LinesLock;
+
+  // A program thread waiting inside a step, for the time of the wait: a writer that
+  // waits for the lines asks it to let go.
+  class TWaitingInStep {
+   public:
+    TWaitingInStep(TAllSteps& steps, TRunState& state);
+    ~TWaitingInStep();
+    TWaitingInStep(const TWaitingInStep&) = delete;
+    TWaitingInStep& operator=(const TWaitingInStep&) = delete;
+
+   private:
+    TAllSteps& Steps;
+    TRunState& State;
+  };
+
+  // Replaces the list by the file's lines. False when the file could not be read; the
+  // user has been told why, and the list holds only the end marker.
+  bool LoadFromFile(const std::string& file_name);
+  // The same for the bytes of a program file; unknown commands are reported.
+  void LoadFromText(std::string_view text);
+  // Writes the file when something changed, atomically: on failure the user is told,
+  // the old file stays as it was and Modified stays true.
+  bool SaveToFile();
+  bool SaveToFile(const std::string& file_name);
+  // The bytes SaveToFile writes.
+  std::string FileText() const;
+
+  std::atomic<bool> Modified{false};
+  std::string FileName;
+  TStepsOwner* Form = nullptr;
+  // Told of every step a program is about to run, on that program's thread; set it
+  // before any program starts.
+  std::function<void(const TStepProgram& program, int position)> OnStep;
+
+ private:
+  friend class TLinesEdit;
+
+  // Inserts a line of that command before `index` (before the end marker at most) and renumbers.
+  TOneProgStep& InsertLine(int index, std::unique_ptr<TOneProgStep> line);
+  // The line taken out, or none for an index outside the list and for the end marker.
+  std::unique_ptr<TOneProgStep> DeleteLine(int index);
+  // Gives the lines up; lines that a thread which would not end may still run are kept.
+  void Clear();
+  void AppendEndMarker();
+
+  std::vector<std::unique_ptr<TOneProgStep>> Lines;
+  std::mutex StepWaitsMutex;
+  std::vector<TRunState*> StepWaits;
+  std::atomic<bool> Halted{false};
+  std::atomic<bool> ThreadsStarted{false};
+  std::atomic<std::uint64_t> StructureVersion{0};
+  std::atomic<std::uint64_t> ChangeVersion{0};
+  std::atomic<int> BreakpointCount{0};
+  std::mutex CompiledMutex;
+  std::shared_ptr<const TCompiledLines> Compiled;
+};
+
+// The step of that line, or none for an index outside the list.
+inline TStepBasic* StepAt(TAllSteps& steps, int index) {
+  return (index < 0 || index >= steps.Count()) ? nullptr : steps.Line(index).Step.get();
+}
+inline const TStepBasic* StepAt(const TAllSteps& steps, int index) {
+  return (index < 0 || index >= steps.Count()) ? nullptr : steps.Line(index).Step.get();
+}
+// Deletes the line through a TLinesEdit of its own.
+bool DeleteLine(TAllSteps& steps, int index);
+// Asks the owning editor to select the line.
+void ShowLineInEditor(TAllSteps& steps, int index);
+
+// The Ids of every step of that class or a class derived from it, in list order,
+// then the extra entries: what the step dialogs offer in their lists.
+template <class TStepClass>
+std::vector<std::string> FillIdCombo(const TAllSteps& steps, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> items;
+  for (int i = 0; i < steps.Count(); ++i)
+    if (const auto* step = dynamic_cast<const TStepClass*>(steps.Line(i).Step.get())) items.push_back(step->Id);
+  items.insert(items.end(), extra.begin(), extra.end());
+  return items;
+}
+
+// A program parameter is any step whose Id holds "?".
+bool IsParameter(const TStepBasic& step);
+// Every Id that names a program parameter, in list order.
+std::vector<std::string> FillParamCombo(const TAllSteps& steps);
+
+template <class TAction>
+void TAllSteps::ForEachProgram(TAction action) {
+  for (const auto& line : Lines)
+    if (auto* program = ProgramOf(line->Step.get())) action(*program);
+}
+
+}  // namespace sheetline

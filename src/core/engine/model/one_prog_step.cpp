@@ -1,0 +1,85 @@
+#include "core/engine/model/one_prog_step.h"
+
+#include "core/engine/model/all_steps.h"
+#include "core/engine/steps/available_steps.h"
+
+namespace sheetline {
+namespace {
+
+constexpr std::string_view kCommentedOut = "::";
+constexpr std::string_view kEndMarkerText = "----------";
+
+bool IsComment(const TStepBasic* step) { return step && step->IsComment(); }
+
+}  // namespace
+
+// A new line is not yet in its list: its list learns of it when the line is added.
+TOneProgStep::TOneProgStep(int command_index, TAllSteps* steps) : Steps(steps) { ReplaceStep(command_index); }
+
+std::unique_ptr<TStepBasic> TOneProgStep::SetCommand(int command_index) {
+  if (IsEnd()) return nullptr;
+  if (command_index == CommandIndex && !IsComment(Step.get())) return nullptr;
+  std::unique_ptr<TStepBasic> replaced = ReplaceStep(command_index);
+  if (Steps) Steps->LinesChanged();
+  return replaced;
+}
+
+std::unique_ptr<TStepBasic> TOneProgStep::ReplaceStep(int command_index) {
+  std::string old_keyword;
+  const bool was_comment = IsComment(Step.get());
+  std::unique_ptr<TStepBasic> replaced = std::move(Step);
+  if (replaced) {
+    ParamCache = replaced->GetParams();
+    old_keyword = replaced->GetKeyword();
+  }
+  CommandIndex = command_index;
+  const TStepBasic* prototype =
+      command_index == kEndMarker ? &EndMarkerPrototype() : AvailableSteps().At(command_index);
+  if (!prototype) return replaced;
+  if (IsComment(prototype)) {
+    if (was_comment)
+      prototype = RestoreCommand();
+    else if (!old_keyword.empty())
+      ParamCache = old_keyword + std::string(kCommentedOut) + ParamCache;
+  }
+  Step = prototype->NewInstance();
+  Step->SetParams(ParamCache);
+  Step->Line = this;
+  Step->Steps = Steps;
+  Step->Index = Index;
+  return replaced;
+}
+
+// A comment text "Keyword::parameters" whose keyword is a command becomes that
+// command again. Other comment texts that happen to hold "::" stay whole.
+const TStepBasic* TOneProgStep::RestoreCommand() {
+  const TStepBasic* comment = AvailableSteps().At(CommandIndex);
+  const std::size_t at = ParamCache.find(kCommentedOut);
+  if (at == std::string::npos) return comment;
+  const int restored = AvailableSteps().IndexOfKeyword(std::string_view(ParamCache).substr(0, at));
+  if (restored < 0) return comment;
+  ParamCache.erase(0, at + kCommentedOut.size());
+  CommandIndex = restored;
+  return AvailableSteps().At(restored);
+}
+
+bool TOneProgStep::Edit() { return !IsEnd() && Step && Step->Edit(); }
+
+std::string TOneProgStep::GetKeyword() const {
+  if (IsEnd()) return std::string(kEndMarkerText);
+  return Step ? Step->GetKeyword() : std::string();
+}
+
+std::string TOneProgStep::GetText() const {
+  if (IsEnd() || !Step) return GetKeyword();
+  return GetKeyword() + " " + Step->GetParams();
+}
+
+std::string TOneProgStep::GetDisplayText() const {
+  if (IsEnd()) return std::string(kEndMarkerText);
+  const int level = Step ? Step->GetLevel() : 0;
+  const int indent = level > 2 ? 0 : (2 - level) * 2;
+  return std::string(static_cast<std::size_t>(indent), ' ') + GetText();
+}
+
+}  // namespace sheetline

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "core/engine/steps/step_basic.h"
+#include "core/util/object_pool.h"
+
+namespace sheetline {
+
+// One line of the list of all steps; it owns exactly one step. Lines come from the pool.
+class TOneProgStep : public TPooled {
+ public:
+  static constexpr int kEndMarker = -1;
+
+  // command_index: a registry position, or kEndMarker.
+  TOneProgStep(int command_index, TAllSteps* steps);
+
+  bool IsEnd() const { return CommandIndex == kEndMarker; }
+  std::string GetKeyword() const;
+  std::string GetText() const;
+  // Indented by the step's outline level, as the editor and the debugger show it.
+  std::string GetDisplayText() const;
+
+  int CommandIndex = -2;
+  TAllSteps* Steps = nullptr;
+  std::unique_ptr<TStepBasic> Step;
+  int Index = 0;
+  std::string ParamCache;
+  // A program arriving here holds before running the line (see TAllSteps::SetBreakpoint).
+  std::atomic<bool> Breakpoint{false};
+
+ private:
+  friend class TLinesEdit;
+
+  // Replaces the step by one of another command. The parameter text is carried over;
+  // commenting a command out keeps it as "Keyword::parameters", and choosing a
+  // comment command again on such a line brings the command back.
+  // The step it had, when it was replaced.
+  std::unique_ptr<TStepBasic> SetCommand(int command_index);
+  bool Edit();
+  std::unique_ptr<TStepBasic> ReplaceStep(int command_index);
+  const TStepBasic* RestoreCommand();
+};
+
+}  // namespace sheetline

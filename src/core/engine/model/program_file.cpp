@@ -1,0 +1,168 @@
+#include "core/engine/model/program_file.h"
+
+#include "core/engine/model/all_steps.h"
+#include "core/engine/steps/available_steps.h"
+#include "core/engine/steps/label_step.h"
+#include "core/engine/steps/number_notes.h"
+#include "core/engine/model/program_faults.h"
+#include "core/platform/file_io.h"
+#include "core/platform/services.h"
+#include "core/util/text_fields.h"
+
+namespace sheetline {
+namespace {
+
+constexpr std::size_t kLongestParams = 200;
+constexpr std::size_t kLongestComment = 400;
+// Without a "#", the line counts as if one stood in column 400.
+constexpr std::size_t kNoCommentColumn = 399;
+constexpr std::size_t kCommandField = 20;
+constexpr std::size_t kCommentColumn = 60;
+
+constexpr std::string_view kIdForbiddenAnywhere = " ,;";
+constexpr std::string_view kIdForbiddenFirst = "0123456789";
+
+std::size_t CommentStart(std::string_view line) {
+  const std::size_t hash = line.find('#');
+  return hash == std::string_view::npos ? kNoCommentColumn : hash;
+}
+
+// Trimmed before it is cut: the blanks that fill the command field do not count, so a
+// text the writer put there reads back whole.
+std::string_view Cut(std::string_view text, std::size_t longest) { return Trim(Trim(text).substr(0, longest)); }
+
+// Labels and programs keep their name in the parameter text, not before an "=".
+bool WritesId(const TStepBasic& step) { return !step.Id.empty() && !dynamic_cast<const TStepLabel*>(&step); }
+
+// Calls `each` with every line of the text; CR LF, a lone LF and a lone CR all end a line.
+template <class TEachLine>
+void ForEachLine(std::string_view text, TEachLine each) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string_view::npos) end = text.size();
+    const std::size_t lone_cr = text.substr(begin, end - begin).find('\r');
+    if (lone_cr != std::string_view::npos) end = begin + lone_cr;
+    each(text.substr(begin, end - begin));
+    begin = end + 1;
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++begin;
+  }
+}
+
+// A whole file of them is one report per line, not a message box each: they go where a
+// program's faults go.
+void ReportNumbersNotAsWritten(int line_number, const std::vector<std::string>& notes) {
+  if (notes.empty()) return;
+  std::string text = "Logic program file line " + std::to_string(line_number) + ": ";
+  for (std::size_t i = 0; i < notes.size(); ++i) text += (i ? ", " : "") + notes[i];
+  ReportProgramFault(text);
+}
+
+}  // namespace
+
+bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields) {
+  const std::size_t hash = CommentStart(line);
+  const std::size_t first_colon = line.find(':');
+  if (first_colon == std::string_view::npos || first_colon > hash) return false;
+  fields.Keyword = Trim(line.substr(0, first_colon));
+  const bool has_comment = hash < line.size() && line[hash] == '#';
+  fields.Comment = has_comment ? Cut(line.substr(hash + 1), kLongestComment) : std::string_view();
+  const std::string_view rest = Trim(line.substr(0, hash));
+  const std::size_t colon = rest.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::size_t equals = rest.find('=');
+  if (equals != std::string_view::npos && equals <= colon) return false;
+  fields.Id = {};
+  if (equals != std::string_view::npos) {
+    const std::string_view candidate = Trim(rest.substr(colon + 1, equals - colon - 1));
+    const bool id_allowed = rule == TIdRule::Loose || static_cast<unsigned char>(rest[equals - 1]) > ' ';
+    if (id_allowed && IsValidName(candidate, kIdForbiddenAnywhere, kIdForbiddenFirst)) fields.Id = candidate;
+  }
+  const std::size_t params = fields.Id.empty() ? colon + 1 : equals + 1;
+  fields.Params = Cut(rest.substr(params), kLongestParams);
+  return true;
+}
+
+void AppendProgramLine(const TOneProgStep& line, std::string& out) {
+  const TStepBasic& step = *line.Step;
+  const std::size_t begin = out.size();
+  if (!dynamic_cast<const TStepLabel*>(&step)) out += "  ";
+  out += step.GetKeyword();
+  out += ':';
+  if (out.size() - begin < kCommandField) out.resize(begin + kCommandField, ' ');
+  if (WritesId(step)) {
+    out += step.Id;
+    out += '=';
+  }
+  out += step.GetParams();
+  if (!step.Comment.empty()) {
+    if (out.size() - begin < kCommentColumn) out.resize(begin + kCommentColumn, ' ');
+    out += " # ";
+    out += step.Comment;
+  }
+  out += "\r\n";
+}
+
+bool TAllSteps::LoadFromFile(const std::string& file_name) {
+  std::string text;
+  std::string error;
+  const TReadResult read = ReadWholeFile(file_name, text, error);
+  if (read == TReadResult::Missing) UserMessages().ShowMessage("Logic program file: " + file_name + " not found!");
+  if (read == TReadResult::Failed)
+    UserMessages().ShowMessage("Logic program file: " + file_name + " can't be read: " + error);
+  LoadFromText(text);
+  FileName = file_name;
+  return read == TReadResult::Read;
+}
+
+void TAllSteps::LoadFromText(std::string_view text) {
+  Clear();
+  const TAvailableSteps& registry = AvailableSteps();
+  TProgramLine fields;
+  TNumberNotes notes;
+  int line_number = 0;
+  ForEachLine(text, [&](std::string_view line) {
+    ++line_number;
+    if (!ParseProgramLine(line, TIdRule::Loose, fields)) return;
+    const int command = registry.IndexOfKeyword(fields.Keyword);
+    const TStepBasic* prototype = registry.At(command);
+    if (!prototype) {
+      UserMessages().ShowMessage("Unknown command: " + std::string(fields.Keyword) + ":" + fields.Params);
+      return;
+    }
+    if (!fields.Id.empty() && prototype->HasFormulaText()) ParseProgramLine(line, TIdRule::Tight, fields);
+    auto added = std::make_unique<TOneProgStep>(command, this);
+    TStepBasic& step = *added->Step;
+    step.Id = fields.Id;
+    step.SetParams(fields.Params);
+    step.Comment = fields.Comment;
+    Lines.push_back(std::move(added));
+    ReportNumbersNotAsWritten(line_number, notes.Take());
+  });
+  AppendEndMarker();
+  Modified = false;
+}
+
+std::string TAllSteps::FileText() const {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(Count()) * 48);
+  for (int i = 0; i + 1 < Count(); ++i)
+    if (Line(i).Step) AppendProgramLine(Line(i), out);
+  return out;
+}
+
+bool TAllSteps::SaveToFile() { return SaveToFile(FileName); }
+
+bool TAllSteps::SaveToFile(const std::string& file_name) {
+  if (!Modified) return true;
+  FileName = file_name;
+  std::string error;
+  if (!WriteFileAtomically(FileName, FileText(), error)) {
+    UserMessages().ShowMessage("Logic program file: " + FileName + " can't be saved: " + error);
+    return false;
+  }
+  Modified = false;
+  return true;
+}
+
+}  // namespace sheetline

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/engine/steps/step_value.h"
+
+namespace sheetline {
+
+class TAllSteps;
+class TStepBasic;
+class TSharedReal;
+
+// One line made ready to run: what its step's Prepare and Execute do, with the names
+// it uses already looked up. The steps stay the model of the lines; this is a copy of
+// their meaning for one state of the lines, valid while their change count stands.
+// One cache line each.
+struct alignas(64) TInstruction {
+  using TExecute = int (*)(const TInstruction& self, TStepValue& context);
+  using TPrepare = void (*)(const TInstruction& self, TStepValue& context);
+
+  TExecute Execute = nullptr;
+  TPrepare Prepare = nullptr;
+  // Prepare and Execute in one call, for a program that runs on through the line.
+  TExecute Run = nullptr;
+  TStepBasic* Step = nullptr;
+  // The parameter a calculation or condition acts on, and where its value is kept;
+  // a parameter that is no number has no storage and reads as 0.
+  TStepBasic* Target = nullptr;
+  TSharedReal* Storage = nullptr;
+  int Index = 0;
+  int Next = 0;
+  // Where a jump lands.
+  int Jump = 0;
+  // A condition waits on its line until it holds, unless a jump on its flag follows.
+  bool WaitUntilTrue = true;
+  // Touches only the context, the program parameters and the value stack: it can
+  // neither hold, start, stop nor move a program, nor wait.
+  bool Pure = false;
+};
+
+// The lines as programs run them: one instruction per line, jump targets and
+// parameters resolved once. Shared by every program of the lines, never changed.
+class TCompiledLines {
+ public:
+  // Made while the lines are held (shared at least), so that they stand still.
+  explicit TCompiledLines(TAllSteps& steps);
+
+  const TInstruction& At(int index) const { return Code[static_cast<std::size_t>(index)]; }
+  const TInstruction* Data() const { return Code.data(); }
+  int Count() const { return static_cast<int>(Code.size()); }
+  // The lines' change count the instructions were made from.
+  std::uint64_t Version() const { return MadeAt; }
+
+ private:
+  std::vector<TInstruction> Code;
+  std::uint64_t MadeAt = 0;
+};
+
+}  // namespace sheetline

@@ -1,0 +1,104 @@
+#include "core/engine/runtime/prog_thread.h"
+
+#include <chrono>
+#include <cmath>
+#include <shared_mutex>
+
+#include "core/engine/model/all_steps.h"
+#include "core/engine/runtime/step_program.h"
+#include "core/platform/timer_slack.h"
+
+namespace sheetline {
+namespace {
+
+constexpr auto kShutdownWait = std::chrono::milliseconds(1000);
+constexpr int kStepsPerLock = 256;
+// A program that never waits gives up its core now and then: with more busy programs
+// than cores, the others (the GUI thread among them) then come round within
+// milliseconds instead of after a whole time slice of every busy program.
+constexpr int kLocksPerYield = 16;
+
+}  // namespace
+
+TProgThread::TProgThread(TStepProgram& program) : Program(program) {}
+
+void TProgThread::Launch() {
+  Thread = std::thread([this] { Execute(); });
+}
+
+TProgThread::~TProgThread() { Shutdown(nullptr); }
+
+void TProgThread::Execute() {
+  Id = std::this_thread::get_id();
+  TRunState& state = Program.State;
+  int slack_generation = -1;
+  Program.Park();
+  // The lines stay locked for many steps in a row and are let go before every wait,
+  // and now and then so that an editor waiting for them gets in.
+  std::shared_lock lines(Program.Steps->LinesLock, std::defer_lock);
+  int steps_locked = 0;
+  int locks_taken = 0;
+  while (!state.IsTerminated()) {
+    if (!lines.owns_lock()) {
+      ApplyProgramTimerSlack(slack_generation);
+      lines.lock();
+      // Told to end while waiting for the lines, perhaps because its line was removed.
+      if (state.IsTerminated()) break;
+    }
+    Program.ApplyRequests();
+    if (state.IsTerminated()) break;
+    steps_locked += state.IsRunning() ? Program.ThreadRun(kStepsPerLock - steps_locked) : 1;
+    if (state.IsTerminated()) break;
+    const bool hold = Program.TakeHold();
+    const bool stayed = !hold && Program.CurrentIndex.load() == Program.LastIndex.load();
+    if (hold || stayed || steps_locked >= kStepsPerLock) {
+      lines.unlock();
+      if (steps_locked >= kStepsPerLock && ++locks_taken == kLocksPerYield) {
+        std::this_thread::yield();
+        locks_taken = 0;
+      }
+      steps_locked = 0;
+    }
+    if (hold) {
+      Program.Park();
+    } else if (stayed) {
+      Program.WaitMs(static_cast<int>(std::lround(Program.Interval.load())));
+      if (!state.IsRunning()) Program.Park();
+    }
+  }
+  if (lines.owns_lock()) lines.unlock();
+  End();
+}
+
+void TProgThread::End() {
+  std::shared_ptr<TAllSteps> last_hold;
+  {
+    std::lock_guard lock(FinishMutex);
+    Finished = true;
+    last_hold = std::move(KeepAlive);
+  }
+  FinishedChanged.notify_all();
+  // Dropping what kept the list alive may free the list, this object with it: touch
+  // nothing of it afterwards.
+  last_hold.reset();
+}
+
+void TProgThread::Shutdown(std::shared_ptr<TAllSteps> keep_alive) {
+  if (!Thread.joinable()) return;
+  if (IsThisThread()) {
+    Thread.detach();
+    return;
+  }
+  Program.State.Terminate();
+  std::unique_lock lock(FinishMutex);
+  if (!FinishedChanged.wait_for(lock, kShutdownWait, [&] { return Finished.load(); }) && keep_alive) {
+    KeepAlive = std::move(keep_alive);
+    lock.unlock();
+    Thread.detach();
+    return;
+  }
+  lock.unlock();
+  Thread.join();
+}
+
+}  // namespace sheetline

@@ -1,0 +1,10 @@
+#include "core/engine/runtime/runtime_lock.h"
+
+namespace sheetline {
+
+std::mutex& RuntimeLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace sheetline

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/engine/steps/step_basic.h"
+
+namespace sheetline {
+
+// A pure comment among the steps. Comments are never jump targets, even with an Id,
+// and are where the editor parks a command that is commented out ("Goto::Begin").
+class TStepComment : public TStepBasic {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepComment>(); }
+
+  bool Edit() override;
+  std::string GetKeyword() const override { return "-"; }
+  std::string GetExplanation() const override { return "Pure comment"; }
+  std::string GetParams() const override { return Text; }
+  void SetParams(const std::string& text) override { Text = text; }
+  TFontStyles GetFontStyle() const override { return fsItalic; }
+  bool IsComment() const override { return true; }
+
+  std::string Text;
+
+ protected:
+  virtual std::string EditPrompt() const { return "Give the comment"; }
+};
+
+// A comment on the level of a program's header.
+class TStepProgComment : public TStepComment {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepProgComment>(); }
+
+  std::string GetKeyword() const override { return "--"; }
+  std::string GetExplanation() const override { return "Comment for one program"; }
+  int GetLevel() const override { return 1; }
+
+ protected:
+  std::string EditPrompt() const override { return "Give the program comment"; }
+};
+
+// A comment above programs, heading a block of them in the outline.
+class TStepBlockComment : public TStepComment {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepBlockComment>(); }
+
+  bool Edit() override;
+  std::string GetKeyword() const override { return "---"; }
+  std::string GetExplanation() const override { return "Comment for many programs"; }
+  // The text, and "   |   " with the level when it is not the usual 2.
+  std::string GetParams() const override;
+  void SetParams(const std::string& text) override;
+  int GetLevel() const override { return Level; }
+  TColor GetBackColor() const override { return 0xFFFF80; }
+
+  int Level = 2;
+
+ protected:
+  std::string EditPrompt() const override { return "Give the block comment"; }
+};
+
+}  // namespace sheetline

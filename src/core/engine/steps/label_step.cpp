@@ -1,0 +1,10 @@
+#include "core/engine/steps/dialog_service.h"
+#include "core/engine/steps/label_step.h"
+
+#include "core/platform/services.h"
+
+namespace sheetline {
+
+bool TStepLabel::Edit() { return DialogService().AskLabel("Give name for the label", Id, nullptr); }
+
+}  // namespace sheetline

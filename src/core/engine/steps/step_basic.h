@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/engine/steps/step_value.h"
+#include "core/util/object_pool.h"
+
+namespace sheetline {
+
+class TOneProgStep;
+class TAllSteps;
+
+// $00BBGGRR; 0 leaves the list's own colour.
+using TColor = std::uint32_t;
+
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+// A set of TFontStyle bits; empty leaves the list's own style.
+using TFontStyles = unsigned;
+
+// One step of a logic program. The class decides the keyword, how the parameter text
+// is read and written, how the step is edited and what a program does on arriving.
+// A file has one per line: they come from the pool.
+class TStepBasic : public TPooled {
+ public:
+  TStepBasic() = default;
+  TStepBasic(const TStepBasic&) = delete;
+  TStepBasic& operator=(const TStepBasic&) = delete;
+  virtual ~TStepBasic() = default;
+
+  // A fresh step of the same class: lines create their steps from the registry's prototypes.
+  virtual std::unique_ptr<TStepBasic> NewInstance() const = 0;
+
+  virtual bool ValueFromStack() const { return false; }
+  virtual bool Edit() { return true; }
+  virtual bool EditValue() { return Edit(); }
+  virtual std::string GetKeyword() const { return "----------"; }
+  // Keywords, separated by ";", that the editor inserts around this step.
+  virtual std::string GetInsertBefore() const { return {}; }
+  virtual std::string GetInsertAfter() const { return {}; }
+  virtual std::string GetExplanation() const { return "Never use directly!"; }
+  virtual std::string GetExtraExplanation() const { return {}; }
+  virtual int NextIndex() const;
+  // The position to run next: NextIndex to go on, Index to stay on the line and run
+  // the step again after the program's interval, -1 to return from a call.
+  virtual int Execute(TStepValue& context);
+  // Runs each time a program arrives at the step, before its Execute.
+  virtual void Prepare(TStepValue& context);
+  virtual std::string GetParams() const { return "-----------"; }
+  virtual void SetParams(const std::string&) {}
+  virtual bool IsCondition() const { return false; }
+  virtual bool EditCommentAndId();
+  virtual bool SetValue(double) { return false; }
+  virtual double GetValue() const { return 0; }
+  virtual int GetLevel() const { return 0; }
+  virtual TColor GetBackColor() const { return 0; }
+  virtual TColor GetFontColor() const { return 0; }
+  virtual TFontStyles GetFontStyle() const { return 0; }
+
+  // A comment of any kind: never a jump target, and where a command commented out is kept.
+  virtual bool IsComment() const { return false; }
+  // True for IfTrueGoto and IfFalseGoto: a condition right before such a step only
+  // sets the flag instead of waiting.
+  virtual bool ReadsCondition() const { return false; }
+  // Formula texts may themselves hold "word =", which must not be read as an id.
+  virtual bool HasFormulaText() const { return false; }
+  // The name of the program parameter the step reads or writes, empty for none: what
+  // the debugger watches beside the line.
+  // A parameter's own line watches itself.
+  virtual std::string UsedParameter() const;
+  // Whether a program thread may be running the step's list, and so reading the step.
+  bool ProgramsMayRun() const;
+
+  std::string Id;
+  TOneProgStep* Line = nullptr;
+  TAllSteps* Steps = nullptr;
+  std::string Comment;
+  // Kept equal to the line's position by Renumber.
+  int Index = 0;
+};
+
+}  // namespace sheetline

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+#include "core/engine/steps/step_basic.h"
+#include "core/util/shared_real.h"
+
+namespace sheetline {
+
+struct TStepNumber {
+  TSharedReal Value = 0;
+  // The parameter text was exactly "Pop": the value comes off the program's real
+  // stack each time the program arrives.
+  std::atomic<bool> FromStack = false;
+
+  // "Pop" (exactly, letter case counts) or a number as files write it; 0 when it is none.
+  void Read(std::string_view text);
+  std::string Text(int decimals) const;
+};
+
+// A real-number step; the base of every step that carries a number.
+class TStepDouble : public TStepBasic {
+ public:
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepDouble>(); }
+
+  bool ValueFromStack() const override { return StepNumber.FromStack; }
+  bool Edit() override;
+  bool EditValue() override { return Edit(); }
+  std::string GetKeyword() const override { return "Double"; }
+  std::string GetExplanation() const override { return "Real number as a variable"; }
+  void Prepare(TStepValue& context) override;
+  std::string GetParams() const override;
+  void SetParams(const std::string& text) override;
+  bool SetValue(double value) override;
+  double GetValue() const override { return StepNumber.Value; }
+  virtual int GetDecimals() const { return 4; }
+
+  TStepNumber StepNumber;
+};
+
+}  // namespace sheetline

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/components/windows/app_windows.h"
+#include "ui/components/language/language.h"
+#include "ui/dialogs/window_dialogs.h"
+
+namespace sheetline {
+
+class TErrors;
+class TFormCreasing;
+class TFormIO;
+class TFormProg;
+class TFormPrgSimu;
+class TFormSelWind;
+
+// The station's windows, made in their order: the error log's "Errors" first, when the
+// station keeps an error log, so that what is reported from the start reaches its list
+// and file at once and the operator's choices of what to log apply from the start; then
+// the main window, Input/Output, the window selector, the creasing panel and the program
+// editor last, so that every named message is registered before the editor starts the
+// programs. They go in the reverse order: the editor first writes the program file and
+// ends every program thread, the main window switches the card's simulation off, and
+// "Errors" takes what was reported until then. With them: the language chosen, the
+// windows' answers to the core's questions and the component access of the program
+// threads.
+class TStationWindows {
+ public:
+  explicit TStationWindows(const std::string& program_file);
+  ~TStationWindows();
+  TStationWindows(const TStationWindows&) = delete;
+  TStationWindows& operator=(const TStationWindows&) = delete;
+
+  // None when the station keeps no error log.
+  TErrors* Errors() { return ErrorsWindow.get(); }
+  TFormPrgSimu& Main() { return *MainWindow; }
+  TFormIO& Io() { return *IoWindow; }
+  TFormSelWind& Selector() { return *SelectorWindow; }
+  TFormCreasing& Creasing() { return *CreasingWindow; }
+  TFormProg& Editor() { return *EditorWindow; }
+
+ private:
+  TLanguage Language;
+  TWindowDialogs Dialogs;
+  TAppComponentAccess Access;
+  std::unique_ptr<TErrors> ErrorsWindow;
+  std::unique_ptr<TFormPrgSimu> MainWindow;
+  std::unique_ptr<TFormIO> IoWindow;
+  std::unique_ptr<TFormSelWind> SelectorWindow;
+  std::unique_ptr<TFormCreasing> CreasingWindow;
+  std::unique_ptr<TFormProg> EditorWindow;
+};
+
+}  // namespace sheetline
