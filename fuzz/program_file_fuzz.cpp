@@ -9,8 +9,8 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/compiled_lines.h"
-#include "core/engine/steps/label_step.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/label_step.h"
 #include "core/platform/services.h"
 #include "core/station/command_table.h"
 #include "core/util/text_fields.h"

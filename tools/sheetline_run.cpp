@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "core/engine/model/all_steps.h"
-#include "core/engine/steps/post_msgs.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/post_msgs.h"
 #include "core/io/card_driver.h"
 #include "core/io/io_bits.h"
 #include "core/io/io_steps.h"

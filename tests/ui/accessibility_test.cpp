@@ -72,7 +72,8 @@ TEST(Accessibility, AButtonIsNamedByItsCaptionWithoutMarkers) {
   QWidget window;
   new TCounter(&window);  // the station's interfaces are made with its components
   int pauses = 0;
-  for (const auto& [caption, name] : {std::pair{"&Pau&se", "Pause"}, {"S&ave", "Save"}, {"Fish && &Chips", "Fish & Chips"}}) {
+  for (const auto& [caption, name] :
+       {std::pair{"&Pau&se", "Pause"}, {"S&ave", "Save"}, {"Fish && &Chips", "Fish & Chips"}}) {
     auto* button = new QPushButton(caption, &window);
     QObject::connect(button, &QPushButton::clicked, [&] { ++pauses; });
     QAccessibleInterface* accessible = Accessible(button);

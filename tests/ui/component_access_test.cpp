@@ -6,9 +6,9 @@
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/settings_workplace.h"
-#include "ui/components/windows/app_windows.h"
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/vparam.h"
+#include "ui/components/windows/app_windows.h"
 
 namespace sheetline {
 namespace {
@@ -94,8 +94,8 @@ TEST_F(AppComponentAccess, ACheckBoxTakesTheStateOfTheNumberWritten) {
     bool Grayable;
     int State;
   };
-  const TCase cases[] = {{0.5, false, 0}, {-2.5, false, 0}, {4, false, 0},  {2, false, 0},   {1.9, false, 1},
-                         {-1, false, 1},  {3, false, 1},    {2, true, 2},   {-2.5, true, 2}, {4, true, 1},
+  const TCase cases[] = {{0.5, false, 0}, {-2.5, false, 0},  {4, false, 0},  {2, false, 0},   {1.9, false, 1},
+                         {-1, false, 1},  {3, false, 1},     {2, true, 2},   {-2.5, true, 2}, {4, true, 1},
                          {3, true, 0},    {1e300, false, 0}, {-0.0, true, 0}};
   static constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
   int form = -1, component = -1;

@@ -81,11 +81,17 @@ TEST(Language, SwitchingTranslatesEveryWindowAtOnceAndBack) {
 // a choice made, English too, wins from then on.
 TEST(Language, TheDesktopsLanguageUntilTheOperatorChooses) {
   const std::pair<QStringList, QString> desktops[] = {
-      {{"de-DE", "en-US"}, "de"}, {{"de-AT"}, "de"},     {{"fr-FR", "de-CH"}, "de"},
-      {{"en-GB", "de-DE"}, ""},   {{"fr-FR"}, ""},       {{}, ""},
-      {{"C"}, ""},                {{"DE"}, "de"},
+      {{"de-DE", "en-US"}, "de"},
+      {{"de-AT"}, "de"},
+      {{"fr-FR", "de-CH"}, "de"},
+      {{"en-GB", "de-DE"}, ""},
+      {{"fr-FR"}, ""},
+      {{}, ""},
+      {{"C"}, ""},
+      {{"DE"}, "de"},
   };
-  for (const auto& [desktop, code] : desktops) EXPECT_EQ(TLanguage::ForDesktop(desktop), code) << desktop.join(',').toStdString();
+  for (const auto& [desktop, code] : desktops)
+    EXPECT_EQ(TLanguage::ForDesktop(desktop), code) << desktop.join(',').toStdString();
   test::TSettingsWorkplace place;
   {
     TLanguage language({"de-DE"});

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/engine/steps/available_steps.h"
 #include "core/engine/model/lines_edit.h"
+#include "core/engine/steps/available_steps.h"
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "ui/editor/prog_outline.h"

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "core/engine/model/all_steps.h"
-#include "core/engine/steps/available_steps.h"
 #include "core/engine/model/lines_edit.h"
+#include "core/engine/steps/available_steps.h"
 #include "core/station/command_table.h"
 
 namespace sheetline {

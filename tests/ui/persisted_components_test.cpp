@@ -13,9 +13,9 @@
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/counter.h"
 #include "ui/components/painted/keypad_dialog.h"
+#include "ui/components/painted/vparam.h"
 #include "ui/components/persistence/property_access.h"
 #include "ui/components/persistence/save_pos.h"
-#include "ui/components/painted/vparam.h"
 
 namespace sheetline {
 namespace {

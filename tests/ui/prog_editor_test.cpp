@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "core/engine/steps/available_steps.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/available_steps.h"
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"

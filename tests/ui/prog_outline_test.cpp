@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/engine/model/all_steps.h"
-#include "core/engine/steps/available_steps.h"
 #include "core/engine/model/lines_edit.h"
+#include "core/engine/steps/available_steps.h"
 #include "core/station/command_table.h"
 #include "core/util/text_fields.h"
 
@@ -118,11 +118,17 @@ TEST_F(ProgOutline, ChangingTheCommand) {
 }
 
 TEST_F(ProgOutline, ColoursBySteps) {
-  using TLook = TProgOutline::TItemLook;
+  using TLook = TStepLook;
   EXPECT_EQ(Outline.ItemColors(3, false), (TLook{0xDFDFDF, 0, fsBold}));  // Label
-  EXPECT_EQ(Outline.ItemColors(2, false).Back, 0x00FFFFu);                // Program
+  EXPECT_EQ(Outline.ItemColors(2, false), (TLook{0x00FFFF, 0, fsBold}));  // Program
   EXPECT_EQ(Outline.ItemColors(2, true), TLook{});                        // selected: highlight
   EXPECT_EQ(Outline.ItemColors(4, false), TLook{});
+  const std::pair<const char*, TLook> comments[] = {
+      {"---", {0xFFFF80, 0, fsItalic}}, {"--", {0, 0, fsItalic}}, {"-", {0, 0, fsItalic}}, {"Double", {}}};
+  for (const auto& [keyword, look] : comments) {
+    const std::unique_ptr<TStepBasic> step = AvailableSteps().At(Command(keyword))->NewInstance();
+    EXPECT_EQ(LookOf(*step), look) << keyword;
+  }
 }
 
 // While a program is folded, its lines read as its header; selecting one unfolds it.

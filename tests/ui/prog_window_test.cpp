@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/engine/steps/available_steps.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/available_steps.h"
 #include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"

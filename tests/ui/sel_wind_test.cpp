@@ -4,8 +4,8 @@
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QMenu>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 

@@ -243,8 +243,8 @@ TEST_F(Station, EveryWindowIsInTheSelectorWithAll) {
     selector.reject();
   });
   Windows->Main().ButtonWindow->click();
-  for (const char* caption : {"Program Simulation", "Input/Output", "Counters", "Creasing", "Errors", "Error options",
-                              "Debug Cut"})
+  for (const char* caption :
+       {"Program Simulation", "Input/Output", "Counters", "Creasing", "Errors", "Error options", "Debug Cut"})
     EXPECT_TRUE(listed.contains(caption)) << caption << ": " << listed.join(", ").toStdString();
   EXPECT_TRUE(listed.filter("Logic Programs").size() == 1) << listed.join(", ").toStdString();
   EXPECT_FALSE(listed.contains("Select Window"));

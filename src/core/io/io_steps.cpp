@@ -1,4 +1,3 @@
-#include "core/engine/steps/dialog_service.h"
 #include "core/io/io_steps.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <cmath>
 
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/dialog_service.h"
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
 #include "core/io/io_bits.h"

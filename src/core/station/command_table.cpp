@@ -1,5 +1,6 @@
 #include "core/station/command_table.h"
 
+#include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/comment_steps.h"
 #include "core/engine/steps/component_steps.h"
@@ -8,7 +9,6 @@
 #include "core/engine/steps/param_steps.h"
 #include "core/engine/steps/post_msgs.h"
 #include "core/engine/steps/stack_steps.h"
-#include "core/engine/runtime/step_program.h"
 #include "core/io/io_steps.h"
 
 namespace sheetline {

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "core/engine/model/all_steps.h"
-#include "ui/components/windows/app_windows.h"
 #include "ui/components/painted/vparam.h"
+#include "ui/components/windows/app_windows.h"
 #include "ui/dialogs/dialog_buttons.h"
 
 namespace sheetline {

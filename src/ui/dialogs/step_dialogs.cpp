@@ -8,12 +8,12 @@
 #include <cmath>
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/label_step.h"
 #include "core/engine/steps/post_msgs.h"
-#include "core/engine/runtime/step_program.h"
 #include "core/platform/services.h"
-#include "ui/components/persistence/save_pos.h"
 #include "ui/components/painted/vparam.h"
+#include "ui/components/persistence/save_pos.h"
 #include "ui/dialogs/dialog_buttons.h"
 
 namespace sheetline {

@@ -15,11 +15,11 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
+#include "ui/components/hand_over/hand_over.h"
+#include "ui/components/language/translator.h"
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/counter.h"
-#include "ui/components/hand_over/hand_over.h"
 #include "ui/components/persistence/save_pos.h"
-#include "ui/components/language/translator.h"
 #include "ui/editor/outline_view.h"
 
 namespace sheetline {

@@ -73,7 +73,7 @@ QVariant TOutlineModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DecorationRole) return breakpoint ? QVariant(BreakpointMark()) : QVariant();
   if (role == Qt::AccessibleDescriptionRole) return breakpoint ? QVariant(QString("Breakpoint")) : QVariant();
   if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole) return {};
-  const TProgOutline::TItemLook look = Outline.ItemColors(number, false);
+  const TStepLook look = Outline.ItemColors(number, false);
   if (role == Qt::BackgroundRole)
     return look.Back ? QVariant(QBrush(TCounter::ColorFromNumber(look.Back))) : QVariant();
   if (role == Qt::ForegroundRole)

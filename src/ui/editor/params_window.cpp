@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "core/engine/model/all_steps.h"
+#include "ui/components/language/translator.h"
 #include "ui/components/persistence/own_ini_entry.h"
 #include "ui/components/persistence/save_pos.h"
-#include "ui/components/language/translator.h"
 
 namespace sheetline {
 namespace {

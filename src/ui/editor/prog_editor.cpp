@@ -3,9 +3,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/engine/steps/available_steps.h"
 #include "core/engine/model/lines_edit.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/dialog_service.h"
 #include "core/errorlog/error_log.h"
 #include "core/platform/services.h"

@@ -126,11 +126,10 @@ bool TProgOutline::SetItemText(int position, const std::string& text) {
   return true;
 }
 
-TProgOutline::TItemLook TProgOutline::ItemColors(int number, bool selected) const {
+TStepLook TProgOutline::ItemColors(int number, bool selected) const {
   if (selected || !StepList || number < 1 || number > StepList->Count()) return {};
   const TStepBasic* step = StepList->Line(number - 1).Step.get();
-  if (!step) return {};
-  return {step->GetBackColor(), step->GetFontColor(), step->GetFontStyle()};
+  return step ? LookOf(*step) : TStepLook{};
 }
 
 }  // namespace sheetline

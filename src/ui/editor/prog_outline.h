@@ -5,6 +5,7 @@
 
 #include "core/engine/steps/step_basic.h"
 #include "ui/editor/outline_tree.h"
+#include "ui/editor/step_look.h"
 
 namespace sheetline {
 
@@ -65,14 +66,8 @@ class TProgOutline {
   // The item's text, trimmed; false outside the items.
   bool SetItemText(int position, const std::string& text);
 
-  struct TItemLook {
-    TColor Back = 0;
-    TColor Font = 0;
-    TFontStyles Style = 0;
-    bool operator==(const TItemLook&) const = default;
-  };
   // How an item is drawn: its step's colours and style, none while it is selected.
-  TItemLook ItemColors(int number, bool selected) const;
+  TStepLook ItemColors(int number, bool selected) const;
 
  private:
   int LevelAt(int position) const;

@@ -11,11 +11,11 @@
 #include <filesystem>
 
 #include "core/engine/steps/available_steps.h"
-#include "ui/components/windows/app_windows.h"
-#include "ui/components/painted/check_box_ini.h"
-#include "ui/components/persistence/save_pos.h"
 #include "ui/components/language/translator.h"
+#include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/vparam.h"
+#include "ui/components/persistence/save_pos.h"
+#include "ui/components/windows/app_windows.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
 

@@ -9,8 +9,8 @@
 
 #include "core/errorlog/error_log.h"
 #include "ui/components/hand_over/queued_receiver.h"
-#include "ui/components/persistence/save_pos.h"
 #include "ui/components/painted/vparam.h"
+#include "ui/components/persistence/save_pos.h"
 #include "ui/errorlog/error_comment_dialog.h"
 #include "ui/errorlog/error_options_window.h"
 

@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "ui/components/persistence/save_pos.h"
 #include "ui/components/language/translator.h"
+#include "ui/components/persistence/save_pos.h"
 #include "ui/dialogs/dialog_buttons.h"
 
 namespace sheetline {

@@ -8,12 +8,12 @@
 
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
-#include "ui/components/windows/app_windows.h"
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/option_button.h"
-#include "ui/components/windows/poll_while_shown.h"
-#include "ui/components/persistence/save_pos.h"
 #include "ui/components/painted/vparam.h"
+#include "ui/components/persistence/save_pos.h"
+#include "ui/components/windows/app_windows.h"
+#include "ui/components/windows/poll_while_shown.h"
 
 namespace sheetline {
 namespace {

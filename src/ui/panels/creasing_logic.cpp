@@ -28,10 +28,8 @@ TCreasingReply CreasingReply(TCreasingMessage message, int line) {
   const std::string number = std::to_string(line);
   switch (message) {
     case TCreasingMessage::Start:
-      return {.Status = "Start Creasing %1",
-              .Buttons = TCreasingReply::TButtons::LineDown,
-              .DoneLine = 0,
-              .Report = ""};
+      return {
+          .Status = "Start Creasing %1", .Buttons = TCreasingReply::TButtons::LineDown, .DoneLine = 0, .Report = ""};
     case TCreasingMessage::OK:
       return {.Status = "Ready Creasing %1",
               .Buttons = TCreasingReply::TButtons::LineUp,

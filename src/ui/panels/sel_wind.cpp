@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/components/windows/app_windows.h"
 #include "ui/components/persistence/ini_save.h"
 #include "ui/components/persistence/save_pos.h"
+#include "ui/components/windows/app_windows.h"
 
 namespace sheetline {
 namespace {

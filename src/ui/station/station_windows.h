@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/components/windows/app_windows.h"
 #include "ui/components/language/language.h"
+#include "ui/components/windows/app_windows.h"
 #include "ui/dialogs/window_dialogs.h"
 
 namespace sheetline {

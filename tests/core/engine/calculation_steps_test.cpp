@@ -4,9 +4,9 @@
 #include <limits>
 #include <map>
 
+#include "core/engine/model/lines_edit.h"
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/component_steps.h"
-#include "core/engine/model/lines_edit.h"
 #include "core/engine/steps/param_steps.h"
 #include "core/engine/steps/parameters.h"
 #include "core/engine/steps/stack_steps.h"

@@ -3,10 +3,10 @@
 #include <random>
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/model/lines_edit.h"
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/comment_steps.h"
 #include "core/engine/steps/label_step.h"
-#include "core/engine/model/lines_edit.h"
 #include "core/engine/steps/step_double.h"
 #include "core/station/command_table.h"
 #include "core/util/text_fields.h"

@@ -11,8 +11,8 @@
 #include <random>
 #include <thread>
 
-#include "core/engine/steps/available_steps.h"
 #include "core/engine/model/lines_edit.h"
+#include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/post_msgs.h"
 #include "support/program_runner.h"
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/model/lines_edit.h"
+#include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/comment_steps.h"
 #include "core/engine/steps/label_step.h"
-#include "core/engine/model/lines_edit.h"
 #include "core/engine/steps/step_cond.h"
-#include "core/engine/runtime/step_program.h"
 #include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/step_fixtures.h"
@@ -146,26 +146,21 @@ TEST_F(StepModel, DisplayRules) {
     int Command;
     const char* Params;
     const char* Display;
-    TColor Back;
-    TFontStyles Style;
   };
   const Case cases[] = {
-      {kBlockComment, "Feeders", "--- Feeders", 0xFFFF80, fsItalic},
-      {kBlockComment, "Deep | 4", "--- Deep   |   4", 0xFFFF80, fsItalic},  // above level 2: no indent
-      {kBlockComment, "Top | 0", "    --- Top   |   0", 0xFFFF80, fsItalic},
-      {kProgComment, "Feeder", "  -- Feeder", 0, fsItalic},
-      {kComment, "note", "    - note", 0, fsItalic},
-      {kLabel, "Begin", "    Label Begin", 0xDFDFDF, fsBold},
-      {kDouble, "2", "    Double 2.0000", 0, 0},
+      {kBlockComment, "Feeders", "--- Feeders"},
+      {kBlockComment, "Deep | 4", "--- Deep   |   4"},  // above level 2: no indent
+      {kBlockComment, "Top | 0", "    --- Top   |   0"},
+      {kProgComment, "Feeder", "  -- Feeder"},
+      {kComment, "note", "    - note"},
+      {kLabel, "Begin", "    Label Begin"},
+      {kDouble, "2", "    Double 2.0000"},
   };
   for (const Case& c : cases) {
     TAllSteps steps;
     Fill(steps, {{c.Command, c.Params}});
     const TOneProgStep& line = steps.Line(0);
     EXPECT_EQ(line.GetDisplayText(), c.Display);
-    EXPECT_EQ(line.Step->GetBackColor(), c.Back) << c.Params;
-    EXPECT_EQ(line.Step->GetFontStyle(), c.Style) << c.Params;
-    EXPECT_EQ(line.Step->GetFontColor(), 0u);
   }
 }
 

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "core/engine/runtime/compiled_lines.h"
 #include "core/engine/model/lines_edit.h"
+#include "core/engine/runtime/compiled_lines.h"
 #include "core/engine/runtime/run_state.h"
 #include "core/engine/runtime/step_program.h"
 

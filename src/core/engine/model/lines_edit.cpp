@@ -1,7 +1,7 @@
 #include "core/engine/model/lines_edit.h"
 
-#include "core/engine/steps/step_double.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/step_double.h"
 
 namespace sheetline {
 namespace {

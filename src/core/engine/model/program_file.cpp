@@ -1,10 +1,10 @@
 #include "core/engine/model/program_file.h"
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/model/program_faults.h"
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/label_step.h"
 #include "core/engine/steps/number_notes.h"
-#include "core/engine/model/program_faults.h"
 #include "core/platform/file_io.h"
 #include "core/platform/services.h"
 #include "core/util/text_fields.h"

@@ -7,13 +7,13 @@
 #include <thread>
 
 #include "core/engine/model/all_steps.h"
-#include "core/engine/runtime/compiled_lines.h"
 #include "core/engine/model/lines_edit.h"
+#include "core/engine/model/program_faults.h"
+#include "core/engine/runtime/compiled_lines.h"
+#include "core/engine/runtime/prog_thread.h"
+#include "core/engine/runtime/runtime_lock.h"
 #include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/number_notes.h"
-#include "core/engine/runtime/prog_thread.h"
-#include "core/engine/model/program_faults.h"
-#include "core/engine/runtime/runtime_lock.h"
 #include "core/platform/services.h"
 #include "core/util/number_text.h"
 #include "core/util/text_fields.h"

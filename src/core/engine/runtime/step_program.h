@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/engine/model/cached_lookup.h"
-#include "core/engine/runtime/debugger_view.h"
-#include "core/engine/steps/label_step.h"
 #include "core/engine/model/program_snapshot.h"
+#include "core/engine/runtime/debugger_view.h"
 #include "core/engine/runtime/run_state.h"
-#include "core/engine/steps/step_value.h"
 #include "core/engine/runtime/value_stacks.h"
+#include "core/engine/steps/label_step.h"
+#include "core/engine/steps/step_value.h"
 #include "core/platform/event.h"
 #include "core/util/shared_real.h"
 
@@ -44,7 +44,6 @@ class TStepProgram : public TStepLabel {
   std::string GetParams() const override;
   void SetParams(const std::string& text) override;
   int GetLevel() const override { return 1; }
-  TColor GetBackColor() const override { return 0x00FFFF; }
 
   // The wake-up event of the thread; none before the first start.
   TEvent* EventHandle();

@@ -15,7 +15,6 @@ class TStepComment : public TStepBasic {
   std::string GetExplanation() const override { return "Pure comment"; }
   std::string GetParams() const override { return Text; }
   void SetParams(const std::string& text) override { Text = text; }
-  TFontStyles GetFontStyle() const override { return fsItalic; }
   bool IsComment() const override { return true; }
 
   std::string Text;
@@ -49,7 +48,6 @@ class TStepBlockComment : public TStepComment {
   std::string GetParams() const override;
   void SetParams(const std::string& text) override;
   int GetLevel() const override { return Level; }
-  TColor GetBackColor() const override { return 0xFFFF80; }
 
   int Level = 2;
 

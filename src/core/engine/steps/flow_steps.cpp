@@ -1,4 +1,3 @@
-#include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/flow_steps.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/run_state.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/dialog_service.h"
 #include "core/platform/services.h"
 #include "core/util/number_text.h"
 #include "core/util/text_fields.h"

@@ -1,6 +1,6 @@
-#include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/label_step.h"
 
+#include "core/engine/steps/dialog_service.h"
 #include "core/platform/services.h"
 
 namespace sheetline {

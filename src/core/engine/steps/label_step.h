@@ -14,8 +14,6 @@ class TStepLabel : public TStepBasic {
   std::string GetExplanation() const override { return "Place where to jump"; }
   std::string GetParams() const override { return Id; }
   void SetParams(const std::string& text) override { Id = text; }
-  TColor GetBackColor() const override { return 0xDFDFDF; }
-  TFontStyles GetFontStyle() const override { return fsBold; }
 };
 
 }  // namespace sheetline

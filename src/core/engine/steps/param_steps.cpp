@@ -1,6 +1,6 @@
-#include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/param_steps.h"
 
+#include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/formula_dialog.h"
 #include "core/platform/services.h"
 #include "core/util/text_fields.h"

@@ -1,9 +1,9 @@
-#include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/post_msgs.h"
 
 #include <cmath>
 #include <mutex>
 
+#include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/number_notes.h"
 #include "core/platform/services.h"
 #include "core/util/number_text.h"

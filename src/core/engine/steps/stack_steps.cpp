@@ -1,11 +1,11 @@
-#include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/stack_steps.h"
 
 #include <cmath>
 
 #include "core/engine/model/all_steps.h"
-#include "core/engine/steps/formula_dialog.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/dialog_service.h"
+#include "core/engine/steps/formula_dialog.h"
 #include "core/platform/services.h"
 
 namespace sheetline {

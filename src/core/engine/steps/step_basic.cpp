@@ -1,7 +1,7 @@
-#include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/step_basic.h"
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/steps/dialog_service.h"
 #include "core/platform/services.h"
 
 namespace sheetline {

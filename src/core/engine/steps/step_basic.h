@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,13 +10,6 @@ namespace sheetline {
 
 class TOneProgStep;
 class TAllSteps;
-
-// $00BBGGRR; 0 leaves the list's own colour.
-using TColor = std::uint32_t;
-
-enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-// A set of TFontStyle bits; empty leaves the list's own style.
-using TFontStyles = unsigned;
 
 // One step of a logic program. The class decides the keyword, how the parameter text
 // is read and written, how the step is edited and what a program does on arriving.
@@ -54,9 +46,6 @@ class TStepBasic : public TPooled {
   virtual bool SetValue(double) { return false; }
   virtual double GetValue() const { return 0; }
   virtual int GetLevel() const { return 0; }
-  virtual TColor GetBackColor() const { return 0; }
-  virtual TColor GetFontColor() const { return 0; }
-  virtual TFontStyles GetFontStyle() const { return 0; }
 
   // A comment of any kind: never a jump target, and where a command commented out is kept.
   virtual bool IsComment() const { return false; }

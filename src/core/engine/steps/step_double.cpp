@@ -1,8 +1,8 @@
-#include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/step_double.h"
 
-#include "core/engine/steps/number_notes.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/dialog_service.h"
+#include "core/engine/steps/number_notes.h"
 #include "core/platform/services.h"
 #include "core/util/number_text.h"
 

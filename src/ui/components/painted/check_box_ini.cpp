@@ -2,8 +2,8 @@
 
 #include "core/util/number_text.h"
 #include "core/util/text_fields.h"
-#include "ui/components/painted/check_state_value.h"
 #include "ui/components/painted/caption_from_name.h"
+#include "ui/components/painted/check_state_value.h"
 
 namespace sheetline {
 namespace {

@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "ui/components/persistence/ini_save.h"
 #include "ui/components/painted/led_colors.h"
+#include "ui/components/persistence/ini_save.h"
 #include "ui/components/persistence/own_ini_entry.h"
 
 namespace sheetline {

@@ -7,9 +7,9 @@
 #include <array>
 #include <functional>
 
+#include "ui/components/painted/speed_button_layout.h"
 #include "ui/components/persistence/ini_save.h"
 #include "ui/components/persistence/own_ini_entry.h"
-#include "ui/components/painted/speed_button_layout.h"
 
 namespace sheetline {
 
