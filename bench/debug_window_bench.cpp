@@ -27,6 +27,9 @@ namespace {
 
 using namespace sheetline;
 
+// The window a debugger opens over.
+class TDebugOwner : public QWidget, public TDebuggerPlace {};
+
 constexpr qint64 kRunMs = 1000;
 
 // Counts the calls handed to the application object: that is how program threads
@@ -54,7 +57,7 @@ void RunCounting(benchmark::State& state, bool debugger_open) {
   TStepProgram& program = *steps->FindProgram("Loop");
   TStepBasic& counted = *steps->Line(steps->IndexOfId("n?")).Step;
   TDebugWindows debuggers;
-  QWidget owner;
+  TDebugOwner owner;
   long shown = 0;
   if (debugger_open) {
     program.OpenDebugger(&owner);

@@ -17,6 +17,9 @@
 namespace sheetline {
 namespace {
 
+// The window a debugger opens over.
+class TDebugOwner : public QWidget, public TDebuggerPlace {};
+
 using test::Eventually;
 using test::TProgramRunner;
 
@@ -88,7 +91,7 @@ class DebugWindow : public testing::Test {
 
   test::TSettingsWorkplace Place;
   TDebugWindows Debuggers;
-  QWidget Owner;
+  TDebugOwner Owner;
   std::unique_ptr<TProgramRunner> Runner;
   TFormDebug* Window = nullptr;
 };

@@ -87,7 +87,7 @@ TFormAskCalc::TFormAskCalc(const TFormulaQuestion& question) {
   setWindowTitle(QString::fromStdString(question.Prompt));
   QStringList params;
   if (question.Steps) {
-    for (const std::string& id : FillParamCombo(*question.Steps)) params.append(QString::fromStdString(id));
+    for (const std::string& id : ParameterIds(*question.Steps)) params.append(QString::fromStdString(id));
   }
   CBParam = EditableCombo(this, "CBParam", params, false);
   CBParam->setEditText(QString::fromStdString(question.Name));

@@ -23,7 +23,7 @@ namespace {
 const std::vector<std::string> kProgramCommands = {"Pause", "Repeat", "Run", "Start"};
 
 std::vector<std::string> Targets(const TAllSteps* steps, std::vector<std::string> extra) {
-  return steps ? FillIdCombo<TStepLabel>(*steps, extra) : extra;
+  return steps ? IdsOfClass<TStepLabel>(*steps, extra) : extra;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ TFormAskGoto::TFormAskGoto(const std::string& caption, const TAllSteps* steps, c
   setObjectName("FormAskGoto");
   setWindowTitle(QString::fromStdString(caption));
   EditID = MakeSortedCombo(this, "EditID", Targets(steps, kProgramCommands), target);
-  std::vector<std::string> programs = steps ? FillIdCombo<TStepProgram>(*steps, {""}) : std::vector<std::string>{""};
+  std::vector<std::string> programs = steps ? IdsOfClass<TStepProgram>(*steps, {""}) : std::vector<std::string>{""};
   EditProg = MakeSortedCombo(this, "EditProg", programs, program_name);
   const TOkCancel buttons = MakeOkCancel(this);
   auto* layout = new QGridLayout(this);

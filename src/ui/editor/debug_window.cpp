@@ -257,8 +257,8 @@ void TFormDebug::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-std::unique_ptr<TDebuggerView> TDebugWindows::CreateDebugger(void* owner) {
-  return std::make_unique<TDebugView>(static_cast<QWidget*>(owner));
+std::unique_ptr<TDebuggerView> TDebugWindows::CreateDebugger(TDebuggerPlace* owner) {
+  return std::make_unique<TDebugView>(dynamic_cast<QWidget*>(owner));
 }
 
 }  // namespace sheetline

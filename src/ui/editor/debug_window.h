@@ -74,7 +74,7 @@ class TDebugWindows : public TDebuggerFactory {
   TDebugWindows(const TDebugWindows&) = delete;
   TDebugWindows& operator=(const TDebugWindows&) = delete;
 
-  std::unique_ptr<TDebuggerView> CreateDebugger(void* owner) override;
+  std::unique_ptr<TDebuggerView> CreateDebugger(TDebuggerPlace* owner) override;
 };
 
 }  // namespace sheetline

@@ -165,7 +165,7 @@ void TProgEditor::ParametersChanged() {
   Save();
 }
 
-bool TProgEditor::OpenDebugger(void* owner) {
+bool TProgEditor::OpenDebugger(TDebuggerPlace* owner) {
   for (int index = std::min(Lines.SelectedIndex(), StepList->Count() - 1); index >= 0; --index) {
     if (TStepProgram* program = ProgramOf(StepList->Line(index).Step.get())) return program->OpenDebugger(owner);
   }

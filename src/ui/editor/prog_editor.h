@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/runtime/debugger_view.h"
 #include "ui/editor/prog_outline.h"
 
 namespace sheetline {
@@ -68,7 +69,7 @@ class TProgEditor : public TStepsOwner {
   // After the parameters window changed a value: the file is written at once.
   void ParametersChanged();
   // "&Debug": the debugger of the program the selected line belongs to.
-  bool OpenDebugger(void* owner);
+  bool OpenDebugger(TDebuggerPlace* owner);
   // "&Pau&se", "&Run" and hiding the window.
   void Pause() { StepList->SetHalted(true); }
   void Run() { StepList->SetHalted(false); }

@@ -22,7 +22,7 @@ class TvParam;
 // "Logic Programs": the program file's lines in an outline, the commands to insert,
 // the buttons that change lines and hold or release the programs. What a button does
 // is TProgEditor's; the window shows the result.
-class TFormProg : public QWidget {
+class TFormProg : public QWidget, public TDebuggerPlace {
   Q_OBJECT
 
  public:

@@ -329,7 +329,7 @@ class TRecordingDebuggers : public TDebuggerFactory {
  public:
   TRecordingDebuggers() { SetDebuggerFactory(this); }
   ~TRecordingDebuggers() override { SetDebuggerFactory(nullptr); }
-  std::unique_ptr<TDebuggerView> CreateDebugger(void*) override {
+  std::unique_ptr<TDebuggerView> CreateDebugger(TDebuggerPlace*) override {
     auto debugger = std::make_unique<TRecordingDebugger>();
     Made = debugger.get();
     return debugger;

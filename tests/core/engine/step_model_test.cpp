@@ -181,8 +181,8 @@ TEST_F(StepModel, IdAndParameterLists) {
   steps.Line(1).Step->Id = "len?";
   steps.Line(2).Step->Id = "note?";
   steps.Line(3).Step->Id = "plain";
-  EXPECT_EQ(FillIdCombo<TStepLabel>(steps, {"", "Pause"}), (std::vector<std::string>{"Begin", "End?", "", "Pause"}));
-  EXPECT_EQ(FillParamCombo(steps), (std::vector<std::string>{"len?", "note?", "End?"}));
+  EXPECT_EQ(IdsOfClass<TStepLabel>(steps, {"", "Pause"}), (std::vector<std::string>{"Begin", "End?", "", "Pause"}));
+  EXPECT_EQ(ParameterIds(steps), (std::vector<std::string>{"len?", "note?", "End?"}));
 }
 
 TEST_F(StepModel, DoubleParameterText) {

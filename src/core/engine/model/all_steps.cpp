@@ -177,7 +177,7 @@ void ShowLineInEditor(TAllSteps& steps, int index) {
 
 bool IsParameter(const TStepBasic& step) { return step.Id.find('?') != std::string::npos; }
 
-std::vector<std::string> FillParamCombo(const TAllSteps& steps) {
+std::vector<std::string> ParameterIds(const TAllSteps& steps) {
   std::vector<std::string> ids;
   for (int i = 0; i < steps.Count(); ++i) {
     const TStepBasic* step = steps.Line(i).Step.get();

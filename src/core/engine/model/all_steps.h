@@ -178,7 +178,7 @@ void ShowLineInEditor(TAllSteps& steps, int index);
 // The Ids of every step of that class or a class derived from it, in list order,
 // then the extra entries: what the step dialogs offer in their lists.
 template <class TStepClass>
-std::vector<std::string> FillIdCombo(const TAllSteps& steps, const std::vector<std::string>& extra = {}) {
+std::vector<std::string> IdsOfClass(const TAllSteps& steps, const std::vector<std::string>& extra = {}) {
   std::vector<std::string> items;
   for (int i = 0; i < steps.Count(); ++i)
     if (const auto* step = dynamic_cast<const TStepClass*>(steps.Line(i).Step.get())) items.push_back(step->Id);
@@ -189,7 +189,7 @@ std::vector<std::string> FillIdCombo(const TAllSteps& steps, const std::vector<s
 // A program parameter is any step whose Id holds "?".
 bool IsParameter(const TStepBasic& step);
 // Every Id that names a program parameter, in list order.
-std::vector<std::string> FillParamCombo(const TAllSteps& steps);
+std::vector<std::string> ParameterIds(const TAllSteps& steps);
 
 template <class TAction>
 void TAllSteps::ForEachProgram(TAction action) {

@@ -20,11 +20,18 @@ class TDebuggerView {
   virtual void RebuildView() = 0;
 };
 
+// Where a debugger window opens: the window it belongs to (the editor's). Only the UI
+// knows what it is.
+class TDebuggerPlace {
+ public:
+  virtual ~TDebuggerPlace() = default;
+};
+
 // Makes debugger windows; the UI installs one. Without it no debugger opens.
 class TDebuggerFactory {
  public:
   virtual ~TDebuggerFactory() = default;
-  virtual std::unique_ptr<TDebuggerView> CreateDebugger(void* owner) = 0;
+  virtual std::unique_ptr<TDebuggerView> CreateDebugger(TDebuggerPlace* owner) = 0;
 };
 
 TDebuggerFactory* DebuggerFactory();

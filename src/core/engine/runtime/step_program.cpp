@@ -372,7 +372,7 @@ void TStepProgram::RestartAfterEdit() {
   Start();
 }
 
-bool TStepProgram::OpenDebugger(void* owner) {
+bool TStepProgram::OpenDebugger(TDebuggerPlace* owner) {
   if (Debugger) {
     Debugger->ShowFor(*this);
     return true;

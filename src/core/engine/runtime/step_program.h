@@ -67,7 +67,7 @@ class TStepProgram : public TStepLabel {
   bool StartAndRun();
   void RestartAfterEdit();
   // Shows the program's debugger window, made by the UI's factory on first use.
-  bool OpenDebugger(void* owner);
+  bool OpenDebugger(TDebuggerPlace* owner);
   bool CloseDebugger();
   bool KillThread();
   // The first half of KillThread: the thread is told to end, nobody waits for it.
