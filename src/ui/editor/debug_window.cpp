@@ -1,3 +1,4 @@
+#include "ui/components/windows/named_controls.h"
 #include "ui/editor/debug_window.h"
 
 #include <QAction>
@@ -133,13 +134,16 @@ TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
   auto* bar = new QVBoxLayout(Panel2);
   bar->setContentsMargins(2, 2, 2, 2);
   bar->setSpacing(2);
-  ButtonRun = AddButton("ButtonRun", "&Continue");
-  ButtonStop = AddButton("ButtonStop", "St&op");
-  ButtonPause = AddButton("ButtonPause", "&Pause");
-  ButtonGoto = AddButton("ButtonGoto", "&Goto");
-  ButtonShow = AddButton("ButtonShow", "S&how");
-  ButtonStep = AddButton("ButtonStep", "&Step");
-  ButtonStack = AddButton("ButtonStack", "Stack");
+  ButtonRun = NamedButton(Panel2, "ButtonRun", "&Continue", nullptr, bar);
+  ButtonStop = NamedButton(Panel2, "ButtonStop", "St&op", nullptr, bar);
+  ButtonPause = NamedButton(Panel2, "ButtonPause", "&Pause", nullptr, bar);
+  ButtonGoto = NamedButton(Panel2, "ButtonGoto", "&Goto", nullptr, bar);
+  ButtonShow = NamedButton(Panel2, "ButtonShow", "S&how", nullptr, bar);
+  ButtonStep = NamedButton(Panel2, "ButtonStep", "&Step", nullptr, bar);
+  ButtonStack = NamedButton(Panel2, "ButtonStack", "Stack", nullptr, bar);
+  // The program's state enables them once the window shows one.
+  for (QPushButton* button : {ButtonRun, ButtonStop, ButtonPause, ButtonGoto, ButtonShow, ButtonStep, ButtonStack})
+    button->setEnabled(false);
   CBStep = new TvCheckBox(Panel2);
   CBStep->setObjectName("CBStep");
   CBStep->setText("All");
@@ -186,14 +190,6 @@ TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
 }
 
 TFormDebug::~TFormDebug() = default;
-
-QPushButton* TFormDebug::AddButton(const char* name, const char* caption) {
-  auto* button = new QPushButton(caption, Panel2);
-  button->setObjectName(name);
-  button->setEnabled(false);
-  Panel2->layout()->addWidget(button);
-  return button;
-}
 
 void TFormDebug::ShowFor(TStepProgram& program) {
   show();

@@ -55,7 +55,6 @@ class TFormDebug : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QPushButton* AddButton(const char* name, const char* caption);
   void ShowCurrent(bool forced);
   void UpdateButtons();
   void ButtonStackClick();

@@ -1,3 +1,4 @@
+#include "ui/components/windows/named_controls.h"
 #include "ui/editor/prog_window.h"
 
 #include <QHBoxLayout>
@@ -80,16 +81,16 @@ TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(pa
   auto* bar = new QVBoxLayout(Panel2);
   bar->setContentsMargins(2, 2, 2, 2);
   bar->setSpacing(2);
-  ButtonChange = AddButton("ButtonChange", "<=", "Replaces current step with selected command");
-  ButtonEdit = AddButton("ButtonEdit", "&Edit", "Edit selected step");
-  ButtonIns = AddButton("ButtonIns", "&Ins", "Inserts command selected from right pane");
-  ButtonDel = AddButton("ButtonDel", "&Delete", "Delete's step selected from left pane");
-  ButtonComment = AddButton("ButtonComment", "&Comment", "Edit the comment and id for selected step");
-  ButtonParams = AddButton("ButtonParams", "&Params", "Edit program paramteres (= those which has id ending to ?)");
-  ButtonDebug = AddButton("ButtonDebug", "&Debug", "Debug selected program");
-  ButtonPause = AddButton("ButtonPause", "&Pau&se", "Pause all programs");
-  ButtonRun = AddButton("ButtonRun", "&Run", "Start all progams from begin (pause if start from Pause)");
-  ButtonSave = AddButton("ButtonSave", "S&ave", "Save the program to the disk");
+  ButtonChange = NamedButton(Panel2, "ButtonChange", "<=", "Replaces current step with selected command", bar);
+  ButtonEdit = NamedButton(Panel2, "ButtonEdit", "&Edit", "Edit selected step", bar);
+  ButtonIns = NamedButton(Panel2, "ButtonIns", "&Ins", "Inserts command selected from right pane", bar);
+  ButtonDel = NamedButton(Panel2, "ButtonDel", "&Delete", "Delete's step selected from left pane", bar);
+  ButtonComment = NamedButton(Panel2, "ButtonComment", "&Comment", "Edit the comment and id for selected step", bar);
+  ButtonParams = NamedButton(Panel2, "ButtonParams", "&Params", "Edit program paramteres (= those which has id ending to ?)", bar);
+  ButtonDebug = NamedButton(Panel2, "ButtonDebug", "&Debug", "Debug selected program", bar);
+  ButtonPause = NamedButton(Panel2, "ButtonPause", "&Pau&se", "Pause all programs", bar);
+  ButtonRun = NamedButton(Panel2, "ButtonRun", "&Run", "Start all progams from begin (pause if start from Pause)", bar);
+  ButtonSave = NamedButton(Panel2, "ButtonSave", "S&ave", "Save the program to the disk", bar);
   ParamTimerPeriod = new TvParam(Panel2);
   ParamTimerPeriod->setObjectName("ParamTimerPeriod");
   ParamTimerPeriod->SetCaption("Timer");
@@ -195,14 +196,6 @@ TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(pa
 TFormProg::~TFormProg() {
   if (the_prog_window == this) the_prog_window = nullptr;
   ProgEditor.reset();
-}
-
-QPushButton* TFormProg::AddButton(const char* name, const char* caption, const char* hint) {
-  auto* button = new QPushButton(caption, Panel2);
-  button->setObjectName(name);
-  button->setToolTip(hint);
-  Panel2->layout()->addWidget(button);
-  return button;
 }
 
 TProgEditor::TAutoAdd TFormProg::AutoAdd() const {

@@ -63,7 +63,6 @@ class TFormProg : public QWidget, public TDebuggerPlace {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  QPushButton* AddButton(const char* name, const char* caption, const char* hint);
   // The panels, the save button and the outline's selection after a change.
   void UpdatePanels();
   void ShowExplanation();

@@ -1,3 +1,4 @@
+#include "ui/components/windows/named_controls.h"
 #include "ui/errorlog/errors_window.h"
 
 #include <QCheckBox>
@@ -15,16 +16,6 @@
 #include "ui/errorlog/error_options_window.h"
 
 namespace sheetline {
-namespace {
-
-QPushButton* Button(QWidget* window, const char* name, const char* caption) {
-  auto* button = new QPushButton(caption, window);
-  button->setObjectName(name);
-  return button;
-}
-
-}  // namespace
-
 TErrors::TErrors(TErrorLog& log, QWidget* parent) : QWidget(parent, Qt::Window), Log(log) {
   setObjectName("Errors");
   setWindowTitle("Errors");
@@ -53,22 +44,21 @@ TErrors::TErrors(TErrorLog& log, QWidget* parent) : QWidget(parent, Qt::Window),
   ParamErrorLimit->setMinimumSize(150, 24);
   ParamErrorLimit->AfterChange = [this](TCounter*, double& value) { Log.ErrorLimit = static_cast<int>(value); };
 
-  auto* clear = Button(this, "ButtonClear", "&Clear");
+  auto* clear = NamedButton(this, "ButtonClear", "&Clear");
   connect(clear, &QPushButton::clicked, this, [this] {
     NewLines.clear();
     ErrorScreen->clear();
     Log.ClearList();
   });
   OptionsWindow = new TFormErrorOpt(log, this);
-  connect(Button(this, "ButtonOptions", "&Options"), &QPushButton::clicked, this, [this] {
+  connect(NamedButton(this, "ButtonOptions", "&Options"), &QPushButton::clicked, this, [this] {
     OptionsWindow->show();
     OptionsWindow->raise();
   });
-  auto* mark = Button(this, "ButtonMark", "&Mark");
-  mark->setToolTip("Mark's a searchpoint");
-  connect(mark, &QPushButton::clicked, this, [this] { Log.AddMark(); });
-  connect(Button(this, "ButtonComment", "Comm&ent"), &QPushButton::clicked, this, [] { AskErrorComment(); });
-  connect(Button(this, "ButtonClose", "Clo&se"), &QPushButton::clicked, this, &QWidget::close);
+  auto* mark = NamedButton(this, "ButtonMark", "&Mark", "Mark's a searchpoint");
+    connect(mark, &QPushButton::clicked, this, [this] { Log.AddMark(); });
+  connect(NamedButton(this, "ButtonComment", "Comm&ent"), &QPushButton::clicked, this, [] { AskErrorComment(); });
+  connect(NamedButton(this, "ButtonClose", "Clo&se"), &QPushButton::clicked, this, &QWidget::close);
 
   auto* controls = new QHBoxLayout;
   controls->addWidget(CheckBoxErr);

@@ -1,3 +1,4 @@
+#include "ui/components/windows/named_controls.h"
 #include "ui/io/io_window.h"
 
 #include <QGridLayout>
@@ -29,13 +30,6 @@ TFormIO* the_io_window = nullptr;
 
 constexpr double kDefaultEncoderMultiplier = 0.09;
 
-QPushButton* AddButton(QWidget* parent, QHBoxLayout* bar, const char* name, const char* caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  bar->addWidget(button);
-  return button;
-}
-
 }  // namespace
 
 TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::string& pos_names_file)
@@ -46,7 +40,7 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
   SavePos1->setObjectName("SavePos1");
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(2, 2, 2, 2);
-  ButtonClose = AddButton(this, bar, "ButtonClose", "&Close");
+  ButtonClose = NamedButton(this, "ButtonClose", "&Close", nullptr, bar);
   Counter1 = new TCounter(this);
   Counter1->setObjectName("Counter1");
   Counter1->SetCaption("Counter1");
@@ -60,10 +54,10 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
   Counter1Speed->SetLabelWidth(0);
   Counter1Speed->setFixedSize(120, 24);
   bar->addWidget(Counter1Speed);
-  ButtonClear = AddButton(this, bar, "ButtonClear", "Cl&ear");
-  ButtonClearSimu = AddButton(this, bar, "ButtonClearSimu", "Clear Simu");
+  ButtonClear = NamedButton(this, "ButtonClear", "Cl&ear", nullptr, bar);
+  ButtonClearSimu = NamedButton(this, "ButtonClearSimu", "Clear Simu", nullptr, bar);
   ButtonClearSimu->setProperty("Tag", 0);
-  ButtonCounters = AddButton(this, bar, "ButtonCounters", "Cou&nters...");
+  ButtonCounters = NamedButton(this, "ButtonCounters", "Cou&nters...", nullptr, bar);
   ButtonCounters->setToolTip("Show the counter properties");
   bar->addStretch();
 

@@ -1,3 +1,4 @@
+#include "ui/components/windows/named_controls.h"
 #include "ui/panels/prg_simu_window.h"
 
 #include <QGridLayout>
@@ -49,11 +50,6 @@ TFormPrgSimu::TFormPrgSimu(QWidget* parent)
   SetMainWindow(this);
   SavePos1 = new TSavePos(this);
   SavePos1->setObjectName("SavePos1");
-  const auto button = [this](const char* name, const char* caption) {
-    auto* made = new QPushButton(caption, this);
-    made->setObjectName(name);
-    return made;
-  };
   Counter = new TCounter(this);
   Counter->setObjectName("Counter");
   Counter->SetCaption("0");
@@ -62,14 +58,14 @@ TFormPrgSimu::TFormPrgSimu(QWidget* parent)
   CBSimulatedStartup->setObjectName("CBSimulatedStartup");
   CBSimulatedStartup->setText("Simulated in startup");
   CBSimulatedStartup->setChecked(true);
-  ButtonPrg = button("ButtonPrg", "&Prg");
-  ButtonIO = button("ButtonIO", "&IO");
-  ButtonCut = button("ButtonCut", "&Cut");
-  ButtonStop = button("ButtonStop", "&Stop");
-  ButtonPress = button("ButtonPress", "P&ress");
-  ButtonStopPress = button("ButtonStopPress", "&Stop");
-  ButtonWindow = button("ButtonWindow", "&Windows");
-  ButtonLanguage = button("ButtonLanguage", "&Language");
+  ButtonPrg = NamedButton(this, "ButtonPrg", "&Prg");
+  ButtonIO = NamedButton(this, "ButtonIO", "&IO");
+  ButtonCut = NamedButton(this, "ButtonCut", "&Cut");
+  ButtonStop = NamedButton(this, "ButtonStop", "&Stop");
+  ButtonPress = NamedButton(this, "ButtonPress", "P&ress");
+  ButtonStopPress = NamedButton(this, "ButtonStopPress", "&Stop");
+  ButtonWindow = NamedButton(this, "ButtonWindow", "&Windows");
+  ButtonLanguage = NamedButton(this, "ButtonLanguage", "&Language");
   ButtonLanguage->setEnabled(Language() != nullptr);
   vParam1 = new TvParam(this);
   vParam1->setObjectName("vParam1");

@@ -1,3 +1,4 @@
+#include "ui/components/windows/named_controls.h"
 #include "ui/panels/sel_wind.h"
 
 #include <QApplication>
@@ -55,24 +56,14 @@ TFormSelWind::TFormSelWind(QWidget* owner) : QDialog(owner) {
   SavePos1->setObjectName("SavePos1");
   ListBoxWindows = new QListWidget(this);
   ListBoxWindows->setObjectName("ListBoxWindows");
-  const auto button = [this](const char* name, const char* caption) {
-    auto* made = new QPushButton(caption, this);
-    made->setObjectName(name);
-    made->setAutoDefault(false);
-    return made;
-  };
-  const auto check = [this](const char* name, const char* caption, const char* hint) {
-    auto* made = new QCheckBox(caption, this);
-    made->setObjectName(name);
-    made->setToolTip(hint);
-    return made;
-  };
-  ButtonClose = button("ButtonClose", "Cl&ose");
-  CheckBoxAll = check("CheckBoxAll", "&All", "Shows all open forms on application");
-  ButtonCancel = button("ButtonCancel", "Cancel");
-  ButtonShow = button("ButtonShow", "S&how");
-  CheckBoxShow = check("CheckBoxShow", "&Show", "Shows the form when clicked");
-  ButtonOK = button("ButtonOK", "OK");
+  ButtonClose = NamedButton(this, "ButtonClose", "Cl&ose");
+  CheckBoxAll = NamedCheckBox(this, "CheckBoxAll", "&All", "Shows all open forms on application");
+  ButtonCancel = NamedButton(this, "ButtonCancel", "Cancel");
+  ButtonShow = NamedButton(this, "ButtonShow", "S&how");
+  CheckBoxShow = NamedCheckBox(this, "CheckBoxShow", "&Show", "Shows the form when clicked");
+  ButtonOK = NamedButton(this, "ButtonOK", "OK");
+  // Enter in the list is "OK", whichever button was pressed last.
+  for (QPushButton* button : {ButtonClose, ButtonCancel, ButtonShow, ButtonOK}) button->setAutoDefault(false);
   ButtonOK->setDefault(true);
   auto* bottom = new QHBoxLayout;
   for (QWidget* left : std::initializer_list<QWidget*>{ButtonClose, CheckBoxAll, ButtonCancel}) bottom->addWidget(left);

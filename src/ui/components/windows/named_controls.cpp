@@ -1,0 +1,29 @@
+#include "ui/components/windows/named_controls.h"
+
+#include <QCheckBox>
+#include <QLayout>
+#include <QPushButton>
+
+namespace sheetline {
+namespace {
+
+template <class TControl>
+TControl* Named(QWidget* parent, const char* name, const char* caption, const char* hint, QLayout* into) {
+  auto* control = new TControl(caption, parent);
+  control->setObjectName(name);
+  if (hint) control->setToolTip(hint);
+  if (into) into->addWidget(control);
+  return control;
+}
+
+}  // namespace
+
+QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption, const char* hint, QLayout* into) {
+  return Named<QPushButton>(parent, name, caption, hint, into);
+}
+
+QCheckBox* NamedCheckBox(QWidget* parent, const char* name, const char* caption, const char* hint, QLayout* into) {
+  return Named<QCheckBox>(parent, name, caption, hint, into);
+}
+
+}  // namespace sheetline
