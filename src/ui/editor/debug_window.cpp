@@ -1,4 +1,3 @@
-#include "ui/components/windows/named_controls.h"
 #include "ui/editor/debug_window.h"
 
 #include <QAction>
@@ -21,6 +20,7 @@
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/counter.h"
 #include "ui/components/persistence/save_pos.h"
+#include "ui/components/windows/named_controls.h"
 #include "ui/editor/outline_view.h"
 
 namespace sheetline {

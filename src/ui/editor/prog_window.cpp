@@ -1,4 +1,3 @@
-#include "ui/components/windows/named_controls.h"
 #include "ui/editor/prog_window.h"
 
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include "ui/components/painted/vparam.h"
 #include "ui/components/persistence/save_pos.h"
 #include "ui/components/windows/app_windows.h"
+#include "ui/components/windows/named_controls.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
 
@@ -86,7 +86,8 @@ TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(pa
   ButtonIns = NamedButton(Panel2, "ButtonIns", "&Ins", "Inserts command selected from right pane", bar);
   ButtonDel = NamedButton(Panel2, "ButtonDel", "&Delete", "Delete's step selected from left pane", bar);
   ButtonComment = NamedButton(Panel2, "ButtonComment", "&Comment", "Edit the comment and id for selected step", bar);
-  ButtonParams = NamedButton(Panel2, "ButtonParams", "&Params", "Edit program paramteres (= those which has id ending to ?)", bar);
+  ButtonParams =
+      NamedButton(Panel2, "ButtonParams", "&Params", "Edit program paramteres (= those which has id ending to ?)", bar);
   ButtonDebug = NamedButton(Panel2, "ButtonDebug", "&Debug", "Debug selected program", bar);
   ButtonPause = NamedButton(Panel2, "ButtonPause", "&Pau&se", "Pause all programs", bar);
   ButtonRun = NamedButton(Panel2, "ButtonRun", "&Run", "Start all progams from begin (pause if start from Pause)", bar);

@@ -1,4 +1,3 @@
-#include "ui/components/windows/named_controls.h"
 #include "ui/errorlog/errors_window.h"
 
 #include <QCheckBox>
@@ -12,6 +11,7 @@
 #include "ui/components/hand_over/queued_receiver.h"
 #include "ui/components/painted/vparam.h"
 #include "ui/components/persistence/save_pos.h"
+#include "ui/components/windows/named_controls.h"
 #include "ui/errorlog/error_comment_dialog.h"
 #include "ui/errorlog/error_options_window.h"
 
@@ -56,7 +56,7 @@ TErrors::TErrors(TErrorLog& log, QWidget* parent) : QWidget(parent, Qt::Window),
     OptionsWindow->raise();
   });
   auto* mark = NamedButton(this, "ButtonMark", "&Mark", "Mark's a searchpoint");
-    connect(mark, &QPushButton::clicked, this, [this] { Log.AddMark(); });
+  connect(mark, &QPushButton::clicked, this, [this] { Log.AddMark(); });
   connect(NamedButton(this, "ButtonComment", "Comm&ent"), &QPushButton::clicked, this, [] { AskErrorComment(); });
   connect(NamedButton(this, "ButtonClose", "Clo&se"), &QPushButton::clicked, this, &QWidget::close);
 

@@ -1,4 +1,3 @@
-#include "ui/components/windows/named_controls.h"
 #include "ui/io/io_window.h"
 
 #include <QGridLayout>
@@ -18,6 +17,7 @@
 #include "ui/components/painted/vparam.h"
 #include "ui/components/persistence/save_pos.h"
 #include "ui/components/windows/app_windows.h"
+#include "ui/components/windows/named_controls.h"
 #include "ui/components/windows/poll_while_shown.h"
 #include "ui/io/counters_window.h"
 #include "ui/io/io_bit_box.h"

@@ -1,4 +1,3 @@
-#include "ui/components/windows/named_controls.h"
 #include "ui/panels/prg_simu_window.h"
 
 #include <QGridLayout>
@@ -17,6 +16,7 @@
 #include "ui/components/painted/vparam.h"
 #include "ui/components/persistence/save_pos.h"
 #include "ui/components/windows/app_windows.h"
+#include "ui/components/windows/named_controls.h"
 #include "ui/editor/prog_window.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_window.h"

@@ -1,4 +1,3 @@
-#include "ui/components/windows/named_controls.h"
 #include "ui/panels/sel_wind.h"
 
 #include <QApplication>
@@ -11,6 +10,7 @@
 #include "ui/components/persistence/ini_save.h"
 #include "ui/components/persistence/save_pos.h"
 #include "ui/components/windows/app_windows.h"
+#include "ui/components/windows/named_controls.h"
 
 namespace sheetline {
 namespace {
