@@ -207,18 +207,25 @@ TEST_F(Station, EveryButtonOfTheMainWindowAndTheCreasingPanelWorksOnTheDemo) {
   main.CBSimulatedStartup->click();
 
   const auto status = [&creasing] { return creasing.StatusBar1->text(); };
-  QTest::mouseClick(creasing.ButtonDoCreasing, Qt::LeftButton);
+  // As an operator clicks: the press starts "CreasingStopAll", which has paused the
+  // creasing programs by the time the button is let go and starts its line's.
+  const auto click = [](TvSpeedButton* button) {
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(300);
+    QTest::mouseRelease(button, Qt::LeftButton);
+  };
+  click(creasing.ButtonDoCreasing);
   ASSERT_TRUE(WithEvents([&] { return status() == "Ready Creasing 0"; })) << status().toStdString();
-  QTest::mouseClick(creasing.ButtonLine1, Qt::LeftButton);
+  click(creasing.ButtonLine1);
   ASSERT_TRUE(WithEvents([&] { return creasing.Led1->GetLedOn(); }));  // the pressure under the tool
   ASSERT_TRUE(WithEvents([&] { return creasing.ParamLine1Done->GetValue() == 1; }));
-  QTest::mouseClick(creasing.ButtonLine2, Qt::LeftButton);
+  click(creasing.ButtonLine2);
   ASSERT_TRUE(WithEvents([&] { return creasing.ParamCreasings->GetValue() == 1; }));  // both lines: a creasing done
   EXPECT_FALSE(creasing.ButtonLine2->GetDown());
   // A button pressed while its line creases stops it: the tool goes up.
-  QTest::mouseClick(creasing.ButtonLine1, Qt::LeftButton);
+  click(creasing.ButtonLine1);
   ASSERT_TRUE(WithEvents([&] { return status() == "Start Creasing 1"; }));
-  QTest::mouseClick(creasing.ButtonLine1, Qt::LeftButton);
+  click(creasing.ButtonLine1);
   EXPECT_FALSE(creasing.ButtonLine1->GetDown());
   creasing.ButtonOK->click();
   EXPECT_FALSE(creasing.isVisible());
