@@ -17,6 +17,9 @@ TLanguage* current_language = nullptr;
 
 constexpr const char* kSection = "Language";
 constexpr const char* kKey = "Language";
+// What the key reads as while the operator has chosen nothing: English chosen is kept
+// as an empty code.
+constexpr const char* kNoChoice = "*";
 
 std::string TranslateWithQt(const std::string& text) {
   return QCoreApplication::translate("sheetline", text.c_str()).toStdString();
@@ -33,8 +36,6 @@ TLanguage::TLanguage(const QStringList& desktop_languages) : Outer(current_langu
   current_language = this;
   SetTextTranslation(&TranslateWithQt);
   qApp->installEventFilter(this);
-  // English chosen is kept as an empty code: only a missing key means no choice yet.
-  const std::string kNoChoice = "*";
   const std::string saved = ReadSetting("", kSection, kKey, kNoChoice);
   Install(saved == kNoChoice ? ForDesktop(desktop_languages) : QString::fromStdString(saved));
 }
