@@ -120,10 +120,15 @@ TEST(ProgramRuntime, AJumpToWhereTheProgramStandsIsDropped) {
       "  Pause:\n"
       "  Double: go?=0\n"
       "  Double: passed?=0\n");
+  std::atomic<int> cycles{0};
+  runner.Steps->OnStep = [&](const TStepProgram&, int) { ++cycles; };
   TStepProgram& program = runner.Program("P");
   program.Start();
   ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2; }));
   EXPECT_TRUE(program.JumpTo(2));
+  // The queue is taken at the start of a cycle: two cycles on, the jump has been seen.
+  const int seen = cycles.load();
+  ASSERT_TRUE(Eventually([&] { return cycles.load() >= seen + 2; }));
   runner.Step("go?").SetValue(1);
   // A jump kept queued would take it back to the condition before it could hold.
   ASSERT_TRUE(Eventually([&] { return program.IsHolding() && !program.IsRunning(); }));
