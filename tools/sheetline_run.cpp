@@ -186,33 +186,37 @@ void WriteList(const TAllSteps& steps) {
 }
 
 // The bit an --input names: by name or number; -1 when there is none.
-int InputBit(const std::string& text) { return IoBits() ? IoBits()->IndexOfName(text, true) : BitNumberOf(text); }
+int InputBit(const TIoBits* bits, const std::string& text) {
+  return bits ? bits->IndexOfName(text, true) : BitNumberOf(text);
+}
 
 // Sets the inputs and moves the counters at their times, as the machine would.
 // On the simulated card of this process the counter's pulses are set; a driver
 // library is asked for the speed.
-void PlayMachine(std::vector<TMachineEvent> events, bool own_card, TOutput& output, const std::atomic<bool>& ended) {
+void PlayMachine(std::vector<TMachineEvent> events, TStation& station, TOutput& output,
+                 const std::atomic<bool>& ended) {
   std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.Ms < b.Ms; });
   for (const TMachineEvent& event : events) {
     while (!ended && output.Ms() < event.Ms) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (ended) return;
     if (event.Bit.empty()) {
       CardDriver().SetCounterSimulated(event.Counter, true);
-      if (own_card)
+      if (station.OwnCard())
         SimulatedCard().SetPulseRate(event.Counter, event.Rate);
       else
         CardDriver().SetSpeed(event.Counter, event.Rate);
       continue;
     }
-    const int bit = InputBit(event.Bit);
+    const int bit = InputBit(station.Bits(), event.Bit);
     CardDriver().SetBitSimulated(bit, true);
     CardDriver().SetBit(bit, event.Level);
   }
 }
 
-int Run(const TOptions& options, bool own_card, const std::shared_ptr<TAllSteps>& steps) {
+int Run(const TOptions& options, TStation& station) {
+  const std::shared_ptr<TAllSteps>& steps = station.Programs();
   for (const TMachineEvent& event : options.Machine) {
-    if (!event.Bit.empty() && InputBit(event.Bit) < 0) {
+    if (!event.Bit.empty() && InputBit(station.Bits(), event.Bit) < 0) {
       std::cerr << "sheetline-run: no bit named '" << event.Bit << "'\n";
       return kUsageError;
     }
@@ -241,7 +245,7 @@ int Run(const TOptions& options, bool own_card, const std::shared_ptr<TAllSteps>
   for (TStepProgram* program : starts) program->StartAndRun();
 
   std::atomic<bool> ended{false};
-  std::thread machine([&] { PlayMachine(options.Machine, own_card, output, ended); });
+  std::thread machine([&] { PlayMachine(options.Machine, station, output, ended); });
   const auto time = std::chrono::milliseconds(options.ForMs);
   if (options.UntilPost.empty())
     std::this_thread::sleep_for(time);
@@ -255,7 +259,7 @@ int Run(const TOptions& options, bool own_card, const std::shared_ptr<TAllSteps>
   if (options.Bits) {
     for (int n = 0; n < TIoBits::kBits; ++n)
       output.Line("bit\t" + std::to_string(n) + "\t" + (CardDriver().GetBit(n) ? "1" : "0") + "\t" +
-                  (IoBits() ? IoBits()->Bit(n).GetNameLine() : std::to_string(n)));
+                  (station.Bits() ? station.Bits()->Bit(n).GetNameLine() : std::to_string(n)));
   }
   if (options.Params) {
     for (int i = 0; i < steps->Count(); ++i) {
@@ -342,11 +346,12 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
 
 // The bits' names: from --names, else from ionames.txt of the working folder when there
 // is one; posnames.txt beside the name file likewise.
-std::unique_ptr<TIoBits> LoadNames(const std::string& names_option) {
+void ChooseNameFiles(const std::string& names_option, TStationOptions& station_options) {
   const std::string names = names_option.empty() ? "ionames.txt" : names_option;
-  if (names_option.empty() && !std::filesystem::exists(names)) return nullptr;
+  if (names_option.empty() && !std::filesystem::exists(names)) return;
   const std::string pos_names = (std::filesystem::path(names).parent_path() / "posnames.txt").string();
-  return std::make_unique<TIoBits>(names, std::filesystem::exists(pos_names) ? pos_names : "");
+  station_options.NamesFile = names;
+  if (std::filesystem::exists(pos_names)) station_options.PosNamesFile = pos_names;
 }
 
 }  // namespace
@@ -358,22 +363,20 @@ int main(int argc, char** argv) {
   station_options.ProgramName = options.ProgramName;
   station_options.DriverLibrary = options.Driver;
   station_options.ErrorLog = false;
-  const TStation station(station_options);
-  const bool own_card = station.OwnCard();
+  ChooseNameFiles(options.Names, station_options);
+  TStation station(station_options);
 
   // The bits' names come first, since the I/O steps find their bits by name as the
   // program file is read.
-  const std::unique_ptr<TIoBits> bits = LoadNames(options.Names);
-  SetIoBits(bits.get());
-
-  auto steps = std::make_shared<TAllSteps>();
+  station.Bits();
+  const std::shared_ptr<TAllSteps>& steps = station.Programs();
   if (!steps->LoadFromFile(options.File)) return kUsageError;
   if (options.Show == "--dump") {
     const std::string text = steps->FileText();
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else if (options.Show == "--list") {
     WriteList(*steps);
-  } else if (const int status = Run(options, own_card, steps); status != 0) {
+  } else if (const int status = Run(options, station); status != 0) {
     return status;
   }
   return std::fflush(stdout) == 0 ? 0 : 1;

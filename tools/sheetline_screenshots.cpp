@@ -33,6 +33,7 @@
 #include "core/io/counters.h"
 #include "core/io/io_bits.h"
 #include "core/io/simulated_card.h"
+#include "core/station/station.h"
 #include "core/station/command_table.h"
 #include "core/station/station_messages.h"
 #include "ui/components/language/language.h"
@@ -308,7 +309,7 @@ void ShootOutline(TShots& shots, const QString& demo) {
 void ShootEditor(TShots& shots, const QString& demo, const QString& names) {
   const QString copy = QDir::current().filePath("sheetline.prg");
   QFile::copy(demo, copy);
-  TFormProg editor(copy.toStdString());
+  TFormProg editor(std::make_shared<TAllSteps>(), copy.toStdString());
   editor.Outline->expandAll();
   editor.Outline->Outline().SelectIndex(14);
   editor.Outline->ShowSelection();
@@ -395,8 +396,8 @@ void ShootInputOutput(TShots& shots, const QString& demo) {
   for (const char* file : {"ionames.txt", "posnames.txt"})
     QFile::copy(QDir(demo).filePath(file), QDir::current().filePath(file));
   SetAllSimulated(true);
-  TFormIO io;
-  TIoBits& bits = io.IoBits();
+  TIoBits bits;
+  TFormIO io(bits);
   TBitProperties awaited = ReadBitProperties(bits, 2);
   awaited.MustBeOn = mustWaitOn;
   ApplyBitProperties(bits, 2, awaited);
@@ -420,7 +421,9 @@ void ShootInputOutput(TShots& shots, const QString& demo) {
 // "Creasing" while creasing is due: line 1 done, line 2 running after a timeout; then
 // its parameters page.
 void ShootCreasing(TShots& shots) {
-  TFormCreasing creasing;
+  const TIoBits bits;
+  TDeferredProgramStarts nothing_starts;
+  TFormCreasing creasing(bits, nothing_starts);
   creasing.show();
   creasing.ParamCreasingCounter->SetValue(1001);
   creasing.ParamLine1Done->SetValue(1);
@@ -439,7 +442,8 @@ void ShootCreasing(TShots& shots) {
 
 // "Program Simulation", the main window, with the cut running.
 void ShootMainWindow(TShots& shots) {
-  TFormPrgSimu main;
+  TDeferredProgramStarts nothing_starts;
+  TFormPrgSimu main(nothing_starts);
   main.show();
   main.Counter->SetValue(3);
   main.ButtonStop->show();
@@ -471,7 +475,12 @@ void ShootStation(TShots& shots, const QString& demo) {
   const QString before = QDir::currentPath();
   QDir::setCurrent(work.path());
   {
-    TStationWindows station(work.filePath("sheetline.prg").toStdString());
+    TStationOptions options;
+    options.ErrorLog = false;
+    options.NamesFile = "ionames.txt";
+    options.PosNamesFile = "posnames.txt";
+    TStation modules(options);
+    TStationWindows station(modules, work.filePath("sheetline.prg").toStdString());
     const std::pair<QWidget*, const char*> windows[] = {{&station.Main(), "start-up-TFormPrgSimu"},
                                                         {&station.Io(), "start-up-TFormIO"},
                                                         {&station.Selector(), "start-up-TFormSelWind"},

@@ -126,8 +126,11 @@ int main(int argc, char** argv) {
   TStationOptions options;
   options.DriverLibrary = arguments->Driver;
   options.DriverFromSettings = true;
-  const TStation station(options);
-  TStationWindows windows(arguments->ProgramFile.empty() ? TProgEditor::ProgramFileName() : arguments->ProgramFile);
+  options.NamesFile = "ionames.txt";
+  options.PosNamesFile = "posnames.txt";
+  TStation station(options);
+  TStationWindows windows(station,
+                          arguments->ProgramFile.empty() ? TProgEditor::ProgramFileName() : arguments->ProgramFile);
   if (end_asked) return 0;
   started = &windows;
   TEndWithMainWindow ends_with_main;

@@ -8,6 +8,7 @@
 #include "core/io/simulated_card.h"
 #include "core/station/command_table.h"
 #include "core/station/station_messages.h"
+#include "support/named_bits.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
@@ -63,8 +64,9 @@ class CreasingPanel : public testing::Test {
     SimulatedCard().Reset();
     SetAllSimulated(true);
     test::WriteText(Place.WorkFile("ionames.txt"), "0 i creasing low 1\r\n1 i creasing preasure 1\r\n");
-    Io = std::make_unique<TFormIO>(nullptr, Place.WorkFile("ionames.txt"), Place.WorkFile("posnames.txt"));
-    Panel = std::make_unique<TFormCreasing>();
+    Bits = std::make_unique<test::TNamedBits>(Place.WorkFile("ionames.txt"), Place.WorkFile("posnames.txt"));
+    Io = std::make_unique<TFormIO>(Bits->Bits);
+    Panel = std::make_unique<TFormCreasing>(Bits->Bits, Starts);
     const std::string file = Place.WorkFile("creasing.prg");
     test::WriteText(file,
                     "Program: Creasing1 start Pause, 1\n"
@@ -83,10 +85,12 @@ class CreasingPanel : public testing::Test {
                     "  Double: started0?=0\n"
                     "  Double: stops?=0\n"
                     "  Double: closed?=0\n");
-    Editor = std::make_unique<TFormProg>(file);
+    Editor = std::make_unique<TFormProg>(std::make_shared<TAllSteps>(), file);
+    Starts.SetEditor(Editor.get());
     Editor->show();
   }
   void TearDown() override {
+    Starts.SetEditor(nullptr);
     Editor.reset();
     Panel.reset();
     Io.reset();
@@ -99,6 +103,8 @@ class CreasingPanel : public testing::Test {
 
   test::TSettingsWorkplace Place;
   test::TCollectedMessages Messages;
+  std::unique_ptr<test::TNamedBits> Bits;
+  TDeferredProgramStarts Starts;
   std::unique_ptr<TFormIO> Io;
   std::unique_ptr<TFormCreasing> Panel;
   std::unique_ptr<TFormProg> Editor;

@@ -18,6 +18,7 @@
 #include "dialog_helpers.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
+#include "support/named_bits.h"
 #include "support/settings_workplace.h"
 #include "ui/components/painted/counter.h"
 #include "ui/components/painted/vparam.h"
@@ -95,13 +96,15 @@ class IoWindow : public testing::Test {
     SimulatedCard().Reset();
     NamesFile = Place.WorkFile("ionames.txt");
     test::WriteText(NamesFile, kNames);
-    Window = std::make_unique<TFormIO>(nullptr, NamesFile, Place.WorkFile("posnames.txt"));
+    Bits = std::make_unique<test::TNamedBits>(NamesFile, Place.WorkFile("posnames.txt"));
+    Window = std::make_unique<TFormIO>(Bits->Bits);
   }
   void TearDown() override { Window.reset(); }
 
   test::TSettingsWorkplace Place;
   test::TCollectedMessages Messages;  // posnames.txt is missing: said once
   std::string NamesFile;
+  std::unique_ptr<test::TNamedBits> Bits;
   std::unique_ptr<TFormIO> Window;
 };
 
@@ -125,7 +128,7 @@ TEST_F(IoWindow, ClickingASimulatedInputLetsAWaitingProgramOn) {
   CardDriver().SetBit(0, true);
   Window->Timer1Timer();
   EXPECT_TRUE(Window->BitBox(0)->isChecked());
-  EXPECT_TRUE(Window->BitValueOf("Start"));
+  EXPECT_TRUE(Window->IoBits().ValueOfName("Start"));
 }
 
 // "1 Sheet in" is awaited on, "2 Guard" required on: both missing, one yellow, one red.
@@ -206,7 +209,8 @@ TEST(IoWindowDriver, ThePollReadsTheCardThroughTheDriverLibrary) {
   ASSERT_TRUE(logged && clear);
   SetCardDriver(*driver);
   {
-    TFormIO window(nullptr, place.WorkFile("ionames.txt"), place.WorkFile("posnames.txt"));
+    TIoBits bits(place.WorkFile("ionames.txt"), place.WorkFile("posnames.txt"));
+    TFormIO window(bits);
     EXPECT_NE(std::string(logged()).find("EnableIO"), std::string::npos);
     clear();
     window.Timer1Timer();

@@ -116,7 +116,8 @@ TEST(Language, BitNamesFollowTheLanguageAndAnInnerLanguageLeavesTheOuter) {
   }
   EXPECT_EQ(Language(), &outer);
   EXPECT_EQ(TranslateText("Sheet in"), "Bogen da");
-  TFormIO io(nullptr, place.WorkFile("ionames.txt"), place.WorkFile("posnames.txt"));
+  TIoBits bits(place.WorkFile("ionames.txt"), place.WorkFile("posnames.txt"));
+  TFormIO io(bits);
   io.show();
   EXPECT_EQ(io.BitBox(1)->text(), "1 Bogen da");
   ASSERT_TRUE(outer.Switch(""));

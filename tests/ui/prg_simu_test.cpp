@@ -8,6 +8,7 @@
 #include "core/settings/ini_read_order.h"
 #include "core/station/command_table.h"
 #include "core/station/station_messages.h"
+#include "support/named_bits.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
@@ -70,9 +71,10 @@ class PrgSimu : public testing::Test {
     for (int bit = 0; bit < 48; ++bit) CardDriver().SetBitSimulated(bit, false);
   }
   void Open() {
-    Main = std::make_unique<TFormPrgSimu>();
-    Io = std::make_unique<TFormIO>(nullptr, Place.WorkFile("ionames.txt"), Place.WorkFile("posnames.txt"));
-    Creasing = std::make_unique<TFormCreasing>();
+    Main = std::make_unique<TFormPrgSimu>(Starts);
+    Bits = std::make_unique<test::TNamedBits>(Place.WorkFile("ionames.txt"), Place.WorkFile("posnames.txt"));
+    Io = std::make_unique<TFormIO>(Bits->Bits);
+    Creasing = std::make_unique<TFormCreasing>(Bits->Bits, Starts);
     const std::string file = Place.WorkFile("cut.prg");
     test::WriteText(file,
                     "Program: Cut start Pause, 1\n"
@@ -89,10 +91,12 @@ class PrgSimu : public testing::Test {
                     "  Pause:\n"
                     "  Double: release?=0\n"
                     "  Double: lifted?=0\n");
-    Editor = std::make_unique<TFormProg>(file);
+    Editor = std::make_unique<TFormProg>(std::make_shared<TAllSteps>(), file);
+    Starts.SetEditor(Editor.get());
     Main->show();
   }
   void TearDown() override {
+    Starts.SetEditor(nullptr);
     Editor.reset();
     Creasing.reset();
     Io.reset();
@@ -105,6 +109,8 @@ class PrgSimu : public testing::Test {
 
   test::TSettingsWorkplace Place;
   test::TCollectedMessages Messages;
+  std::unique_ptr<test::TNamedBits> Bits;
+  TDeferredProgramStarts Starts;
   std::unique_ptr<TFormPrgSimu> Main;
   std::unique_ptr<TFormIO> Io;
   std::unique_ptr<TFormCreasing> Creasing;

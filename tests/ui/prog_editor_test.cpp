@@ -37,7 +37,7 @@ class ProgEditor : public testing::Test {
                         "  Double: n?=0\n"
                         "Label: AutoAddEnd\n"
                         "  Double: tail=1\n");
-    Editor = std::make_unique<TProgEditor>(Outline);
+    Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(), Outline);
     Editor->Load(File);
   }
 
@@ -216,7 +216,7 @@ TEST_F(ProgEditor, BreakpointsAreKeptWithTheFileInTheSettings) {
   EXPECT_NE(test::FileText(File), text);
 
   Editor.reset();
-  Editor = std::make_unique<TProgEditor>(Outline);
+  Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(), Outline);
   Editor->Load(File);
   EXPECT_EQ(Editor->Steps().Breakpoints(), (std::vector<int>{1, 5}));
 }

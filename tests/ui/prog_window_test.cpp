@@ -40,7 +40,7 @@ class ProgWindow : public testing::Test {
                     "  Goto: Loop\n"
                     "  Double: n?=0\n"
                     "  Double: len?=1\n");
-    Window = std::make_unique<TFormProg>(File);
+    Window = std::make_unique<TFormProg>(Programs, File);
     Window->show();
   }
 
@@ -71,6 +71,7 @@ class ProgWindow : public testing::Test {
   TScriptedDialogs Dialogs;
   TCollectedMessages Messages;
   std::string File;
+  std::shared_ptr<TAllSteps> Programs = std::make_shared<TAllSteps>();
   std::unique_ptr<TFormProg> Window;
 };
 
@@ -143,17 +144,20 @@ TEST_F(ProgWindow, ParametersAreSavedAtOnce) {
 }
 
 TEST_F(ProgWindow, StartingProgramsByName) {
+  TDeferredProgramStarts panels;
+  EXPECT_FALSE(panels.StartProgram("Count"));  // before the editor stands
+  panels.SetEditor(Window.get());
   Window->CBAutoAdd->setCheckState(Qt::PartiallyChecked);
-  EXPECT_FALSE(StartProgram("Feed"));
+  EXPECT_FALSE(panels.StartProgram("Feed"));
   EXPECT_TRUE(Messages.Messages.empty());
   EXPECT_EQ(Window->Steps().Count(), 7);
   Window->CBAutoAdd->setCheckState(Qt::Checked);
   Messages.Answers = {true};
-  EXPECT_FALSE(StartProgram("Feed"));
+  EXPECT_FALSE(panels.StartProgram("Feed"));
   EXPECT_EQ(Window->Steps().FindProgram("Feed")->Index, 7);
-  EXPECT_TRUE(StopProgram("Count"));
+  EXPECT_TRUE(panels.StopProgram("Count"));
+  panels.SetEditor(nullptr);
   Window.reset();
-  EXPECT_FALSE(StartProgram("Count"));
   EXPECT_NE(test::FileText(File).find("Feed"), std::string::npos);  // written as the window went
 }
 
@@ -173,7 +177,7 @@ TEST_F(ProgWindow, RowPanelAndTimer) {
   EXPECT_TRUE(Window->ParamTimerPeriod->AskValue());
   EXPECT_EQ(Window->Editor().TimerPeriod(), 5);
   Window.reset();
-  Window = std::make_unique<TFormProg>(File);
+  Window = std::make_unique<TFormProg>(Programs, File);
   EXPECT_EQ(Window->Editor().TimerPeriod(), 5);
 }
 

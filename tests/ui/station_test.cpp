@@ -51,8 +51,11 @@ class Station : public testing::Test {
       std::filesystem::copy_file(entry.path(), Place.WorkFile(entry.path().filename().string()));
   }
   void Start() {
-    Modules = std::make_unique<TStation>(TStationOptions{});
-    Windows = std::make_unique<TStationWindows>(Place.WorkFile("sheetline.prg"));
+    TStationOptions options;
+    options.NamesFile = Place.WorkFile("ionames.txt");
+    options.PosNamesFile = Place.WorkFile("posnames.txt");
+    Modules = std::make_unique<TStation>(options);
+    Windows = std::make_unique<TStationWindows>(*Modules, Place.WorkFile("sheetline.prg"));
     Windows->Main().show();
   }
   void Quit() {
@@ -76,7 +79,7 @@ TEST_F(Station, CutPressCreasingAndARestartThatFindsEverythingAsItWasLeft) {
   EXPECT_FALSE(creasing.isVisible());
   // The demo's own cycle would cut the sheets the operator means to cut; without a sheet
   // in, it has done no more than start the cut.
-  ASSERT_TRUE(StopProgram("Cycle"));
+  ASSERT_TRUE(Windows->Editor().StopProgram("Cycle"));
   creasing.ParamCreasingLimit->SetValue(1);
 
   // A cut: "&Stop" until the knife is up again; the sheet comes from the I/O window,
@@ -190,7 +193,7 @@ TEST_F(Station, EveryButtonOfTheMainWindowAndTheCreasingPanelWorksOnTheDemo) {
   Start();
   TFormPrgSimu& main = Windows->Main();
   TFormCreasing& creasing = Windows->Creasing();
-  ASSERT_TRUE(StopProgram("Cycle"));
+  ASSERT_TRUE(Windows->Editor().StopProgram("Cycle"));
   for (QPushButton* button : {main.ButtonPrg, main.ButtonIO, main.ButtonWindow, main.ButtonLanguage}) button->click();
   EXPECT_TRUE(Windows->Editor().isVisible());
   EXPECT_TRUE(Windows->Io().isVisible());

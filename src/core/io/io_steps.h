@@ -11,9 +11,17 @@ namespace sheetline {
 
 class TIoBits;
 
-// The bits' names as the Input/Output window holds them; none until it exists.
+// The bits' names the steps find their bits by; none until the station reads them.
 void SetIoBits(TIoBits* bits);
 TIoBits* IoBits();
+// Makes `bits` the names the steps find their bits by, for its own life.
+class TIoBitsInUse {
+ public:
+  explicit TIoBitsInUse(TIoBits& bits) { SetIoBits(&bits); }
+  ~TIoBitsInUse() { SetIoBits(nullptr); }
+  TIoBitsInUse(const TIoBitsInUse&) = delete;
+  TIoBitsInUse& operator=(const TIoBitsInUse&) = delete;
+};
 // One name line per bit ("0".."47" without the window).
 std::vector<std::string> NameLines();
 // The bit a step's text names: by name, then by its leading number, else bit 0.

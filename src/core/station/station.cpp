@@ -1,5 +1,6 @@
 #include "core/station/station.h"
 
+#include "core/engine/model/all_steps.h"
 #include "core/errorlog/error_log.h"
 #include "core/io/card_driver.h"
 #include "core/io/driver_loader.h"
@@ -13,7 +14,10 @@
 namespace sheetline {
 
 TStation::TStation(const TStationOptions& options)
-    : SettingsOnly(options.SettingsOnly), HasErrorLog(options.ErrorLog && !options.SettingsOnly) {
+    : SettingsOnly(options.SettingsOnly),
+      HasErrorLog(options.ErrorLog && !options.SettingsOnly),
+      NamesFile(options.NamesFile),
+      PosNamesFile(options.PosNamesFile) {
   SetNumberLocaleFromSystem();
   SetProgramName(options.ProgramName);
   StartSettings();
@@ -27,12 +31,26 @@ TStation::TStation(const TStationOptions& options)
   UsesOwnCard = !UseDriverLibrary(driver, DefaultDriverTrial());
   CardDriver().CreateDriver();
   CardDriver().EnableIO(true);
+  ProgramList = std::make_shared<TAllSteps>();
 }
 
 TStation::~TStation() {
+  if (ProgramList) ProgramList->TerminateAll();
+  ProgramList.reset();
+  BitsInUse.reset();
+  NamedBits.reset();
   if (!SettingsOnly) CardDriver().EnableIO(false);
   if (HasErrorLog) CloseErrorLog();
   StopSettings();
+}
+
+TIoBits* TStation::Bits() {
+  if (NamesFile.empty() || SettingsOnly) return nullptr;
+  if (!NamedBits) {
+    NamedBits.emplace(NamesFile, PosNamesFile);
+    BitsInUse.emplace(*NamedBits);
+  }
+  return &*NamedBits;
 }
 
 }  // namespace sheetline

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "core/io/io_bits.h"
+#include "core/io/io_steps.h"
 
 namespace sheetline {
 
@@ -16,27 +21,45 @@ struct TStationOptions {
   // The error log with its file "errorlog.txt" in the working folder. Tools that
   // report on standard error go without it.
   bool ErrorLog = true;
+  // The bits' name file and the standard names beside it; without a name file the
+  // steps know the bits by number only.
+  std::string NamesFile;
+  std::string PosNamesFile;
 };
 
-// The station's modules, started in the order their dependencies ask for and stopped
-// in the reverse order: settings, error categories, the command registry in table
-// order, the posted-message table with the station's messages, the card driver. The
-// station's executable and the tools start the station through this object only, and
+class TAllSteps;
+
+// The station's modules and its running model, started in the order their
+// dependencies ask for and ended in the reverse order: settings, error categories, the
+// command registry in table order, the posted-message table with the station's
+// messages, the card driver, the bits with their names and the program list. The
+// station's executable and the tools build the station through this object only, and
 // there is one at a time.
 class TStation {
  public:
   explicit TStation(const TStationOptions& options);
+  // Ends every program thread before what the programs use goes.
   ~TStation();
   TStation(const TStation&) = delete;
   TStation& operator=(const TStation&) = delete;
 
   // The simulated card of this process runs (no driver library, or a refused one).
   bool OwnCard() const { return UsesOwnCard; }
+  // The bits with their names, read at the first call, when whoever tells the operator
+  // of a name file that can't be read stands; none without a name file.
+  TIoBits* Bits();
+  // The lines of the program file and their programs; empty until a file is read into it.
+  const std::shared_ptr<TAllSteps>& Programs() const { return ProgramList; }
 
  private:
   const bool SettingsOnly;
   const bool HasErrorLog;
+  const std::string NamesFile;
+  const std::string PosNamesFile;
   bool UsesOwnCard = true;
+  std::optional<TIoBits> NamedBits;
+  std::optional<TIoBitsInUse> BitsInUse;
+  std::shared_ptr<TAllSteps> ProgramList;
 };
 
 }  // namespace sheetline

@@ -26,8 +26,8 @@ void ReportDebug(const std::string& text) {
 
 }  // namespace
 
-TProgEditor::TProgEditor(TProgOutline& outline)
-    : StepList(std::make_shared<TAllSteps>()), Lines(outline), SpareLine(TOneProgStep::kEndMarker, StepList.get()) {
+TProgEditor::TProgEditor(std::shared_ptr<TAllSteps> programs, TProgOutline& outline)
+    : StepList(std::move(programs)), Lines(outline), SpareLine(TOneProgStep::kEndMarker, StepList.get()) {
   StepList->Form = this;
   Lines.SetSteps(StepList.get());
 }

@@ -29,8 +29,9 @@ class TProgEditor : public TStepsOwner {
     std::string Row;
   };
 
-  // The outline is the window's; the editor gives it the lines.
-  explicit TProgEditor(TProgOutline& outline);
+  // Edits `programs`, the station's program list; the outline is the window's, the
+  // editor gives it the lines.
+  TProgEditor(std::shared_ptr<TAllSteps> programs, TProgOutline& outline);
   // Writes unsaved changes, ends every program and gives the timer resolution back.
   ~TProgEditor() override;
   TProgEditor(const TProgEditor&) = delete;

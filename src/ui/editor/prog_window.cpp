@@ -50,7 +50,8 @@ class TRowPanel : public QLabel {
 
 }  // namespace
 
-TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(parent, Qt::Window) {
+TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& file_name, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
   setObjectName("FormProg");
   setWindowTitle("Logic Programs");
   SavePos1 = new TSavePos(this);
@@ -135,7 +136,7 @@ TFormProg::TFormProg(const std::string& file_name, QWidget* parent) : QWidget(pa
   layout->addLayout(explanation);
   resize(900, 600);
 
-  ProgEditor = std::make_unique<TProgEditor>(Outline->Outline());
+  ProgEditor = std::make_unique<TProgEditor>(std::move(programs), Outline->Outline());
   ProgEditor->OnHalted = [this](bool halted) { ShowHalted(halted); };
   ProgEditor->OnSelected = [this] {
     Outline->ShowSelection();
@@ -263,9 +264,5 @@ void TFormProg::hideEvent(QHideEvent* event) {
 }
 
 TFormProg* FormProg() { return the_prog_window; }
-
-bool StartProgram(const std::string& name) { return the_prog_window && the_prog_window->StartProgram(name); }
-
-bool StopProgram(const std::string& name) { return the_prog_window && the_prog_window->StopProgram(name); }
 
 }  // namespace sheetline

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/components/windows/program_starts.h"
 #include "ui/editor/debug_window.h"
 #include "ui/editor/prog_editor.h"
 
@@ -22,12 +23,14 @@ class TvParam;
 // "Logic Programs": the program file's lines in an outline, the commands to insert,
 // the buttons that change lines and hold or release the programs. What a button does
 // is TProgEditor's; the window shows the result.
-class TFormProg : public QWidget, public TDebuggerPlace {
+class TFormProg : public QWidget, public TDebuggerPlace, public TProgramStarts {
   Q_OBJECT
 
  public:
-  // The program file named in the settings unless another is given.
-  explicit TFormProg(const std::string& file_name = TProgEditor::ProgramFileName(), QWidget* parent = nullptr);
+  // Reads the program file into `programs`, the station's program list: the one named
+  // in the settings unless another is given.
+  explicit TFormProg(std::shared_ptr<TAllSteps> programs,
+                     const std::string& file_name = TProgEditor::ProgramFileName(), QWidget* parent = nullptr);
   // Writes unsaved changes and ends every program.
   ~TFormProg() override;
 
@@ -35,8 +38,8 @@ class TFormProg : public QWidget, public TDebuggerPlace {
   TAllSteps& Steps() { return ProgEditor->Steps(); }
   TProgEditor::TAutoAdd AutoAdd() const;
 
-  bool StartProgram(const std::string& name);
-  bool StopProgram(const std::string& name);
+  bool StartProgram(const std::string& name) override;
+  bool StopProgram(const std::string& name) override;
 
   TProgOutlineView* Outline;
   QListWidget* ListBoxCmds;
@@ -78,9 +81,5 @@ class TFormProg : public QWidget, public TDebuggerPlace {
 
 // The one "Logic Programs" window, while it exists.
 TFormProg* FormProg();
-// Start and stop a program by name for the other windows; false without the window
-// or without the program.
-bool StartProgram(const std::string& name);
-bool StopProgram(const std::string& name);
 
 }  // namespace sheetline

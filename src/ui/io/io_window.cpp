@@ -9,7 +9,6 @@
 
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
-#include "core/io/io_steps.h"
 #include "core/platform/services.h"
 #include "ui/components/language/translator.h"
 #include "ui/components/painted/check_box_ini.h"
@@ -32,8 +31,7 @@ constexpr double kDefaultEncoderMultiplier = 0.09;
 
 }  // namespace
 
-TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::string& pos_names_file)
-    : QWidget(owner, Qt::Window) {
+TFormIO::TFormIO(TIoBits& bits, QWidget* owner) : QWidget(owner, Qt::Window), Bits(bits) {
   setObjectName("FormIO");
   setWindowTitle("Input/Output");
   SavePos1 = new TSavePos(this);
@@ -83,7 +81,7 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
   connect(Timer1, &QTimer::timeout, this, &TFormIO::Timer1Timer);
   PollWhileShown(this, Timer1);
   connect(ButtonClose, &QPushButton::clicked, this, [this] {
-    Bits->SaveNames();
+    Bits.SaveNames();
     close();
   });
   connect(ButtonClear, &QPushButton::clicked, this, &TFormIO::ButtonClearClick);
@@ -95,12 +93,10 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
   });
 
   // The bits named and driven to their normal states, six columns of eight.
-  Bits = std::make_unique<TIoBits>(names_file, pos_names_file);
   for (int n = 0; n < TIoBits::kBits; ++n) {
-    Boxes[static_cast<std::size_t>(n)] = new TvIoBit(bits_panel, *Bits, n);
+    Boxes[static_cast<std::size_t>(n)] = new TvIoBit(bits_panel, Bits, n);
     grid->addWidget(Boxes[static_cast<std::size_t>(n)], n % 8, n / 8);
   }
-  SetIoBits(Bits.get());
   the_io_window = this;
   // On the list of the station's windows before the Counters window it owns.
   AddAppWindow(this);
@@ -122,9 +118,8 @@ TFormIO::TFormIO(QWidget* owner, const std::string& names_file, const std::strin
 }
 
 TFormIO::~TFormIO() {
-  Bits->SaveNames();
+  Bits.SaveNames();
   if (the_io_window == this) the_io_window = nullptr;
-  SetIoBits(nullptr);
 }
 
 double TFormIO::EncoderMultiplier() const { return Counters->Row(TCounters::kEncoderRow)->ParamMult->GetValue(); }

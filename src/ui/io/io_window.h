@@ -21,22 +21,19 @@ class TvIoBit;
 
 // "Input/Output": the card's 48 bits as check boxes, the encoder counter's value and
 // speed, the counters' zeroing, the simulation of all bits and the Counters window.
-// While it exists it is where the steps find the bits by name.
 class TFormIO : public QWidget {
   Q_OBJECT
 
  public:
-  // The name files are read from the working folder unless named.
-  explicit TFormIO(QWidget* owner = nullptr, const std::string& names_file = "ionames.txt",
-                   const std::string& pos_names_file = "posnames.txt");
+  // Shows `bits`, which outlive the window, and edits their names.
+  explicit TFormIO(TIoBits& bits, QWidget* owner = nullptr);
   // Saves the name file when a name line changed.
   ~TFormIO() override;
 
-  const std::vector<std::string>& NameLines() const { return Bits->OrigNames; }
+  const std::vector<std::string>& NameLines() const { return Bits.OrigNames; }
   // A name that is not found gives bit 0.
-  int BitIndexOf(const std::string& text) const { return Bits->IndexOfName(text, false); }
-  bool BitValueOf(const std::string& text) const { return Bits->ValueOfName(text); }
-  TIoBits& IoBits() { return *Bits; }
+  int BitIndexOf(const std::string& text) const { return Bits.IndexOfName(text, false); }
+  TIoBits& IoBits() { return Bits; }
   TvIoBit* BitBox(int bit) const { return Boxes[static_cast<std::size_t>(bit)]; }
 
   double EncoderMultiplier() const;
@@ -62,7 +59,7 @@ class TFormIO : public QWidget {
   void ButtonClearClick();
   void ShowSimuButton(bool simulated);
 
-  std::unique_ptr<TIoBits> Bits;
+  TIoBits& Bits;
   std::array<TvIoBit*, TIoBits::kBits> Boxes{};
 };
 

@@ -11,6 +11,7 @@
 
 #include "core/engine/steps/post_msgs.h"
 #include "core/errorlog/error_log.h"
+#include "core/io/io_bits.h"
 #include "core/station/station_messages.h"
 #include "ui/components/hand_over/queued_receiver.h"
 #include "ui/components/language/translator.h"
@@ -20,8 +21,7 @@
 #include "ui/components/painted/vparam.h"
 #include "ui/components/persistence/save_pos.h"
 #include "ui/components/windows/app_windows.h"
-#include "ui/editor/prog_window.h"
-#include "ui/io/io_window.h"
+#include "ui/components/windows/program_starts.h"
 #include "ui/panels/creasing_logic.h"
 
 namespace sheetline {
@@ -110,7 +110,8 @@ void LineEntries(QGroupBox* group, int line, TvParam*& timeout, TvParam*& timeou
 
 }  // namespace
 
-TFormCreasing::TFormCreasing(QWidget* owner) : QWidget(owner, Qt::Window) {
+TFormCreasing::TFormCreasing(const TIoBits& bits, TProgramStarts& starts, QWidget* owner)
+    : QWidget(owner, Qt::Window), Bits(bits), Starts(starts) {
   setObjectName("FormCreasing");
   setWindowTitle("Creasing");
   SavePos1 = new TSavePos(this);
@@ -239,7 +240,7 @@ void TFormCreasing::showEvent(QShowEvent* event) {
 
 void TFormCreasing::closeEvent(QCloseEvent* event) {
   TimerCreasing->stop();
-  StartProgram(kCreasingStop);
+  Starts.StartProgram(kCreasingStop);
   QWidget::closeEvent(event);
 }
 
@@ -257,13 +258,13 @@ void TFormCreasing::SetLineButton(int line, bool down) {
 bool TFormCreasing::StartCreasing() {
   const std::string program = ProgramForLine(0, CreaseLevelLow());
   if (program.empty()) return false;
-  StartProgram(program);
+  Starts.StartProgram(program);
   return true;
 }
 
 void TFormCreasing::ButtonMouseDown(int tag) {
   ReleaseOtherButtons(tag);
-  StartProgram(kCreasingStopAll);
+  Starts.StartProgram(kCreasingStopAll);
 }
 
 void TFormCreasing::ButtonClick(int tag) {
@@ -272,7 +273,7 @@ void TFormCreasing::ButtonClick(int tag) {
   if (tag == 0) {
     StartCreasing();
   } else {
-    StartProgram(ProgramForLine(tag, false));
+    Starts.StartProgram(ProgramForLine(tag, false));
   }
 }
 
@@ -306,8 +307,8 @@ void TFormCreasing::TimerCreasingTimer() {
                                            .Line2Done = ParamLine2Done->GetValue(),
                                            .Line1TimeOuts = ParamLine1TimeOuts->GetValue(),
                                            .Line2TimeOuts = ParamLine2TimeOuts->GetValue(),
-                                           .Pressure1 = FormIO() && FormIO()->BitValueOf("i creasing preasure 1"),
-                                           .Pressure2 = FormIO() && FormIO()->BitValueOf("i creasing preasure 2"),
+                                           .Pressure1 = Bits.ValueOfName("i creasing preasure 1"),
+                                           .Pressure2 = Bits.ValueOfName("i creasing preasure 2"),
                                            .LevelLow = CreaseLevelLow()});
   Led1->SetLedOn(look.Led1);
   Led2->SetLedOn(look.Led2);
@@ -332,10 +333,10 @@ bool CheckCreasingDue() {
   TFormCreasing* window = FormCreasing();
   if (!window) return false;
   const bool due = window->ParamCreasingCounter->GetValue() > window->ParamCreasingLimit->GetValue();
-  if (due || CreaseLevelLow()) window->show();
+  if (due || window->CreaseLevelLow()) window->show();
   return due;
 }
 
-bool CreaseLevelLow() { return FormIO() && FormIO()->BitValueOf("i creasing low 1"); }
+bool TFormCreasing::CreaseLevelLow() const { return Bits.ValueOfName("i creasing low 1"); }
 
 }  // namespace sheetline

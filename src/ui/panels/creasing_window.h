@@ -11,6 +11,8 @@ class QTimer;
 
 namespace sheetline {
 
+class TIoBits;
+class TProgramStarts;
 class TQueuedReceiver;
 class TSavePos;
 class TvCheckBox;
@@ -28,7 +30,9 @@ class TFormCreasing : public QWidget {
  public:
   static constexpr int kLineButtonCount = 3;
 
-  explicit TFormCreasing(QWidget* owner = nullptr);
+  // Reads the card's inputs by their names in `bits` and starts its programs through
+  // `starts`; both outlive the panel.
+  TFormCreasing(const TIoBits& bits, TProgramStarts& starts, QWidget* owner = nullptr);
   ~TFormCreasing() override;
 
   // Every 500 ms from the creation until the window is closed.
@@ -38,6 +42,8 @@ class TFormCreasing : public QWidget {
   // "Creasing0", unless the crease level is low.
   bool StartCreasing();
   void ParamNrOfLinesAfterChange(double value);
+  // The card's input "i creasing low 1".
+  bool CreaseLevelLow() const;
 
   QTabWidget* PageControl;
   QWidget* TabCreasing;
@@ -91,6 +97,8 @@ class TFormCreasing : public QWidget {
   void ButtonClick(int tag);
   void Answer(const TCreasingReply& reply, int line);
 
+  const TIoBits& Bits;
+  TProgramStarts& Starts;
   std::shared_ptr<TQueuedReceiver> Receiver;
 };
 
@@ -99,7 +107,5 @@ TFormCreasing* FormCreasing();
 // Asked before a cut: the counter is beyond the limit. The panel comes up when creasing
 // is due or the crease level is low; false without the panel.
 bool CheckCreasingDue();
-// The card's input "i creasing low 1".
-bool CreaseLevelLow();
 
 }  // namespace sheetline

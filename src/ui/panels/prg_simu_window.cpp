@@ -17,6 +17,7 @@
 #include "ui/components/persistence/save_pos.h"
 #include "ui/components/windows/app_windows.h"
 #include "ui/components/windows/named_controls.h"
+#include "ui/components/windows/program_starts.h"
 #include "ui/editor/prog_window.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_window.h"
@@ -36,10 +37,10 @@ void ShowWindow(QWidget* window) {
 
 }  // namespace
 
-TFormPrgSimu::TFormPrgSimu(QWidget* parent)
+TFormPrgSimu::TFormPrgSimu(TProgramStarts& starts, QWidget* parent)
     : QWidget(parent),
-      Panel({.Start = [](const std::string& name) { return StartProgram(name); },
-             .Stop = [](const std::string& name) { return StopProgram(name); },
+      Panel({.Start = [&starts](const std::string& name) { return starts.StartProgram(name); },
+             .Stop = [&starts](const std::string& name) { return starts.StopProgram(name); },
              .ShowStopCut = [this](bool shown) { ButtonStop->setVisible(shown); },
              .ShowStopPress = [this](bool shown) { ButtonStopPress->setVisible(shown); },
              .CountPress = [this] { Counter->AddToValue(1); },

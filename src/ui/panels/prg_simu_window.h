@@ -10,6 +10,7 @@ class QPushButton;
 namespace sheetline {
 
 class TCounter;
+class TProgramStarts;
 class TQueuedReceiver;
 class TSavePos;
 class TvCheckBox;
@@ -22,7 +23,8 @@ class TFormPrgSimu : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TFormPrgSimu(QWidget* parent = nullptr);
+  // Starts and stops the cut and press programs through `starts`, which outlives it.
+  explicit TFormPrgSimu(TProgramStarts& starts, QWidget* parent = nullptr);
   // Switches the simulation of every card bit off.
   ~TFormPrgSimu() override;
 

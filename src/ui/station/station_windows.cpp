@@ -1,7 +1,10 @@
 #include "ui/station/station_windows.h"
 
+#include <stdexcept>
+
 #include "core/errorlog/error_log.h"
 #include "core/settings/ini_read_order.h"
+#include "core/station/station.h"
 #include "ui/editor/prog_window.h"
 #include "ui/errorlog/errors_window.h"
 #include "ui/io/io_window.h"
@@ -10,18 +13,30 @@
 #include "ui/panels/sel_wind.h"
 
 namespace sheetline {
+namespace {
 
-TStationWindows::TStationWindows(const std::string& program_file)
+TIoBits& NamedBits(TStation& station) {
+  TIoBits* bits = station.Bits();
+  if (!bits) throw std::logic_error("the station's windows need the bits' name file");
+  return *bits;
+}
+
+}  // namespace
+
+TStationWindows::TStationWindows(TStation& station, const std::string& program_file)
     : ErrorsWindow(ErrorLog() ? std::make_unique<TErrors>(*ErrorLog()) : nullptr),
-      MainWindow(std::make_unique<TFormPrgSimu>()),
-      IoWindow(std::make_unique<TFormIO>()),
+      MainWindow(std::make_unique<TFormPrgSimu>(Starts)),
+      IoWindow(std::make_unique<TFormIO>(NamedBits(station))),
       SelectorWindow(std::make_unique<TFormSelWind>(MainWindow.get())),
-      CreasingWindow(std::make_unique<TFormCreasing>()),
-      EditorWindow(std::make_unique<TFormProg>(program_file)) {}
+      CreasingWindow(std::make_unique<TFormCreasing>(IoWindow->IoBits(), Starts)),
+      EditorWindow(std::make_unique<TFormProg>(station.Programs(), program_file)) {
+  Starts.SetEditor(EditorWindow.get());
+}
 
 TStationWindows::~TStationWindows() {
   // The windows save their values as they go: in one write per file.
   const TSettingsWriteBatch batch;
+  Starts.SetEditor(nullptr);
   EditorWindow.reset();
   CreasingWindow.reset();
   SelectorWindow.reset();

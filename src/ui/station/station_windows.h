@@ -5,6 +5,7 @@
 
 #include "ui/components/language/language.h"
 #include "ui/components/windows/app_windows.h"
+#include "ui/components/windows/program_starts.h"
 #include "ui/dialogs/window_dialogs.h"
 
 namespace sheetline {
@@ -15,6 +16,7 @@ class TFormIO;
 class TFormProg;
 class TFormPrgSimu;
 class TFormSelWind;
+class TStation;
 
 // The station's windows, made in their order: the error log's "Errors" first, when the
 // station keeps an error log, so that what is reported from the start reaches its list
@@ -25,10 +27,12 @@ class TFormSelWind;
 // ends every program thread, the main window switches the card's simulation off, and
 // "Errors" takes what was reported until then. With them: the language chosen, the
 // windows' answers to the core's questions and the component access of the program
-// threads.
+// threads. The windows are handed the station's bits and program list; the panels
+// start programs through the editor.
 class TStationWindows {
  public:
-  explicit TStationWindows(const std::string& program_file);
+  // The station reads its bits' names, which the windows show and go by.
+  TStationWindows(TStation& station, const std::string& program_file);
   ~TStationWindows();
   TStationWindows(const TStationWindows&) = delete;
   TStationWindows& operator=(const TStationWindows&) = delete;
@@ -45,6 +49,7 @@ class TStationWindows {
   TLanguage Language;
   TWindowDialogs Dialogs;
   TAppComponentAccess Access;
+  TDeferredProgramStarts Starts;
   std::unique_ptr<TErrors> ErrorsWindow;
   std::unique_ptr<TFormPrgSimu> MainWindow;
   std::unique_ptr<TFormIO> IoWindow;
