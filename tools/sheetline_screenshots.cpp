@@ -62,8 +62,10 @@
 #include "ui/io/bit_properties_dialog.h"
 #include "ui/io/counters_window.h"
 #include "ui/io/io_bit_box.h"
+#include "ui/io/io_card.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_window.h"
+#include "ui/panels/other_windows.h"
 #include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
 #include "ui/station/station_windows.h"
@@ -395,7 +397,7 @@ void ShootErrorLog(TShots& shots) {
 void ShootInputOutput(TShots& shots, const QString& demo) {
   for (const char* file : {"ionames.txt", "posnames.txt"})
     QFile::copy(QDir(demo).filePath(file), QDir::current().filePath(file));
-  SetAllSimulated(true);
+  SetAllBitsSimulated(true);
   TIoBits bits;
   TFormIO io(bits);
   TBitProperties awaited = ReadBitProperties(bits, 2);
@@ -440,10 +442,18 @@ void ShootCreasing(TShots& shots) {
   creasing.TimerCreasing->stop();
 }
 
+struct TNoOtherWindows : TOtherWindows {
+  QWidget* ProgramEditor() override { return nullptr; }
+  TFormIO* InputOutput() override { return nullptr; }
+  TFormCreasing* CreasingPanel() override { return nullptr; }
+  TFormSelWind* WindowSelector() override { return nullptr; }
+};
+
 // "Program Simulation", the main window, with the cut running.
 void ShootMainWindow(TShots& shots) {
   TDeferredProgramStarts nothing_starts;
-  TFormPrgSimu main(nothing_starts);
+  TNoOtherWindows no_others;
+  TFormPrgSimu main(nothing_starts, no_others);
   main.show();
   main.Counter->SetValue(3);
   main.ButtonStop->show();

@@ -17,6 +17,7 @@
 #include "ui/components/painted/speed_button.h"
 #include "ui/components/painted/vparam.h"
 #include "ui/editor/prog_window.h"
+#include "ui/io/io_card.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_logic.h"
 #include "ui/panels/creasing_window.h"
@@ -62,7 +63,7 @@ class CreasingPanel : public testing::Test {
     RegisterCommandTable();
     RegisterStationMessages();
     SimulatedCard().Reset();
-    SetAllSimulated(true);
+    SetAllBitsSimulated(true);
     test::WriteText(Place.WorkFile("ionames.txt"), "0 i creasing low 1\r\n1 i creasing preasure 1\r\n");
     Bits = std::make_unique<test::TNamedBits>(Place.WorkFile("ionames.txt"), Place.WorkFile("posnames.txt"));
     Io = std::make_unique<TFormIO>(Bits->Bits);
@@ -136,7 +137,7 @@ TEST_F(CreasingPanel, ALowCreaseLevelKeepsDoCreasingFromStarting) {
 TEST_F(CreasingPanel, DueCompletionAndAutoClose) {
   Panel->show();
   Panel->ParamCreasingCounter->SetValue(1001);
-  EXPECT_TRUE(CheckCreasingDue());
+  EXPECT_TRUE(Panel->CheckDue());
   Panel->TimerCreasingTimer();
   EXPECT_FALSE(Panel->PanelMustDo->isHidden());
   Panel->ParamLine1TimeOuts->SetValue(1);
@@ -158,7 +159,7 @@ TEST_F(CreasingPanel, DueCompletionAndAutoClose) {
   EXPECT_FALSE(Panel->isVisible());
   EXPECT_FALSE(Panel->TimerCreasing->isActive());
   EXPECT_TRUE(Eventually([&] { return Value("closed?") == 1; }));
-  EXPECT_FALSE(CheckCreasingDue());
+  EXPECT_FALSE(Panel->CheckDue());
 }
 
 TEST_F(CreasingPanel, ATimeoutReleasesEveryButton) {

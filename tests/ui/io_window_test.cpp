@@ -110,7 +110,7 @@ class IoWindow : public testing::Test {
 
 TEST_F(IoWindow, ClickingASimulatedInputLetsAWaitingProgramOn) {
   RegisterCommandTable();
-  SetAllSimulated(true);
+  Window->SetAllSimulated(true);
   test::TProgramRunner runner(
       "Program: P start Begin, 1\n"
       "Label: Begin\n"

@@ -17,6 +17,7 @@
 #include "ui/editor/prog_window.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_window.h"
+#include "ui/panels/other_windows.h"
 #include "ui/panels/prg_simu_window.h"
 
 namespace sheetline {
@@ -62,7 +63,7 @@ TEST(SimulationPanel, ButtonsAndMessages) {
 
 // The main window over the station's other windows, on a cut program that waits for a
 // parameter before it reports the knife up.
-class PrgSimu : public testing::Test {
+class PrgSimu : public testing::Test, public TOtherWindows {
  protected:
   void SetUp() override {
     RegisterCommandTable();
@@ -71,7 +72,7 @@ class PrgSimu : public testing::Test {
     for (int bit = 0; bit < 48; ++bit) CardDriver().SetBitSimulated(bit, false);
   }
   void Open() {
-    Main = std::make_unique<TFormPrgSimu>(Starts);
+    Main = std::make_unique<TFormPrgSimu>(Starts, *this);
     Bits = std::make_unique<test::TNamedBits>(Place.WorkFile("ionames.txt"), Place.WorkFile("posnames.txt"));
     Io = std::make_unique<TFormIO>(Bits->Bits);
     Creasing = std::make_unique<TFormCreasing>(Bits->Bits, Starts);
@@ -102,6 +103,10 @@ class PrgSimu : public testing::Test {
     Io.reset();
     Main.reset();
   }
+  QWidget* ProgramEditor() override { return Editor.get(); }
+  TFormIO* InputOutput() override { return Io.get(); }
+  TFormCreasing* CreasingPanel() override { return Creasing.get(); }
+  TFormSelWind* WindowSelector() override { return nullptr; }
   TStepBasic& Step(const char* id) {
     TAllSteps& steps = Editor->Steps();
     return *steps.Line(steps.FindId(id, false)).Step;

@@ -88,7 +88,6 @@ TEST_F(ProgWindow, ControlsInTheirOrder) {
   EXPECT_TRUE(Window->ButtonPause->isEnabled());
   EXPECT_FALSE(Window->ButtonRun->isEnabled());
   EXPECT_EQ(Window->focusWidget(), Window->Outline);
-  EXPECT_EQ(FormProg(), Window.get());
 }
 
 TEST_F(ProgWindow, InsertingAProgramAboveTheSelection) {

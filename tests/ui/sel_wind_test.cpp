@@ -38,12 +38,11 @@ class SelWind : public testing::Test {
       window->setWindowTitle(caption);
       AddAppWindow(window);
     }
-    SetMainWindow(&Main);
     for (QWidget* shown : {&Main, &First, &Last}) shown->show();
-    Selector = std::make_unique<TFormSelWind>();
+    Selector = std::make_unique<TFormSelWind>(&Main);
     Selector->show();
   }
-  void TearDown() override { SetMainWindow(nullptr); }
+  void TearDown() override { Selector.reset(); }
 
   // What the list shows of the windows made here: windows other tests of this process
   // keep for later (the keypad) are listed too.

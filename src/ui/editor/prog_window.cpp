@@ -23,7 +23,6 @@
 namespace sheetline {
 namespace {
 
-TFormProg* the_prog_window = nullptr;
 
 // A panel at the bottom of the window: sunken, one line of text.
 QLabel* MakePanel(QWidget* parent, const char* name, const char* hint) {
@@ -191,12 +190,10 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
                      " - " + QString::fromStdString(std::filesystem::path(file_name).filename().string()));
   Outline->setFocus();
   ProgEditor->SetTimerPeriod(ParamTimerPeriod->GetAsInteger());
-  the_prog_window = this;
   AddAppWindow(this);
 }
 
 TFormProg::~TFormProg() {
-  if (the_prog_window == this) the_prog_window = nullptr;
   ProgEditor.reset();
 }
 
@@ -262,7 +259,5 @@ void TFormProg::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) ProgEditor->Run();
   QWidget::hideEvent(event);
 }
-
-TFormProg* FormProg() { return the_prog_window; }
 
 }  // namespace sheetline

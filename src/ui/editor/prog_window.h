@@ -79,7 +79,4 @@ class TFormProg : public QWidget, public TDebuggerPlace, public TProgramStarts {
   std::unique_ptr<TProgEditor> ProgEditor;
 };
 
-// The one "Logic Programs" window, while it exists.
-TFormProg* FormProg();
-
 }  // namespace sheetline

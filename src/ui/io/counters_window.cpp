@@ -18,8 +18,6 @@
 namespace sheetline {
 namespace {
 
-TFormCounters* the_counters_window = nullptr;
-
 // How each row differs from the frame's defaults.
 struct TRowSettings {
   const char* Caption;
@@ -166,12 +164,7 @@ TFormCounters::TFormCounters(QWidget* owner) : QWidget(owner, Qt::Window) {
   PollWhileShown(this, Timer1);
   WindowLoaded(this);
   for (TFrameCounter* row : Rows) row->Loaded();
-  the_counters_window = this;
   AddAppWindow(this);
-}
-
-TFormCounters::~TFormCounters() {
-  if (the_counters_window == this) the_counters_window = nullptr;
 }
 
 void TFormCounters::Timer1Timer() {
@@ -199,7 +192,5 @@ void TFormCounters::ApplyAll() {
 void TFormCounters::ClearValues() {
   for (TFrameCounter* row : Rows) row->Counter->SetValue(0);
 }
-
-TFormCounters* FormCounters() { return the_counters_window; }
 
 }  // namespace sheetline

@@ -51,7 +51,6 @@ class TFormCounters : public QWidget {
 
  public:
   explicit TFormCounters(QWidget* owner);
-  ~TFormCounters() override;
 
   TFrameCounter* Row(int tag) const { return Rows[static_cast<std::size_t>(tag)]; }
   // Every row's number, multiplier (a 0 as 0) and enable state to the card; not the swaps.
@@ -66,8 +65,5 @@ class TFormCounters : public QWidget {
   QTimer* Timer1;
   TSavePos* SavePos1;
 };
-
-// The one Counters window, while it exists.
-TFormCounters* FormCounters();
 
 }  // namespace sheetline

@@ -25,8 +25,6 @@
 namespace sheetline {
 namespace {
 
-TFormIO* the_io_window = nullptr;
-
 constexpr double kDefaultEncoderMultiplier = 0.09;
 
 }  // namespace
@@ -97,7 +95,6 @@ TFormIO::TFormIO(TIoBits& bits, QWidget* owner) : QWidget(owner, Qt::Window), Bi
     Boxes[static_cast<std::size_t>(n)] = new TvIoBit(bits_panel, Bits, n);
     grid->addWidget(Boxes[static_cast<std::size_t>(n)], n % 8, n / 8);
   }
-  the_io_window = this;
   // On the list of the station's windows before the Counters window it owns.
   AddAppWindow(this);
   Counters = new TFormCounters(this);
@@ -119,7 +116,6 @@ TFormIO::TFormIO(TIoBits& bits, QWidget* owner) : QWidget(owner, Qt::Window), Bi
 
 TFormIO::~TFormIO() {
   Bits.SaveNames();
-  if (the_io_window == this) the_io_window = nullptr;
 }
 
 double TFormIO::EncoderMultiplier() const { return Counters->Row(TCounters::kEncoderRow)->ParamMult->GetValue(); }
@@ -153,19 +149,11 @@ void TFormIO::ButtonClearClick() {
   });
 }
 
-void TFormIO::ShowSimuButton(bool simulated) {
+void TFormIO::SetAllSimulated(bool simulated) {
   const TSimuButton button = SetAllBitsSimulated(simulated);
   SetTranslatedText(ButtonClearSimu, QString::fromStdString(button.Caption));
   ButtonClearSimu->setProperty("Tag", button.Tag);
 }
 
-TFormIO* FormIO() { return the_io_window; }
-
-void SetAllSimulated(bool simulated) {
-  if (the_io_window)
-    the_io_window->ShowSimuButton(simulated);
-  else
-    SetAllBitsSimulated(simulated);
-}
 
 }  // namespace sheetline

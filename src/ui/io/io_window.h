@@ -42,6 +42,8 @@ class TFormIO : public QWidget {
   void Timer1Timer();
   // After the window's texts were translated: the bits' standard names too.
   void TranslatorAfterTranslate();
+  // Of every card bit; the button offers the opposite.
+  void SetAllSimulated(bool simulated);
 
   QPushButton* ButtonClose;
   TCounter* Counter1;
@@ -55,17 +57,10 @@ class TFormIO : public QWidget {
   TFormCounters* Counters;
 
  private:
-  friend void SetAllSimulated(bool simulated);
   void ButtonClearClick();
-  void ShowSimuButton(bool simulated);
 
   TIoBits& Bits;
   std::array<TvIoBit*, TIoBits::kBits> Boxes{};
 };
-
-// The one Input/Output window, while it exists.
-TFormIO* FormIO();
-// Switches the simulation of all bits; the window's button follows when it exists.
-void SetAllSimulated(bool simulated);
 
 }  // namespace sheetline

@@ -27,8 +27,6 @@
 namespace sheetline {
 namespace {
 
-TFormCreasing* the_creasing_window = nullptr;
-
 constexpr int kFirstMessageId = 41;  // "CreasingStart", "CreasingOK", "CreasingTimeOut"
 constexpr unsigned kRed = 1;
 constexpr unsigned kLime = 2;
@@ -223,13 +221,11 @@ TFormCreasing::TFormCreasing(const TIoBits& bits, TProgramStarts& starts, QWidge
         !PostMsgs().UpdatePostMsg(known.Id, known.Number, known.Name, Receiver))
       PostMsgs().RegisterPostMsg(known.Id, known.Number, known.Name, Receiver);
   WindowLoaded(this);
-  the_creasing_window = this;
   AddAppWindow(this);
 }
 
 TFormCreasing::~TFormCreasing() {
   Receiver->Detach();
-  if (the_creasing_window == this) the_creasing_window = nullptr;
 }
 
 void TFormCreasing::showEvent(QShowEvent* event) {
@@ -327,13 +323,9 @@ void TFormCreasing::TimerCreasingTimer() {
   if (CBAutoClose->isChecked()) close();
 }
 
-TFormCreasing* FormCreasing() { return the_creasing_window; }
-
-bool CheckCreasingDue() {
-  TFormCreasing* window = FormCreasing();
-  if (!window) return false;
-  const bool due = window->ParamCreasingCounter->GetValue() > window->ParamCreasingLimit->GetValue();
-  if (due || window->CreaseLevelLow()) window->show();
+bool TFormCreasing::CheckDue() {
+  const bool due = ParamCreasingCounter->GetValue() > ParamCreasingLimit->GetValue();
+  if (due || CreaseLevelLow()) show();
   return due;
 }
 

@@ -44,6 +44,9 @@ class TFormCreasing : public QWidget {
   void ParamNrOfLinesAfterChange(double value);
   // The card's input "i creasing low 1".
   bool CreaseLevelLow() const;
+  // Asked before a cut: the counter is beyond the limit. The panel comes up when
+  // creasing is due or the crease level is low.
+  bool CheckDue();
 
   QTabWidget* PageControl;
   QWidget* TabCreasing;
@@ -102,10 +105,5 @@ class TFormCreasing : public QWidget {
   std::shared_ptr<TQueuedReceiver> Receiver;
 };
 
-// The one creasing panel, while it exists.
-TFormCreasing* FormCreasing();
-// Asked before a cut: the counter is beyond the limit. The panel comes up when creasing
-// is due or the crease level is low; false without the panel.
-bool CheckCreasingDue();
 
 }  // namespace sheetline

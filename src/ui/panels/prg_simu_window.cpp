@@ -18,9 +18,10 @@
 #include "ui/components/windows/app_windows.h"
 #include "ui/components/windows/named_controls.h"
 #include "ui/components/windows/program_starts.h"
-#include "ui/editor/prog_window.h"
+#include "ui/io/io_card.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_window.h"
+#include "ui/panels/other_windows.h"
 #include "ui/panels/sel_wind.h"
 
 namespace sheetline {
@@ -37,18 +38,21 @@ void ShowWindow(QWidget* window) {
 
 }  // namespace
 
-TFormPrgSimu::TFormPrgSimu(TProgramStarts& starts, QWidget* parent)
+TFormPrgSimu::TFormPrgSimu(TProgramStarts& starts, TOtherWindows& others, QWidget* parent)
     : QWidget(parent),
       Panel({.Start = [&starts](const std::string& name) { return starts.StartProgram(name); },
              .Stop = [&starts](const std::string& name) { return starts.StopProgram(name); },
              .ShowStopCut = [this](bool shown) { ButtonStop->setVisible(shown); },
              .ShowStopPress = [this](bool shown) { ButtonStopPress->setVisible(shown); },
              .CountPress = [this] { Counter->AddToValue(1); },
-             .CheckCreasing = [] { CheckCreasingDue(); },
-             .ShowCreasing = [] { ShowWindow(FormCreasing()); }}) {
+             .CheckCreasing =
+                 [&others] {
+                   if (TFormCreasing* creasing = others.CreasingPanel()) creasing->CheckDue();
+                 },
+             .ShowCreasing = [&others] { ShowWindow(others.CreasingPanel()); }}),
+      Others(others) {
   setObjectName("FormPrgSimu");
   setWindowTitle("Program Simulation");
-  SetMainWindow(this);
   SavePos1 = new TSavePos(this);
   SavePos1->setObjectName("SavePos1");
   Counter = new TCounter(this);
@@ -102,15 +106,15 @@ TFormPrgSimu::TFormPrgSimu(TProgramStarts& starts, QWidget* parent)
   ButtonStop->hide();
   ButtonStopPress->hide();
 
-  connect(ButtonPrg, &QPushButton::clicked, this, [] { ShowWindow(FormProg()); });
-  connect(ButtonIO, &QPushButton::clicked, this, [] { ShowWindow(FormIO()); });
+  connect(ButtonPrg, &QPushButton::clicked, this, [this] { ShowWindow(Others.ProgramEditor()); });
+  connect(ButtonIO, &QPushButton::clicked, this, [this] { ShowWindow(Others.InputOutput()); });
   connect(ButtonCut, &QPushButton::clicked, this, [this] { Panel.CutClick(); });
   connect(ButtonStop, &QPushButton::clicked, this, [this] { Panel.StopClick(); });
   connect(ButtonPress, &QPushButton::clicked, this, [this] { Panel.PressClick(); });
   connect(ButtonStopPress, &QPushButton::clicked, this, [this] { Panel.StopPressClick(); });
   connect(ButtonLanguage, &QPushButton::clicked, this, [this] { ButtonLanguageClick(); });
-  connect(ButtonWindow, &QPushButton::clicked, this, [] {
-    if (TFormSelWind* selector = FormSelWind()) selector->exec();
+  connect(ButtonWindow, &QPushButton::clicked, this, [this] {
+    if (TFormSelWind* selector = Others.WindowSelector()) selector->exec();
   });
 
   Receiver = std::make_shared<TQueuedReceiver>(
@@ -120,8 +124,15 @@ TFormPrgSimu::TFormPrgSimu(TProgramStarts& starts, QWidget* parent)
       PostMsgs().RegisterPostMsg(known.Id, known.Number, known.Name, Receiver);
   WindowLoaded(this);
   if (CBSimulatedStartup->isChecked()) SetAllSimulated(true);
-  CBSimulatedStartup->OnClick = [](TCheckBoxIni* box) { SetAllSimulated(box->isChecked()); };
+  CBSimulatedStartup->OnClick = [this](TCheckBoxIni* box) { SetAllSimulated(box->isChecked()); };
   AddAppWindow(this);
+}
+
+void TFormPrgSimu::SetAllSimulated(bool simulated) {
+  if (TFormIO* io = Others.InputOutput())
+    io->SetAllSimulated(simulated);
+  else
+    SetAllBitsSimulated(simulated);
 }
 
 void TFormPrgSimu::ButtonLanguageClick() {
@@ -141,7 +152,6 @@ void TFormPrgSimu::ButtonLanguageClick() {
 TFormPrgSimu::~TFormPrgSimu() {
   Receiver->Detach();
   for (int gate = 0; gate < TIoBits::kBits / 8; ++gate) CardDriver().SetGateSimulatedBits(gate, 0);
-  SetMainWindow(nullptr);
 }
 
 }  // namespace sheetline

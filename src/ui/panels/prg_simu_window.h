@@ -10,6 +10,7 @@ class QPushButton;
 namespace sheetline {
 
 class TCounter;
+class TOtherWindows;
 class TProgramStarts;
 class TQueuedReceiver;
 class TSavePos;
@@ -23,8 +24,9 @@ class TFormPrgSimu : public QWidget {
   Q_OBJECT
 
  public:
-  // Starts and stops the cut and press programs through `starts`, which outlives it.
-  explicit TFormPrgSimu(TProgramStarts& starts, QWidget* parent = nullptr);
+  // Starts and stops the cut and press programs through `starts` and opens `others`;
+  // both outlive it.
+  TFormPrgSimu(TProgramStarts& starts, TOtherWindows& others, QWidget* parent = nullptr);
   // Switches the simulation of every card bit off.
   ~TFormPrgSimu() override;
 
@@ -47,7 +49,11 @@ class TFormPrgSimu : public QWidget {
   void ButtonLanguageClick();
 
  private:
+  // Of every card bit; the Input/Output window's button follows once it stands.
+  void SetAllSimulated(bool simulated);
+
   TSimulationPanel Panel;
+  TOtherWindows& Others;
   std::shared_ptr<TQueuedReceiver> Receiver;
 };
 

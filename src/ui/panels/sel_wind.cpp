@@ -15,8 +15,6 @@
 namespace sheetline {
 namespace {
 
-TFormSelWind* the_selector = nullptr;
-
 std::vector<TListedWindow> StationWindows(const std::vector<QWidget*>& all, const QWidget* selector = nullptr) {
   std::vector<TListedWindow> windows;
   for (QWidget* window : all)
@@ -43,9 +41,9 @@ void ShowFormByCaption(const QString& caption) {
   window->activateWindow();
 }
 
-void CloseFormByCaption(const QString& caption) {
+void CloseFormByCaption(const QString& caption, const QWidget* kept) {
   QWidget* window = FindFormByCaption(caption);
-  if (window && window != MainWindow()) window->close();
+  if (window && window != kept) window->close();
 }
 
 TFormSelWind::TFormSelWind(QWidget* owner) : QDialog(owner) {
@@ -85,14 +83,7 @@ TFormSelWind::TFormSelWind(QWidget* owner) : QDialog(owner) {
   connect(ButtonOK, &QPushButton::clicked, this, &TFormSelWind::ButtonOKClick);
   WindowLoaded(this);
   AddAppWindow(this);
-  the_selector = this;
 }
-
-TFormSelWind::~TFormSelWind() {
-  if (the_selector == this) the_selector = nullptr;
-}
-
-TFormSelWind* FormSelWind() { return the_selector; }
 
 void TFormSelWind::showEvent(QShowEvent* event) {
   FillList();
@@ -130,7 +121,7 @@ void TFormSelWind::ButtonShowClick() { ShowSelectedKeepFocus(); }
 void TFormSelWind::ButtonCloseClick() {
   const QListWidgetItem* item = ListBoxWindows->currentItem();
   if (!item) return;
-  CloseFormByCaption(item->text());
+  CloseFormByCaption(item->text(), parentWidget());
   ListBoxWindows->setFocus();
   const int remembered = ListBoxWindows->currentRow();
   FillList();

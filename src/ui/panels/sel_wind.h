@@ -19,8 +19,8 @@ class TFormSelWind : public QDialog {
   Q_OBJECT
 
  public:
+  // Over the main window `owner`, which it never closes.
   explicit TFormSelWind(QWidget* owner = nullptr);
-  ~TFormSelWind() override;
 
   // Fills the list afresh from the station's windows.
   void FillList();
@@ -46,14 +46,11 @@ class TFormSelWind : public QDialog {
   void ShowSelectedKeepFocus();
 };
 
-// The one window selector, while it exists.
-TFormSelWind* FormSelWind();
-
 // The station's window with exactly that caption, first in window order, or none.
 QWidget* FindFormByCaption(const QString& caption);
 // Shown at its normal size, in front, with the focus.
 void ShowFormByCaption(const QString& caption);
-// Closed, unless it is the main window.
-void CloseFormByCaption(const QString& caption);
+// Closed, unless it is `kept` (the main window).
+void CloseFormByCaption(const QString& caption, const QWidget* kept);
 
 }  // namespace sheetline

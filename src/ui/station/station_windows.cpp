@@ -23,13 +23,15 @@ TIoBits& NamedBits(TStation& station) {
 
 }  // namespace
 
-TStationWindows::TStationWindows(TStation& station, const std::string& program_file)
-    : ErrorsWindow(ErrorLog() ? std::make_unique<TErrors>(*ErrorLog()) : nullptr),
-      MainWindow(std::make_unique<TFormPrgSimu>(Starts)),
-      IoWindow(std::make_unique<TFormIO>(NamedBits(station))),
-      SelectorWindow(std::make_unique<TFormSelWind>(MainWindow.get())),
-      CreasingWindow(std::make_unique<TFormCreasing>(IoWindow->IoBits(), Starts)),
-      EditorWindow(std::make_unique<TFormProg>(station.Programs(), program_file)) {
+// The windows are made in the body: the main window asks for those made after it
+// while it is made, and finds none yet.
+TStationWindows::TStationWindows(TStation& station, const std::string& program_file) {
+  if (TErrorLog* log = ErrorLog()) ErrorsWindow = std::make_unique<TErrors>(*log);
+  MainWindow = std::make_unique<TFormPrgSimu>(Starts, static_cast<TOtherWindows&>(*this));
+  IoWindow = std::make_unique<TFormIO>(NamedBits(station));
+  SelectorWindow = std::make_unique<TFormSelWind>(MainWindow.get());
+  CreasingWindow = std::make_unique<TFormCreasing>(IoWindow->IoBits(), Starts);
+  EditorWindow = std::make_unique<TFormProg>(station.Programs(), program_file);
   Starts.SetEditor(EditorWindow.get());
 }
 
@@ -44,5 +46,7 @@ TStationWindows::~TStationWindows() {
   MainWindow.reset();
   ErrorsWindow.reset();
 }
+
+QWidget* TStationWindows::ProgramEditor() { return EditorWindow.get(); }
 
 }  // namespace sheetline

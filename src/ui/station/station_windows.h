@@ -7,6 +7,7 @@
 #include "ui/components/windows/app_windows.h"
 #include "ui/components/windows/program_starts.h"
 #include "ui/dialogs/window_dialogs.h"
+#include "ui/panels/other_windows.h"
 
 namespace sheetline {
 
@@ -27,9 +28,9 @@ class TStation;
 // ends every program thread, the main window switches the card's simulation off, and
 // "Errors" takes what was reported until then. With them: the language chosen, the
 // windows' answers to the core's questions and the component access of the program
-// threads. The windows are handed the station's bits and program list; the panels
-// start programs through the editor.
-class TStationWindows {
+// threads. The windows are handed the station's bits and program list and what they
+// open; the panels start programs through the editor.
+class TStationWindows : private TOtherWindows {
  public:
   // The station reads its bits' names, which the windows show and go by.
   TStationWindows(TStation& station, const std::string& program_file);
@@ -46,6 +47,11 @@ class TStationWindows {
   TFormProg& Editor() { return *EditorWindow; }
 
  private:
+  QWidget* ProgramEditor() override;
+  TFormIO* InputOutput() override { return IoWindow.get(); }
+  TFormCreasing* CreasingPanel() override { return CreasingWindow.get(); }
+  TFormSelWind* WindowSelector() override { return SelectorWindow.get(); }
+
   TLanguage Language;
   TWindowDialogs Dialogs;
   TAppComponentAccess Access;

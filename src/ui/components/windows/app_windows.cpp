@@ -72,11 +72,6 @@ bool IsOperatorWindow(const QWidget* widget) {
   return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet;
 }
 
-QPointer<QWidget>& TheMainWindow() {
-  static QPointer<QWidget> window;
-  return window;
-}
-
 }  // namespace
 
 void AddAppWindow(QWidget* window) {
@@ -84,10 +79,6 @@ void AddAppWindow(QWidget* window) {
   QObject::connect(window, &QObject::destroyed, [](QObject* going) { WindowGone(going); });
   IndexWindows();
 }
-
-void SetMainWindow(QWidget* window) { TheMainWindow() = window; }
-
-QWidget* MainWindow() { return TheMainWindow(); }
 
 std::vector<QWidget*> AppWindows() {
   auto& windows = Windows();

@@ -19,9 +19,6 @@ std::vector<QWidget*> AppWindows();
 // station's windows in the order they were made, then the others (debuggers, dialogs,
 // the error log) in the order they were first shown, then those never shown.
 std::vector<QWidget*> AllWindows();
-// The station's main window, which the others cannot close; none until it is made.
-void SetMainWindow(QWidget* window);
-QWidget* MainWindow();
 
 // What the formula dialog offers. Only numeric components and check boxes carry a value
 // a program can compute with, so they are the only ones listed.
