@@ -139,5 +139,11 @@ int main(int argc, char** argv) {
   const int exit_code = QApplication::exec();
   // The windows go now; a signal while they do finds nothing to close.
   started = nullptr;
+  // What could not be saved is in the error log; the one who started the station hears
+  // of it too.
+  if (const std::string failed = windows.SaveAtEnd(); !failed.empty()) {
+    std::fprintf(stderr, "sheetline: %s\n", failed.c_str());
+    return 1;
+  }
   return exit_code;
 }

@@ -34,6 +34,9 @@ TRun RunTool(const std::string& options, const fs::path& file) {
   TRun run{.Out = output.Out, .Status = output.Status};
   run.Err = ReadFile(err);
   fs::remove(err);
+  // Messages name the file as it was given: the expectations name it without its folder.
+  const std::string folder = file.parent_path().string() + "/";
+  for (std::size_t at; (at = run.Err.find(folder)) != std::string::npos;) run.Err.erase(at, folder.size());
   return run;
 }
 

@@ -24,15 +24,32 @@ std::vector<std::string> NameFileLines(std::string_view text) {
   return lines;
 }
 
-bool ReadLines(const std::string& file, std::vector<std::string>& lines) {
+TReadResult ReadLines(const std::string& file, std::vector<std::string>& lines) {
   std::string text;
   std::string error;
   const TReadResult read = ReadWholeFile(file, text, error);
   if (read == TReadResult::Missing) UserMessages().ShowMessage("File \"" + file + "\" not found!");
   if (read == TReadResult::Failed) UserMessages().ShowMessage("File \"" + file + "\" can't be read: " + error);
-  if (read != TReadResult::Read) return false;
-  lines = NameFileLines(text);
-  return true;
+  if (read == TReadResult::Read) lines = NameFileLines(text);
+  return read;
+}
+
+// A line's place decides its bit; a leading number that says another is told once for
+// the file, since the operator may have meant it.
+void ReportMisplacedLines(const std::string& file, const std::vector<std::string>& lines) {
+  constexpr int kShown = 8;
+  std::string shown;
+  int misplaced = 0;
+  for (int n = 0; n < TIoBits::kBits && n < static_cast<int>(lines.size()); ++n) {
+    const int number = BitNumberOf(lines[static_cast<std::size_t>(n)]);
+    if (number < 0 || number == n) continue;
+    if (++misplaced <= kShown)
+      shown += "\nline " + std::to_string(n + 1) + " \"" + lines[static_cast<std::size_t>(n)].substr(0, 60) + "\" is bit " +
+               std::to_string(n);
+  }
+  if (misplaced == 0) return;
+  if (misplaced > kShown) shown += "\n... and " + std::to_string(misplaced - kShown) + " more";
+  UserMessages().ShowMessage("File \"" + file + "\": a line's place decides its bit, not its number:" + shown);
 }
 
 // Takes the first character of `flags` that is in `set` out of it; its place in the set, or -1.
@@ -44,13 +61,12 @@ int TakeFlag(std::string& flags, std::string_view set) {
   return position;
 }
 
-// The name part of a text as the bit finders compare it.
+}  // namespace
+
 std::string_view NormalName(std::string_view text) {
   const std::string_view rest = WithoutBitNumber(text);
   return Trim(rest.substr(0, rest.find('=')));
 }
-
-}  // namespace
 
 std::string_view WithoutBitNumber(std::string_view line) {
   if (line.empty() || !IsDigit(line[0])) return line;
@@ -170,13 +186,21 @@ TIoBits::TIoBits(const std::string& names_file, const std::string& pos_names_fil
   if (!pos_names_file.empty()) ReadLines(pos_names_file, PosNames);
   for (int n = 0; n < kBits; ++n) OrigNames.push_back(std::to_string(n));
   std::vector<std::string> read;
-  if (ReadLines(NamesFile, read)) OrigNames = read;
+  const TReadResult result = ReadLines(NamesFile, read);
+  if (result == TReadResult::Read) {
+    OrigNames = read;
+    ReportMisplacedLines(NamesFile, read);
+  }
+  ReadWhole = result != TReadResult::Failed;
   Bits.reserve(kBits);
   for (int n = 0; n < kBits; ++n) {
     Bits.emplace_back(*this, n);
     if (static_cast<int>(OrigNames.size()) < n + 1) OrigNames.push_back("?");
     Bits.back().SetNameLine(OrigNames[static_cast<std::size_t>(n)]);
+    // The defaults in place of a file that could not be read are no change of a name.
+    if (!ReadWhole) UpdateNameLine(n);
   }
+  NamesChanged = false;
 }
 
 bool TIoBits::UpdateNameLine(int index) {
@@ -193,6 +217,16 @@ bool TIoBits::SaveNames() {
   std::string text;
   for (const std::string& line : OrigNames) text += line + "\r\n";
   std::string error;
+  if (!ReadWhole) {
+    // The file the station could not read stays as it is; the names go beside it.
+    const std::string aside = NamesFile + ".unsaved";
+    const bool kept = WriteFileAtomically(aside, text, error);
+    if (!AsideTold)
+      UserMessages().ShowMessage("File \"" + NamesFile + "\" could not be read at the start and is kept as it is; " +
+                                 (kept ? "the names are in \"" + aside + "\"" : "the names can't be kept: " + error));
+    AsideTold = true;
+    return false;
+  }
   if (!WriteFileAtomically(NamesFile, text, error)) {
     UserMessages().ShowMessage("File \"" + NamesFile + "\" can't be saved: " + error);
     return false;
@@ -201,11 +235,16 @@ bool TIoBits::SaveNames() {
   return true;
 }
 
-int TIoBits::IndexOfName(std::string_view text, bool not_found) const {
+int TIoBits::IndexByName(std::string_view text) const {
   const std::string_view name = NormalName(text);
   if (!name.empty())
     for (const TIoBit& bit : Bits)
       if (bit.OrigName() == name) return bit.BitNr;
+  return -1;
+}
+
+int TIoBits::IndexOfName(std::string_view text, bool not_found) const {
+  if (const int named = IndexByName(text); named >= 0) return named;
   const int number = BitNumberOf(text);
   return number >= 0 ? number : (not_found ? -1 : 0);
 }

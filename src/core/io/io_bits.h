@@ -69,12 +69,16 @@ class TIoBits {
 
   TIoBit& Bit(int index) { return Bits[static_cast<std::size_t>(index)]; }
   const TIoBit& Bit(int index) const { return Bits[static_cast<std::size_t>(index)]; }
-  // Writes the name file when a name line changed; false (reported) when it can't be written.
+  // Writes the name file when a name line changed; false (reported) when it can't be
+  // written. A name file that could not be read is never written: the names go beside
+  // it, to NAMES.unsaved.
   bool SaveNames();
   bool UpdateNameLine(int index);
   // By name first (exactly, letter case counts), then by a leading number; otherwise
   // -1 when `not_found` is set, else 0.
   int IndexOfName(std::string_view text, bool not_found) const;
+  // By name only; -1 when no bit has that name.
+  int IndexByName(std::string_view text) const;
   bool ValueOfName(std::string_view text) const;
   // The smallest broken expectation over the bits, given their states (bit g*8+j is
   // bit j of gates[g]); the numbers of the bits that must be on or off and are not
@@ -88,6 +92,9 @@ class TIoBits {
 
  private:
   std::vector<TIoBit> Bits;
+  // False when the name file exists but could not be read.
+  bool ReadWhole = true;
+  bool AsideTold = false;
 };
 
 // The bit a text's leading number names (the text before its first blank, else before
@@ -97,5 +104,7 @@ int BitNumberOf(std::string_view text);
 // The name line without its leading number: what follows the first blank of a line that
 // begins with a digit.
 std::string_view WithoutBitNumber(std::string_view line);
+// The name part of a text as the bit finders compare it: without the number and flags.
+std::string_view NormalName(std::string_view text);
 
 }  // namespace sheetline

@@ -6,6 +6,7 @@
 
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/dialog_service.h"
+#include "core/engine/steps/number_notes.h"
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
 #include "core/io/io_bits.h"
@@ -43,12 +44,23 @@ bool TStepIOCond::Edit() {
   int index = BitIndex;
   if (!DialogService().AskBit(GetKeyword(), NameLines(), index)) return false;
   BitIndex = index;
+  KeptText.clear();
   return true;
+}
+
+void TStepIOCond::SetParams(const std::string& text) {
+  BitIndex = BitIndexOf(text);
+  const TIoBits* bits = IoBits();
+  const bool lacking = !NormalName(text).empty() && (!bits || bits->IndexByName(text) < 0);
+  KeptText = lacking ? text : std::string();
+  // Without a name file no name is known: nothing to tell.
+  if (lacking && bits) TNumberNotes::Note(text, "bit " + std::to_string(BitIndex));
 }
 
 // Written for every bit line of a saved file: the name line is looked up, not copied
 // out of a list of all of them.
 std::string TStepIOCond::GetParams() const {
+  if (!KeptText.empty()) return KeptText;
   const TIoBits* bits = IoBits();
   if (bits && BitIndex >= 0 && BitIndex < static_cast<int>(bits->OrigNames.size()))
     return bits->OrigNames[static_cast<std::size_t>(BitIndex)];

@@ -35,10 +35,15 @@ class TStepIOCond : public TStepCond {
  public:
   bool Edit() override;
   std::string GetParams() const override;
-  void SetParams(const std::string& text) override { BitIndex = BitIndexOf(text); }
+  // A name the name file lacks keeps its text through every save (the name file may be
+  // what is wrong) and is noted as the bit it is taken as.
+  void SetParams(const std::string& text) override;
   bool CanWaitInDriver() const override { return true; }
 
   int BitIndex = 0;
+
+ private:
+  std::string KeptText;
 };
 
 class TStepCondAInpOn : public TStepIOCond {

@@ -150,15 +150,24 @@ void RemoveStaleSaves(const std::string& target) {
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
   const std::string target = TargetOf(path);
+  struct stat old_info {};
+  const bool exists = ::stat(target.c_str(), &old_info) == 0;
+  // A file made read-only is its owner's way to protect it: it is not replaced.
+  if (exists && S_ISREG(old_info.st_mode) &&
+      ((old_info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+    error = "the file is read-only";
+    return false;
+  }
   RemoveStaleSaves(target);
   std::string temporary = target + std::string(kSaveMark) + std::to_string(::getpid()) + ".XXXXXX";
   TFileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (file.Get() < 0) {
-    error = Reason(errno);
+    const int make_errno = errno;
+    error = make_errno == EACCES || make_errno == EROFS ? "the folder " + FolderOfPath(target) + " is read-only"
+                                                        : Reason(make_errno);
     return false;
   }
-  struct stat old_info {};
-  const mode_t mode = ::stat(target.c_str(), &old_info) == 0 ? (old_info.st_mode & 07777) : 0644;
+  const mode_t mode = exists ? (old_info.st_mode & 07777) : 0644;
   const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAllBytes(file.Get(), bytes) && ::fsync(file.Get()) == 0;
   const int write_errno = errno;
   if (!file.Close() || !written) {

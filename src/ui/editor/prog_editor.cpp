@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/engine/model/lines_edit.h"
+#include "core/engine/model/program_faults.h"
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/dialog_service.h"
@@ -33,7 +34,7 @@ TProgEditor::TProgEditor(std::shared_ptr<TAllSteps> programs, TProgOutline& outl
 }
 
 TProgEditor::~TProgEditor() {
-  Save();
+  if (!Ended) SaveAtEnd();
   Lines.SetSteps(nullptr);
   StepList->Form = nullptr;
   StepList->TerminateAll();
@@ -179,6 +180,34 @@ bool TProgEditor::Save() {
   // The rows of the file as it now stands.
   WriteBreakpoints(StepList->FileName, StepList->Breakpoints());
   return true;
+}
+
+bool TProgEditor::SaveAsked() {
+  const TReadLosses& losses = StepList->Losses();
+  if (StepList->Modified && losses.Any()) {
+    const std::string what = losses.Unreadable ? " could not be read at the start."
+                                               : " has lines longer than a line keeps; a save cuts them:" +
+                                                     losses.Cut.Text();
+    if (!UserMessages().Confirm("Logic program file: " + StepList->FileName + what + "\nSave anyway?", "Save",
+                                TUserMessages::TButtons::YesNo))
+      return false;
+    StepList->DropLosses();
+  }
+  return Save();
+}
+
+std::string TProgEditor::SaveAtEnd() {
+  Ended = true;
+  if (Save()) return {};
+  std::string failure = "Logic program file: " + StepList->FileName +
+                        (StepList->Losses().Any() ? " was not read whole and is kept as it is"
+                                                  : " can't be saved");
+  std::string error;
+  const std::string aside = StepList->SaveAside(error);
+  failure += aside.empty() ? "; the changes could not be kept beside it either: " + error
+                           : "; the changes are in " + aside;
+  ReportProgramFault(failure);
+  return failure;
 }
 
 bool TProgEditor::AskRow() {

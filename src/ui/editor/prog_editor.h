@@ -74,9 +74,17 @@ class TProgEditor : public TStepsOwner {
   // "&Pau&se", "&Run" and hiding the window.
   void Pause() { StepList->SetHalted(true); }
   void Run() { StepList->SetHalted(false); }
-  // "S&ave": writes when something changed, and the breakpoints' rows with it; false
-  // when the file could not be written (the operator was told; the edits stay).
+  // Writes when something changed, and the breakpoints' rows with it; false when the
+  // file could not be written (the operator was told; the edits stay) and, without a
+  // word, when the file was not read whole: that is the operator's to decide.
   bool Save();
+  // "S&ave": a file that was not read whole is written over only when the operator,
+  // told what was left out, agrees.
+  bool SaveAsked();
+  // The save at the end: a file that was not read whole stays as it is and the edits go
+  // beside it (FILE.unsaved). What failed, filed in the error log, or "" when all is
+  // written.
+  std::string SaveAtEnd();
   // "Which line to go?" on the keypad; true when a line was chosen.
   bool AskRow();
 
@@ -112,6 +120,7 @@ class TProgEditor : public TStepsOwner {
   TProgOutline& Lines;
   TOneProgStep SpareLine;
   bool CanSave = false;
+  bool Ended = false;
   bool RestoringBreakpoints = false;
   int Period = -1;
 };

@@ -172,7 +172,7 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   connect(ButtonPause, &QPushButton::clicked, this, [this] { ProgEditor->Pause(); });
   connect(ButtonRun, &QPushButton::clicked, this, [this] { ProgEditor->Run(); });
   connect(ButtonSave, &QPushButton::clicked, this, [this] {
-    ProgEditor->Save();
+    ProgEditor->SaveAsked();
     ButtonSave->setEnabled(ProgEditor->SaveEnabled());
   });
   ParamTimerPeriod->AfterAsk = [this](TvParam*, double& value) {

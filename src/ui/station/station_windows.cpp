@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/engine/model/program_faults.h"
 #include "core/errorlog/error_log.h"
 #include "core/settings/ini_read_order.h"
 #include "core/station/station.h"
@@ -45,6 +46,17 @@ TStationWindows::~TStationWindows() {
   IoWindow.reset();
   MainWindow.reset();
   ErrorsWindow.reset();
+}
+
+std::string TStationWindows::SaveAtEnd() {
+  std::string failed = EditorWindow->Editor().SaveAtEnd();
+  TIoBits& bits = IoWindow->IoBits();
+  if (!bits.SaveNames()) {
+    const std::string names = "File \"" + bits.NamesFile + "\" is not saved";
+    ReportProgramFault(names);
+    failed += (failed.empty() ? "" : "\n") + names;
+  }
+  return failed;
 }
 
 QWidget* TStationWindows::ProgramEditor() { return EditorWindow.get(); }

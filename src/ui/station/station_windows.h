@@ -46,6 +46,10 @@ class TStationWindows : private TOtherWindows {
   TFormCreasing& Creasing() { return *CreasingWindow; }
   TFormProg& Editor() { return *EditorWindow; }
 
+  // The program file and the name file as the station ends; what could not be written,
+  // filed in the error log, or "" when all is written.
+  std::string SaveAtEnd();
+
  private:
   QWidget* ProgramEditor() override;
   TFormIO* InputOutput() override { return IoWindow.get(); }

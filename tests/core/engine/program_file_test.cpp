@@ -115,14 +115,34 @@ TEST_F(ProgramFile, LongKeywordsGetNoFillingBlanks) {
   EXPECT_EQ(steps.FileText(), "  AVeryLongKeyword17:params\r\n");
 }
 
-TEST_F(ProgramFile, UnknownCommandsAreReportedAndTheRestIsRead) {
+// What is no command (an unknown one, garbage, a note, a blank line) is kept as written
+// through every save, also when the line after it goes; one message tells of it all.
+TEST_F(ProgramFile, WhatIsNoCommandIsKeptAsWrittenAndToldOnce) {
   TAllSteps steps;
-  const std::string path = folder.Write("in.prg", "Label: a\r\n  Frobnicate: x=1 2 # c\r\nLabel: b\r\n");
+  const std::string path =
+      folder.Write("in.prg", "# a note\nLabel: a\r\n  Frobnicate: x=1 2 # c\r\nLabel: b\r\n\r\ngarbage\r\n");
   EXPECT_TRUE(steps.LoadFromFile(path));
-  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Unknown command: Frobnicate:1 2"});
+  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Logic program file: " + path +
+                                                        ":\nno command, kept as written: 2 lines"
+                                                        "\nline 3: Unknown command: Frobnicate:1 2"
+                                                        "\nline 6: not a command line: garbage"});
   ASSERT_EQ(steps.Count(), 3);
   EXPECT_EQ(steps.Line(1).Step->Id, "b");
   EXPECT_FALSE(steps.Modified);
+  ASSERT_TRUE(DeleteLine(steps, 1));
+  steps.SetModified();
+  ASSERT_TRUE(steps.SaveToFile());
+  EXPECT_EQ(test::FileText(path), "# a note\r\nLabel:              a\r\n  Frobnicate: x=1 2 # c\r\n\r\ngarbage\r\n");
+
+  // A file of garbage: one message, with the count and the first lines.
+  std::string garbage;
+  for (int i = 0; i < 1540; ++i) garbage += "\x01\x02 junk:\x7f\n";
+  messages.Messages.clear();
+  Reloaded(garbage);
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_NE(messages.Messages[0].find("no command, kept as written: 1540 lines"), std::string::npos);
+  EXPECT_NE(messages.Messages[0].find("\nline 8: Unknown command: junk:\x7f\n... and 1532 more"), std::string::npos)
+      << messages.Messages[0];
 }
 
 // Such numbers keep the value they have always been read as; each line that holds one
@@ -215,14 +235,18 @@ TEST_F(ProgramFile, LineEndsAndOddBytes) {
       {"", ""},
       {"Label: a\nLabel: b", "Label:              a\r\nLabel:              b\r\n"},
       {"Label: a\rLabel: b\r", "Label:              a\r\nLabel:              b\r\n"},
-      {"Label: a\r\r\nLabel: b\n\n", "Label:              a\r\nLabel:              b\r\n"},
-      {std::string("  -: a\0b\r\n", 11), std::string("  -:                a\0b\r\n", 25)},
-      {"\xff\xfe\x01:\x80\r\n", ""},
+      {"Label: a\r\r\nLabel: b\n\n", "Label:              a\r\n\r\nLabel:              b\r\n\r\n"},
+      {std::string("  -: a\0b\r\n\0", 11), std::string("  -:                a\0b\r\n\0\r\n", 28)},
+      {"\xff\xfe\x01:\x80\n", "\xff\xfe\x01:\x80\r\n"},
       {"  -: " + std::string(10 << 20, 'x') + "\r\nLabel: b\r\n",
        "  -:                " + std::string(200, 'x') + "\r\nLabel:              b\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Reloaded(c.Bytes), c.Saved) << c.Bytes.substr(0, 40);
-  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Unknown command: \xff\xfe:\x80"});
+  ASSERT_EQ(messages.Messages.size(), 2u);
+  EXPECT_NE(messages.Messages[0].find(":\nno command, kept as written: 1 line\nline 1: Unknown command: "
+                                      "\xff\xfe:\x80"),
+            std::string::npos);
+  EXPECT_NE(messages.Messages[1].find("line 1: more than 200 characters"), std::string::npos);
 }
 
 TEST_F(ProgramFile, SaveOnlyWhenModified) {

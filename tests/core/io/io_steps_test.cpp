@@ -75,9 +75,11 @@ TEST(IoSteps, PausingEndsTheDriverWaitWithTheFlagDown) {
 
 TEST(IoSteps, ParameterTextIsTheBitsNameLine) {
   TProgramRunner runner("  DoAOutOn: 5 Pump=O\n  DoAOutOff: 47\n  CondAInpOn: Nothing\n");
-  EXPECT_EQ(runner.Steps->Line(0).Step->GetParams(), "5");  // no name file: the number alone
+  // Without a name file no name is known: each text is kept as it was read.
+  EXPECT_EQ(runner.Steps->Line(0).Step->GetParams(), "5 Pump=O");
   EXPECT_EQ(runner.Steps->Line(1).Step->GetParams(), "47");
-  EXPECT_EQ(runner.Steps->Line(2).Step->GetParams(), "0");  // a name that is not found: bit 0
+  EXPECT_EQ(runner.Steps->Line(2).Step->GetParams(), "Nothing");
+  EXPECT_EQ(dynamic_cast<TStepIOCond&>(*runner.Steps->Line(2).Step).BitIndex, 0);
 }
 
 TEST(IoSteps, MoveAndMeasureConditions) {

@@ -129,6 +129,10 @@ std::unique_ptr<TOneProgStep> TAllSteps::DeleteLine(int index) {
   if (index < 0 || index >= Count() - 1) return nullptr;
   std::unique_ptr<TOneProgStep> deleted = std::move(Lines[static_cast<std::size_t>(index)]);
   Lines.erase(Lines.begin() + index);
+  // What the file held before the line stays in the file.
+  std::string& next = Lines[static_cast<std::size_t>(index)]->KeptBefore;
+  next.insert(0, deleted->KeptBefore);
+  deleted->KeptBefore.clear();
   Renumber();
   return deleted;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine/model/one_prog_step.h"
+#include "core/engine/model/program_file.h"
 #include "core/platform/lines_lock.h"
 
 namespace sheetline {
@@ -124,12 +125,21 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // Replaces the list by the file's lines. False when the file could not be read; the
   // user has been told why, and the list holds only the end marker.
   bool LoadFromFile(const std::string& file_name);
-  // The same for the bytes of a program file; unknown commands are reported.
+  // The same for the bytes of a program file; what it leaves out or cuts is told in
+  // one message.
   void LoadFromText(std::string_view text);
+  // What the last read could not take whole. While there is any, the file read is not
+  // written over: the operator's word lets it go (DropLosses).
+  const TReadLosses& Losses() const { return ReadLosses; }
+  void DropLosses() { ReadLosses = {}; }
   // Writes the file when something changed, atomically: on failure the user is told,
-  // the old file stays as it was and Modified stays true.
+  // the old file stays as it was and Modified stays true. False without a word when
+  // the file read is not to be written over (Losses).
   bool SaveToFile();
   bool SaveToFile(const std::string& file_name);
+  // Writes the lines beside the file read, as FILE.unsaved; its name, or "" with
+  // `error` when that failed too.
+  std::string SaveAside(std::string& error) const;
   // The bytes SaveToFile writes.
   std::string FileText() const;
 
@@ -152,6 +162,7 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   void AppendEndMarker();
 
   std::vector<std::unique_ptr<TOneProgStep>> Lines;
+  TReadLosses ReadLosses;
   std::mutex StepWaitsMutex;
   std::vector<TRunState*> StepWaits;
   std::atomic<bool> Halted{false};

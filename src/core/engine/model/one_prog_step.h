@@ -28,6 +28,9 @@ class TOneProgStep : public TPooled {
   std::unique_ptr<TStepBasic> Step;
   int Index = 0;
   std::string ParamCache;
+  // The lines of the file before this one that are no command (notes, unknown
+  // commands, garbage), as written with CR LF: written again before it.
+  std::string KeptBefore;
   // A program arriving here holds before running the line (see TAllSteps::SetBreakpoint).
   std::atomic<bool> Breakpoint{false};
 

@@ -58,7 +58,27 @@ void ReportNumbersNotAsWritten(int line_number, const std::vector<std::string>& 
   ReportProgramFault(text);
 }
 
+// A line as the operator can recognise it in a list, without the bytes of a garbage file.
+std::string Shown(std::string_view line) {
+  std::string shown;
+  for (const char c : line.substr(0, 60)) shown += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+  return line.size() > 60 ? shown + "..." : shown;
+}
+
 }  // namespace
+
+void TLineList::Add(int line_number, const std::string& what) {
+  ++Count;
+  if (First.size() < kShown) First.push_back("line " + std::to_string(line_number) + ": " + what);
+}
+
+std::string TLineList::Text() const {
+  std::string text = Count == 1 ? "1 line" : std::to_string(Count) + " lines";
+  for (const std::string& line : First) text += "\n" + line;
+  if (Count > static_cast<int>(First.size()))
+    text += "\n... and " + std::to_string(Count - static_cast<int>(First.size())) + " more";
+  return text;
+}
 
 bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields) {
   const std::size_t hash = CommentStart(line);
@@ -67,6 +87,7 @@ bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields)
   fields.Keyword = Trim(line.substr(0, first_colon));
   const bool has_comment = hash < line.size() && line[hash] == '#';
   fields.Comment = has_comment ? Cut(line.substr(hash + 1), kLongestComment) : std::string_view();
+  fields.Cut = has_comment && Trim(line.substr(hash + 1)).size() > kLongestComment;
   const std::string_view rest = Trim(line.substr(0, hash));
   const std::size_t colon = rest.find(':');
   if (colon == std::string_view::npos) return false;
@@ -80,6 +101,7 @@ bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields)
   }
   const std::size_t params = fields.Id.empty() ? colon + 1 : equals + 1;
   fields.Params = Cut(rest.substr(params), kLongestParams);
+  fields.Cut = fields.Cut || Trim(rest.substr(params)).size() > kLongestParams;
   return true;
 }
 
@@ -110,28 +132,44 @@ bool TAllSteps::LoadFromFile(const std::string& file_name) {
   if (read == TReadResult::Missing) UserMessages().ShowMessage("Logic program file: " + file_name + " not found!");
   if (read == TReadResult::Failed)
     UserMessages().ShowMessage("Logic program file: " + file_name + " can't be read: " + error);
-  LoadFromText(text);
   FileName = file_name;
+  LoadFromText(text);
+  // Written over, a file that could not be read would be lost for good.
+  ReadLosses.Unreadable = read == TReadResult::Failed;
   return read == TReadResult::Read;
 }
 
 void TAllSteps::LoadFromText(std::string_view text) {
   Clear();
+  ReadLosses = {};
   const TAvailableSteps& registry = AvailableSteps();
   TProgramLine fields;
   TNumberNotes notes;
   int line_number = 0;
+  // Lines that are no command are kept as written, before the next line that is.
+  std::string kept;
+  TLineList unknown;
   ForEachLine(text, [&](std::string_view line) {
     ++line_number;
-    if (!ParseProgramLine(line, TIdRule::Loose, fields)) return;
-    const int command = registry.IndexOfKeyword(fields.Keyword);
+    const bool parsed = ParseProgramLine(line, TIdRule::Loose, fields);
+    const int command = parsed ? registry.IndexOfKeyword(fields.Keyword) : -1;
     const TStepBasic* prototype = registry.At(command);
     if (!prototype) {
-      UserMessages().ShowMessage("Unknown command: " + std::string(fields.Keyword) + ":" + fields.Params);
+      kept.append(line).append("\r\n");
+      const std::string_view first = Trim(line);
+      // Blank lines and notes ("# ...") are the writer's own; anything else is told.
+      if (!first.empty() && first.front() != '#')
+        unknown.Add(line_number, parsed ? "Unknown command: " + Shown(std::string(fields.Keyword) + ":" + fields.Params)
+                                        : "not a command line: " + Shown(line));
       return;
     }
+    if (fields.Cut)
+      ReadLosses.Cut.Add(line_number, "more than " + std::to_string(kLongestParams) + " characters of parameters or " +
+                                          std::to_string(kLongestComment) + " of comment");
     if (!fields.Id.empty() && prototype->HasFormulaText()) ParseProgramLine(line, TIdRule::Tight, fields);
     auto added = std::make_unique<TOneProgStep>(command, this);
+    added->KeptBefore = std::move(kept);
+    kept.clear();
     TStepBasic& step = *added->Step;
     step.Id = fields.Id;
     step.SetParams(fields.Params);
@@ -140,14 +178,24 @@ void TAllSteps::LoadFromText(std::string_view text) {
     ReportNumbersNotAsWritten(line_number, notes.Take());
   });
   AppendEndMarker();
+  Lines.back()->KeptBefore = std::move(kept);
   Modified = false;
+  // One message for the whole file, however much of it is garbage.
+  std::string told;
+  if (unknown.Count > 0) told += "\nno command, kept as written: " + unknown.Text();
+  if (ReadLosses.Cut.Count > 0)
+    told += "\nlonger than a line keeps, so the file is written only when you save it and agree to cut them: " +
+            ReadLosses.Cut.Text();
+  if (!told.empty()) ReportFileFault("Logic program file: " + FileName + ":" + told);
 }
 
 std::string TAllSteps::FileText() const {
   std::string out;
   out.reserve(static_cast<std::size_t>(Count()) * 48);
-  for (int i = 0; i + 1 < Count(); ++i)
-    if (Line(i).Step) AppendProgramLine(Line(i), out);
+  for (int i = 0; i < Count(); ++i) {
+    out += Line(i).KeptBefore;
+    if (i + 1 < Count() && Line(i).Step) AppendProgramLine(Line(i), out);
+  }
   return out;
 }
 
@@ -155,6 +203,7 @@ bool TAllSteps::SaveToFile() { return SaveToFile(FileName); }
 
 bool TAllSteps::SaveToFile(const std::string& file_name) {
   if (!Modified) return true;
+  if (ReadLosses.Any() && file_name == FileName) return false;
   FileName = file_name;
   std::string error;
   if (!WriteFileAtomically(FileName, FileText(), error)) {
@@ -163,6 +212,11 @@ bool TAllSteps::SaveToFile(const std::string& file_name) {
   }
   Modified = false;
   return true;
+}
+
+std::string TAllSteps::SaveAside(std::string& error) const {
+  const std::string aside = FileName + ".unsaved";
+  return WriteFileAtomically(aside, FileText(), error) ? aside : std::string();
 }
 
 }  // namespace sheetline

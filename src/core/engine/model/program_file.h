@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sheetline {
 
@@ -14,6 +16,8 @@ struct TProgramLine {
   std::string_view Id;
   std::string Params;
   std::string_view Comment;
+  // The parameters or the comment were longer than a line keeps.
+  bool Cut = false;
 };
 
 enum class TIdRule {
@@ -24,7 +28,28 @@ enum class TIdRule {
   Tight,
 };
 
-// False for a line that the reader skips without a word (a note, a line without ":").
+// Lines of a file as the operator is told of them: the first few and how many more.
+struct TLineList {
+  static constexpr std::size_t kShown = 8;
+
+  int Count = 0;
+  // The first kShown, each as "line 3: Unknown command: Frobnicate:1".
+  std::vector<std::string> First;
+
+  void Add(int line_number, const std::string& what);
+  std::string Text() const;
+};
+
+// What a read of a program file could not take whole, which a save would drop: the
+// file itself, or lines whose parameters or comment were cut.
+struct TReadLosses {
+  bool Unreadable = false;
+  TLineList Cut;
+
+  bool Any() const { return Unreadable || Cut.Count > 0; }
+};
+
+// False for a line that the reader takes as no command (a note, a line without ":").
 bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields);
 // Appends the line as the file holds it, CR LF included.
 void AppendProgramLine(const TOneProgStep& line, std::string& out);
