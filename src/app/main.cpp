@@ -131,14 +131,16 @@ int main(int argc, char** argv) {
   TStation station(options);
   TStationWindows windows(station,
                           arguments->ProgramFile.empty() ? TProgEditor::ProgramFileName() : arguments->ProgramFile);
-  if (end_asked) return 0;
-  started = &windows;
+  int exit_code = 0;
   TEndWithMainWindow ends_with_main;
-  windows.Main().installEventFilter(&ends_with_main);
-  windows.Main().show();
-  const int exit_code = QApplication::exec();
-  // The windows go now; a signal while they do finds nothing to close.
-  started = nullptr;
+  if (!end_asked) {
+    started = &windows;
+    windows.Main().installEventFilter(&ends_with_main);
+    windows.Main().show();
+    exit_code = QApplication::exec();
+    // The windows go now; a signal while they do finds nothing to close.
+    started = nullptr;
+  }
   // What could not be saved is in the error log; the one who started the station hears
   // of it too.
   if (const std::string failed = windows.SaveAtEnd(); !failed.empty()) {

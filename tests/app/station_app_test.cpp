@@ -70,6 +70,31 @@ TEST(StationApp, ReportsAreInTheLogFileASecondLaterWhateverEndsTheStation) {
     EXPECT_NE(run.Out.find(entry), std::string::npos) << entry << "\n" << run.Out;
 }
 
+// A run of the demo that changes nothing leaves its files as they were, byte for byte.
+// A program file made read-only is not replaced: the changes of a run go beside it, and
+// the failure is in the error log, on standard error and in the exit status.
+TEST(StationApp, LeavesTheOperatorsFilesAndTellsAFailedSave) {
+  test::TTempFolder folder;
+  const std::string run_station =
+      " && export QT_QPA_PLATFORM=offscreen SHEETLINE_USER_REGISTRY=$PWD/user SHEETLINE_MACHINE_REGISTRY=$PWD/machine;"
+      " " + kStation + " sheetline.prg >station.out 2>&1 & station=$!; sleep 2; kill -TERM $station;"
+      " wait $station; echo status=$?;";
+  const std::string demo = std::string(SOURCE_DIR) + "/examples";
+  const test::TCommandRun unchanged = test::RunCommand("cd " + folder.Root + " && cp " + demo + "/* ." + run_station +
+                                                       " cmp sheetline.prg " + demo + "/sheetline.prg && cmp ionames.txt " +
+                                                       demo + "/ionames.txt && echo same");
+  EXPECT_EQ(unchanged.Out, "status=0\nsame\n");
+  const test::TCommandRun protected_file = test::RunCommand(
+      "cd " + folder.Root + " && cat " + SOURCE_DIR + "/tests/app/component_loop.prg >> sheetline.prg" +
+      " && chmod 444 sheetline.prg && cp sheetline.prg before.prg" + run_station +
+      " cmp sheetline.prg before.prg && echo kept; grep -q StressLoop sheetline.prg.unsaved && echo aside;"
+      " grep '^sheetline: ' station.out;"
+      " grep -c 'pe.Logic program file: sheetline.prg can.t be saved; the changes are in' errorlog.txt");
+  EXPECT_EQ(protected_file.Out,
+            "status=1\nkept\naside\nsheetline: Logic program file: sheetline.prg can't be saved; the changes are in "
+            "sheetline.prg.unsaved\n1\n");
+}
+
 // `cmake --install` puts the station with its tools, translations, demo and desktop
 // entry where a desktop finds them, and the installed station runs.
 TEST(StationApp, InstallsWithItsDesktopEntryTranslationsAndDemo) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/available_steps.h"
@@ -192,6 +193,30 @@ TEST_F(ProgEditor, Saving) {
   ASSERT_EQ(::rmdir(File.c_str()), 0);
   EXPECT_TRUE(Editor->Save());
   EXPECT_NE(test::FileText(File).find("Goto::Loop"), std::string::npos);
+}
+
+// A file whose lines were longer than a line keeps: the automatic saves pass it by,
+// "S&ave" asks first, and the end puts the changes beside it.
+TEST_F(ProgEditor, AFileReadInPartIsWrittenOnlyWithTheOperatorsWord) {
+  TCollectedMessages messages;
+  const std::string text = "  -: " + std::string(300, 'x') + "\r\n  Double: tail=1\r\n";
+  for (const bool agreed : {false, true}) {
+    const std::string path = Folder.Write("cut.prg", text);
+    Editor.reset();
+    Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(), Outline);
+    Editor->Load(path);
+    Editor->Steps().Line(1).Step->SetValue(42);
+    Editor->ParametersChanged();
+    EXPECT_EQ(test::FileText(path), text);
+    messages.Answers = {agreed};
+    EXPECT_EQ(Editor->SaveAsked(), agreed);
+    EXPECT_EQ(test::FileText(path) == text, !agreed);
+    const std::string failed = Editor->SaveAtEnd();
+    EXPECT_EQ(failed.empty(), agreed);
+    EXPECT_EQ(std::filesystem::exists(path + ".unsaved"), !agreed) << failed;
+    if (!agreed) EXPECT_NE(test::FileText(path + ".unsaved").find("tail=42"), std::string::npos);
+    std::filesystem::remove(path + ".unsaved");
+  }
 }
 
 // Breakpoints live in the settings, under the program file's name, as rows of the file

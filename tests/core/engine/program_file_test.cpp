@@ -8,6 +8,7 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/model/lines_edit.h"
+#include "core/engine/steps/available_steps.h"
 #include "core/errorlog/error_log.h"
 #include "core/platform/file_io.h"
 #include "core/station/command_table.h"
@@ -223,6 +224,30 @@ TEST_F(ProgramFile, FilesThatCannotBeRead) {
     EXPECT_EQ(messages.Messages, std::vector<std::string>{c.Message});
     EXPECT_EQ(steps.Count(), 1);
     EXPECT_EQ(steps.FileName, c.Path);
+  }
+}
+
+// A file read in part (one it could not read, or lines it cut) is not written over
+// until the operator agrees; what changed can always go beside it.
+TEST_F(ProgramFile, AFileReadInPartIsNotWrittenOverWithoutTheOperatorsWord) {
+  const std::string cut_line = "  -: " + std::string(300, 'x') + "\r\n";
+  const std::string huge = folder.Write("huge.prg", "");
+  ASSERT_EQ(::truncate(huge.c_str(), kLargestReadFile + 1), 0);
+  for (const std::string& path : {folder.Write("cut.prg", cut_line + "Label: a\r\n"), huge}) {
+    TAllSteps steps;
+    steps.LoadFromFile(path);
+    EXPECT_TRUE(steps.Losses().Any()) << path;
+    const auto size = std::filesystem::file_size(path);
+    TLinesEdit(steps).InsertLine(0, AvailableSteps().IndexOfKeyword("Label"));
+    steps.SetModified();
+    EXPECT_FALSE(steps.SaveToFile()) << path;
+    EXPECT_EQ(std::filesystem::file_size(path), size) << path;
+    std::string error;
+    EXPECT_EQ(steps.SaveAside(error), path + ".unsaved");
+    EXPECT_EQ(test::FileText(path + ".unsaved"), steps.FileText());
+    steps.DropLosses();
+    EXPECT_TRUE(steps.SaveToFile()) << path;
+    EXPECT_EQ(test::FileText(path), steps.FileText());
   }
 }
 

@@ -1,10 +1,14 @@
 #include "core/io/io_bits.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
 #include "core/io/simulated_card.h"
+#include "core/platform/file_io.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -103,6 +107,32 @@ TEST_F(IoBits, MissingFilesAreReportedAndDefaultsUsed) {
   TIoBits from_folder(folder.Root, "");
   EXPECT_EQ(messages.Messages,
             std::vector<std::string>{"File \"" + folder.Root + "\" can't be read: it is a folder, not a file"});
+}
+
+// A name file that could not be read is never written: names edited meanwhile go beside
+// it, and that is told once.
+TEST_F(IoBits, ANameFileThatCouldNotBeReadIsNeverWritten) {
+  const std::string names = folder.Write("ionames.txt", "");
+  ASSERT_EQ(::truncate(names.c_str(), kLargestReadFile + 1), 0);
+  TIoBits loaded(names, "");
+  messages.Messages.clear();
+  EXPECT_TRUE(loaded.SaveNames());  // the defaults in its place are no change
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("ionames.txt.unsaved")));
+  loaded.Bit(3).SetNameLine("3 Knife down");
+  EXPECT_FALSE(loaded.SaveNames());
+  EXPECT_FALSE(loaded.SaveNames());
+  EXPECT_EQ(std::filesystem::file_size(names), kLargestReadFile + 1);
+  EXPECT_NE(folder.Read("ionames.txt.unsaved").find("\r\n3 Knife down\r\n"), std::string::npos);
+  EXPECT_EQ(messages.Messages.size(), 1u);
+}
+
+// A line's place decides its bit; one whose number says another is told at load.
+TEST_F(IoBits, ALineNumberedForAnotherBitIsToldOnce) {
+  TIoBits& loaded = Load("0 Start\n1 Sheet in\n2 Knife up\n8 Knife down\n4\nGuard\n");
+  EXPECT_EQ(messages.Messages,
+            std::vector<std::string>{"File \"" + folder.Path("ionames.txt") +
+                                     "\": a line's place decides its bit, not its number:\nline 4 \"8 Knife down\" is bit 3"});
+  EXPECT_EQ(loaded.IndexOfName("Knife down", true), 3);
 }
 
 TEST_F(IoBits, StateCheck) {

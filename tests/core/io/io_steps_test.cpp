@@ -8,7 +8,10 @@
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
 #include "core/io/simulated_card.h"
+#include "core/io/io_bits.h"
 #include "support/program_runner.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace sheetline {
 namespace {
@@ -80,6 +83,24 @@ TEST(IoSteps, ParameterTextIsTheBitsNameLine) {
   EXPECT_EQ(runner.Steps->Line(1).Step->GetParams(), "47");
   EXPECT_EQ(runner.Steps->Line(2).Step->GetParams(), "Nothing");
   EXPECT_EQ(dynamic_cast<TStepIOCond&>(*runner.Steps->Line(2).Step).BitIndex, 0);
+}
+
+// A name the name file lacks keeps its text through every save (after an empty name
+// file, "Cut" would otherwise wait on bit 0's name) and is told at load; a name it has
+// follows a rename.
+TEST(IoSteps, ANameTheNameFileLacksKeepsItsText) {
+  test::TTempFolder folder;
+  test::TCollectedMessages messages;
+  TIoBits bits(folder.Write("ionames.txt", "0 Start\r\n1 Sheet in\r\n"), "");
+  const TIoBitsInUse in_use(bits);
+  TProgramRunner runner("  CondAInpOn: 1 Sheet in\n  DoAOutOn: 8 Knife down\n");
+  EXPECT_EQ(messages.Messages,
+            std::vector<std::string>{"Logic program file line 2: \"8 Knife down\" is taken as bit 8"});
+  EXPECT_EQ(dynamic_cast<TStepIOCond&>(*runner.Steps->Line(1).Step).BitIndex, 8);
+  bits.Bit(1).SetNameLine("1 Sheet there");
+  bits.UpdateNameLine(1);
+  EXPECT_EQ(runner.Steps->FileText(),
+            "  CondAInpOn:       1 Sheet there\r\n  DoAOutOn:         8 Knife down\r\n");
 }
 
 TEST(IoSteps, MoveAndMeasureConditions) {

@@ -32,5 +32,22 @@ TEST(AtomicWrite, RemovesTheLeftoversOfCrashedSavesOfItsTarget) {
   EXPECT_EQ(entries, 4) << "no temporary file of this save is left";
 }
 
+// A file made read-only is its owner's way to protect it, also from a save of the
+// station; a read-only folder is told as such (root writes there anyway).
+TEST(AtomicWrite, LeavesAReadOnlyFileAndTellsAReadOnlyFolder) {
+  test::TTempFolder folder;
+  const std::string target = folder.Write("a.prg", "old");
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read);
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically(target, "new", error));
+  EXPECT_EQ(error, "the file is read-only");
+  EXPECT_EQ(test::FileText(target), "old");
+  if (::geteuid() == 0) return;
+  std::filesystem::permissions(folder.Root, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_FALSE(WriteFileAtomically(folder.Path("b.prg"), "new", error));
+  EXPECT_EQ(error, "the folder " + folder.Root + " is read-only");
+  std::filesystem::permissions(folder.Root, std::filesystem::perms::owner_all);
+}
+
 }  // namespace
 }  // namespace sheetline
