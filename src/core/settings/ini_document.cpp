@@ -19,6 +19,7 @@ struct TIniDocument::TImpl {
   // The comment lines after the file's last section or key: SimpleIni keeps a comment
   // only with the line that follows it, and there is none.
   std::string Tail;
+  bool Whole = true;
 };
 
 namespace {
@@ -51,6 +52,19 @@ std::string CommentTail(std::string_view text) {
   return tail;
 }
 
+// Every line is one that a save writes again: a section, a key, a comment or a blank.
+bool KeepsEveryLine(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return false;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (!IsBlankOrComment(line) && line[first] != '[' && line.find('=') == std::string_view::npos) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 TIniDocument::TIniDocument() : Impl(std::make_unique<TImpl>()) {}
@@ -67,8 +81,11 @@ bool TIniDocument::Parse(std::string_view text, std::string& error) {
     return false;
   }
   Impl->Tail = CommentTail(text);
+  Impl->Whole = KeepsEveryLine(text);
   return true;
 }
+
+bool TIniDocument::Whole() const { return Impl->Whole; }
 
 std::string TIniDocument::Text() const {
   std::string text;

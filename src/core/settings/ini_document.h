@@ -21,6 +21,9 @@ class TIniDocument {
 
   // Any bytes read as an ini file: what is not a section or a key line is ignored.
   bool Parse(std::string_view text, std::string& error);
+  // The text parsed is written back whole: it holds no line that is no section, key,
+  // comment or blank, and no NUL byte (after which nothing is read).
+  bool Whole() const;
   std::string Text() const;
 
   bool ReadValue(std::string_view section, std::string_view key, std::string& value) const;

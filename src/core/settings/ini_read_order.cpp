@@ -166,8 +166,12 @@ bool TIniReadOrder::FlushSource(TSettingsSource& source) {
 }
 
 void TIniReadOrder::ShowWriteError(const std::string& error) {
-  if (StopShowingErrors) return;
+  // Each failure is told once: writes go on while a box is open, and a box for each,
+  // every one inside the one before, would never end.
+  if (StopShowingErrors || ShowingError || !ShownErrors.insert(error).second) return;
+  ShowingError = true;
   if (UserMessages().AskYesToAll(error + "\r\nStop showing errors?")) StopShowingErrors = true;
+  ShowingError = false;
 }
 
 void TIniReadOrder::LoadConfig(const std::string& file_name) {

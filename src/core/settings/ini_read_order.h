@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,8 @@ class TIniReadOrder {
   TIniList Sources;
   TvMacroVarList Vars;
   bool StopShowingErrors = false;
+  bool ShowingError = false;
+  std::set<std::string> ShownErrors;
 
  private:
   void VarsChanged(TvMacroVarList& sender, int index);

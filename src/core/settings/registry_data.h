@@ -27,6 +27,8 @@ class TRegistryData {
   // Reads a store file's text; on the first bad line says which and why and leaves
   // the data empty.
   bool Parse(std::string_view text, std::string& error);
+  // A store that parses keeps every line: a bad one refuses the whole text.
+  bool Whole() const { return true; }
 
  private:
   struct TValue {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/file_io.h"
 #include "core/platform/services.h"
 #include "core/platform/stored_file.h"
 
@@ -74,6 +75,17 @@ class TSettingsFileCache {
                                    File.Path + ".bak");
       else
         error = "Settings file " + File.Path + " can't be read (" + why + ") nor kept aside: " + move_error;
+    } else if (read == TReadResult::Read && !Document.Whole() && !KeptAside) {
+      // Lines that are no setting would be lost by the next write: the file as it is
+      // goes beside it first, or it is not written.
+      std::string copy_error;
+      KeptAside = WriteFileAtomically(File.Path + ".bak", bytes, copy_error);
+      readable = KeptAside;
+      if (KeptAside)
+        UserMessages().ShowMessage("Settings file " + File.Path +
+                                   " has lines that are no setting; a copy as it is stands in " + File.Path + ".bak");
+      else
+        error = "Settings file " + File.Path + " has lines that are no setting and can't be kept aside: " + copy_error;
     }
     for (const TPendingValue& value : Pending) Document.WriteValue(value.Place, value.Name, value.Value);
     return readable;
@@ -81,6 +93,7 @@ class TSettingsFileCache {
 
   TStoredFile File;
   TDocument Document;
+  bool KeptAside = false;
   std::vector<TPendingValue> Pending;
 };
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -65,6 +67,29 @@ TEST(SettingsOrder, UserKeyWinsAfterTheFirstWrite) {
   EXPECT_NE(FileText(place.UserStore()).find("FormProg=2,2,2,2"), std::string::npos);
   EXPECT_EQ(FileText(place.ProgFile("sheetline.ini")), "[Pos]\nFormProg=1,1,1,1\n");
   EXPECT_EQ(FileText(place.MachineStore()), "");
+}
+
+// Lines that are no setting, and what follows a NUL byte, would be lost by a write: the
+// file as it was stands beside it first, told once; a file without such lines gets no copy.
+TEST(SettingsOrder, AnIniFileWithLinesThatAreNoSettingIsCopiedBeforeItIsWritten) {
+  TSettingsWorkplace place;
+  TCollectedMessages messages;
+  const std::string ini = place.WorkFile("sheetline.ini");
+  for (const std::string& text : {std::string("[S]\nA=1\nnot a key\n"), std::string("[S]\nA=1\n\0[T]\nB=2\n", 14),
+                                  std::string("[S]\n; a note\nA=1\n\n")}) {
+    WriteText(ini, text);
+    std::filesystem::remove(ini + ".bak");
+    messages.Messages.clear();
+    auto order = place.NewOrder();
+    order->Vars.SetVar("x", "%LOCALDIR%/sheetline.ini;");
+    order->WriteValue("x", "S", "K", "1");
+    order->WriteValue("x", "S", "K", "2");
+    EXPECT_NE(FileText(ini).find("K=2"), std::string::npos);
+    const bool whole = text.find("not a key") == std::string::npos && text.find('\0') == std::string::npos;
+    EXPECT_EQ(std::filesystem::exists(ini + ".bak"), !whole) << text;
+    if (!whole) EXPECT_EQ(FileText(ini + ".bak"), text);
+    EXPECT_EQ(messages.Messages.size(), whole ? 0u : 1u) << text;
+  }
 }
 
 // Pipes where "vini.ini" and an ini file should be: read as empty, never waited for.
@@ -183,6 +208,23 @@ class TFullDisk {
   void (*OldHandler)(int);
 };
 
+// Writes that go on while the box of a failed one is open (a timer's, in the box's event
+// loop) fail the same way: they open no box inside it, and the failure is told once.
+class TWritingWhileAsked : public TUserMessages {
+ public:
+  explicit TWritingWhileAsked(TIniReadOrder& order) : Order(order) { SetUserMessages(this); }
+  ~TWritingWhileAsked() override { SetUserMessages(nullptr); }
+  void ShowMessage(const std::string&) override {}
+  bool AskYesToAll(const std::string&) override {
+    ++Asked;
+    for (int i = 0; i < 3; ++i) Order.WriteValue("x", "S", "K", "while asked");
+    return false;
+  }
+
+  TIniReadOrder& Order;
+  int Asked = 0;
+};
+
 TEST(SettingsOrder, FailedWritePromptsAndKeepsWhatWasStored) {
   TSettingsWorkplace place;
   const std::string ini = place.WorkFile("sheetline.ini");
@@ -195,21 +237,27 @@ TEST(SettingsOrder, FailedWritePromptsAndKeepsWhatWasStored) {
     TFullDisk full;
     order->WriteValue("x", "S", "K", "first");
     order->WriteValue("x", "S", "K", "second");
-    messages.Answers = {true};
     order->WriteValue("x", "S", "K", "third");
     order->WriteValue("x", "S", "K", "fourth");
   }
-  // Each failure went on to the next source, and the prompt stopped after "Yes to All".
-  ASSERT_EQ(messages.Messages.size(), 3u);
+  // Each failure went on to the next source, and the same failure was told once.
+  ASSERT_EQ(messages.Messages.size(), 1u);
   EXPECT_NE(messages.Messages[0].find("can't be written: File too large\r\nStop showing errors?"), std::string::npos)
       << messages.Messages[0];
-  EXPECT_TRUE(order->StopShowingErrors);
   EXPECT_EQ(FileText(ini), old_text);
   EXPECT_EQ(order->ReadValue("x", "S", "Old", ""), std::string(200, 'k'));
   EXPECT_EQ(order->ReadValue("x", "S", "K", ""), "fourth");  // from the fallback key
   order->WriteValue("x", "S", "K", "fifth");
   EXPECT_EQ(order->ReadValue("x", "S", "K", ""), "fifth");
   EXPECT_NE(FileText(ini).find("K=fifth"), std::string::npos);
+  {
+    auto again = place.NewOrder();
+    again->Vars.SetVar("x", "%LOCALDIR%/sheetline.ini;HKCU\\fallback;");
+    TWritingWhileAsked asked(*again);
+    TFullDisk full;
+    again->WriteValue("x", "S", "K", "nested");
+    EXPECT_EQ(asked.Asked, 1);
+  }
 }
 
 TEST(SettingsOrder, HeldWritesReachTheFilesTogether) {
