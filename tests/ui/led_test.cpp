@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "support/settings_workplace.h"
+#include "ui/components/persistence/ini_save.h"
 #include "ui/components/painted/led_color_choice.h"
 #include "ui/components/painted/led_color_dialog.h"
 #include "ui/components/painted/led_colors.h"
@@ -109,7 +110,7 @@ TEST(RndLed, SettingsEntryInItsOwnFile) {
   led.IniName = "panel";
   led.SetLedNegRealColor(0x0000FF);
   EXPECT_EQ(FileText(place.WorkFile("panel.ini")), "[Leds]\nLedPressure=300,$00FF00,bad\n");
-  led.Loaded();
+  WindowLoaded(&window);
   EXPECT_EQ(led.GetIntBlinkRate(), 300);
   EXPECT_EQ(led.GetLedOnRealColor(), 0x00FF00u);
   EXPECT_EQ(led.GetLedOffRealColor(), 0x000080u);  // the bad field keeps the default

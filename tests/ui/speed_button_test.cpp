@@ -6,6 +6,7 @@
 
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
+#include "ui/components/persistence/ini_save.h"
 #include "ui/components/painted/speed_button_layout.h"
 
 namespace sheetline {
@@ -139,10 +140,11 @@ TEST(SpeedButton, PictureFileRememberedAndChosen) {
         << messages.Messages[0];
   }
 
-  TvSpeedButton next(&panel);  // the next start
+  QWidget next_panel;  // the next start
+  TvSpeedButton next(&next_panel);
   next.setObjectName("ButtonKnife");
   next.IniName = "panel";
-  next.Loaded();
+  WindowLoaded(&next_panel);
   EXPECT_EQ(next.GetBitFileName(), file);
 
   int asked = 0;

@@ -127,17 +127,18 @@ namespace {
 
 constexpr std::string_view kSaveMark = ".sheetline-save.";
 
-// Temporary files of earlier saves of the same target whose writer is gone (a crash
-// during a save): "NAME.sheetline-save.PID.XXXXXX", PID no longer a process.
-void RemoveStaleSaves(const std::string& target) {
-  const std::filesystem::path target_path(target);
-  const std::string prefix = target_path.filename().string() + std::string(kSaveMark);
+// Temporary files of earlier saves in `folder` whose writer is gone (a crash during a
+// save): "NAME.sheetline-save.PID.XXXXXX", PID no longer a process; with `target`, only
+// those of saves of that name.
+void RemoveStaleSavesIn(const std::filesystem::path& folder, const std::string& target) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(
-           target_path.parent_path().empty() ? "." : target_path.parent_path(), error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
     const std::string name = entry.path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const std::size_t mark = target.empty() ? name.find(kSaveMark) : target.size();
+    if (mark == std::string::npos || mark > name.size() || name.compare(mark, kSaveMark.size(), kSaveMark) != 0 ||
+        (!target.empty() && name.compare(0, mark, target) != 0))
+      continue;
+    const std::string_view rest = std::string_view(name).substr(mark + kSaveMark.size());
     long long pid = 0;
     const auto [end, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
     if (parsed != std::errc() || end == rest.data() || *end != '.' || pid <= 0 || pid > INT_MAX) continue;
@@ -158,7 +159,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     error = "the file is read-only";
     return false;
   }
-  RemoveStaleSaves(target);
+  RemoveStaleSavesIn(std::filesystem::path(target).parent_path(), std::filesystem::path(target).filename().string());
   std::string temporary = target + std::string(kSaveMark) + std::to_string(::getpid()) + ".XXXXXX";
   TFileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (file.Get() < 0) {
@@ -184,6 +185,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   if (folder.Get() >= 0) ::fsync(folder.Get());
   return true;
 }
+
+void RemoveStaleSaves(const std::string& folder) { RemoveStaleSavesIn(folder, ""); }
 
 bool FileExists(const std::string& path) {
   struct stat info {};

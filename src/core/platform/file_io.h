@@ -29,6 +29,9 @@ std::string FolderOfPath(const std::string& path);
 // The temporary file is "NAME.sheetline-save.PID.XXXXXX" beside the target; those of
 // earlier saves of the same target whose process is gone are removed first.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// Removes the temporary files of saves in `folder` whose process is gone, whatever
+// their target: the station does it as it starts.
+void RemoveStaleSaves(const std::string& folder);
 
 bool FileExists(const std::string& path);
 // Whether an existing regular file can be opened for appending (nothing is written).

@@ -5,6 +5,7 @@
 #include "core/io/card_driver.h"
 #include "core/io/driver_loader.h"
 #include "core/io/driver_trial.h"
+#include "core/platform/file_io.h"
 #include "core/platform/program_identity.h"
 #include "core/settings/ini_read_order.h"
 #include "core/station/command_table.h"
@@ -22,6 +23,8 @@ TStation::TStation(const TStationOptions& options)
   SetProgramName(options.ProgramName);
   StartSettings();
   if (SettingsOnly) return;
+  // What saves of a station that was killed left behind.
+  RemoveStaleSaves(WorkingDir());
   if (HasErrorLog) RegisterStationErrorCategories();
   RegisterCommandTable();
   RegisterStationMessages();

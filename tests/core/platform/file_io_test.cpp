@@ -30,6 +30,10 @@ TEST(AtomicWrite, RemovesTheLeftoversOfCrashedSavesOfItsTarget) {
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Root)) ++entries;
   EXPECT_EQ(entries, 4) << "no temporary file of this save is left";
+  // At a station's start, those of every target go.
+  RemoveStaleSaves(folder.Root);
+  EXPECT_FALSE(std::filesystem::exists(other_target));
+  for (const std::string& kept : {this_process, not_ours}) EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
 }
 
 // A file made read-only is its owner's way to protect it, also from a save of the

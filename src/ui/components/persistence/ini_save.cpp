@@ -128,6 +128,10 @@ void WindowLoaded(QObject* window) {
   ForEachBinderOwner(window, [](QObject& component, TIniSave&) {
     if (auto* persisting = dynamic_cast<TPersisting*>(&component)) persisting->Loaded();
   });
+  // Lamps and picture buttons keep their settings in an entry of their own, without a
+  // binder: they read it back now too.
+  for (QObject* child : window->findChildren<QObject*>())
+    if (auto* persisting = dynamic_cast<TPersisting*>(child); persisting && !IniSaveOf(child)) persisting->Loaded();
 }
 
 }  // namespace sheetline
