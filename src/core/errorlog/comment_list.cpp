@@ -13,7 +13,9 @@ void TCommentList::Load(const std::string& file_name) {
   FileName = file_name;
   Comments.clear();
   std::string bytes, error;
-  if (ReadWholeFile(FileName, bytes, error) != TReadResult::Read) return;
+  const TReadResult read = ReadWholeFile(FileName, bytes, error);
+  Unreadable = read == TReadResult::Failed;
+  if (read != TReadResult::Read) return;
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
@@ -33,8 +35,15 @@ bool TCommentList::FileComment(const std::string& comment, TCommError& category)
     Comments.insert(Comments.begin(), comment);
     std::string text, error;
     for (const std::string& line : Comments) text += line + "\r\n";
-    if (!WriteFileAtomically(FileName, text, error))
+    if (Unreadable) {
+      // Written over, the comments it holds would be lost.
+      if (!UnreadableTold)
+        UserMessages().ShowMessage("Comments file " + FileName +
+                                   " could not be read at the start and is kept as it is; new comments stay out of it");
+      UnreadableTold = true;
+    } else if (!WriteFileAtomically(FileName, text, error)) {
       UserMessages().ShowMessage("Comments file " + FileName + " can't be saved: " + error);
+    }
   }
   category.Report(comment);
   return true;

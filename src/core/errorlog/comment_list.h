@@ -11,7 +11,8 @@ class TCommError;
 // the working folder, for the comment dialog's list.
 class TCommentList {
  public:
-  // A missing or unreadable file gives an empty list.
+  // A missing or unreadable file gives an empty list; one that could not be read is
+  // never written.
   void Load(const std::string& file_name = "Comments.txt");
 
   // Files the comment through the category, after putting it at the top of the list
@@ -27,6 +28,8 @@ class TCommentList {
 
  private:
   std::string FileName = "Comments.txt";
+  bool Unreadable = false;
+  bool UnreadableTold = false;
 };
 
 }  // namespace sheetline

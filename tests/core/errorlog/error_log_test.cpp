@@ -1,6 +1,7 @@
 #include "core/errorlog/error_log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "core/errorlog/comment_list.h"
 #include "core/errorlog/error_time_stamp.h"
 #include "core/errorlog/headless_error_log.h"
+#include "core/platform/file_io.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
 
@@ -239,6 +241,27 @@ TEST(CommentList, NewCommentsGoOnTopOnce) {
   EXPECT_EQ(comments.Delete(0), -1);
   comments.Load(folder.Path("missing.txt"));
   EXPECT_TRUE(comments.Comments.empty());
+  EXPECT_TRUE(comments.FileComment("First", comment));
+  EXPECT_EQ(FileText(folder.Path("missing.txt")), "First\r\n");
+}
+
+// A list file that could not be read is never written over: a comment is filed in the
+// log all the same, and that the list file keeps it not is told once.
+TEST(CommentList, AFileThatCouldNotBeReadIsKept) {
+  TTempFolder folder;
+  TLogFixture log;
+  test::TCollectedMessages messages;
+  TCommError& comment = log.Category("co", false, false, true);
+  const std::string file = folder.Write("Comments.txt", "");
+  ASSERT_EQ(::truncate(file.c_str(), kLargestReadFile + 1), 0);
+  TCommentList comments;
+  comments.Load(file);
+  EXPECT_TRUE(comments.FileComment("Knife changed", comment));
+  EXPECT_TRUE(comments.FileComment("Oil", comment));
+  EXPECT_EQ(std::filesystem::file_size(file), kLargestReadFile + 1);
+  EXPECT_EQ(messages.Messages.size(), 1u);
+  log.Thread->Handle();
+  EXPECT_NE(log.File().find("\tco\tOil\r\n"), std::string::npos);
 }
 
 }  // namespace
