@@ -93,6 +93,12 @@ TEST(StationApp, LeavesTheOperatorsFilesAndTellsAFailedSave) {
   EXPECT_EQ(protected_file.Out,
             "status=1\nkept\naside\nsheetline: Logic program file: sheetline.prg can't be saved; the changes are in "
             "sheetline.prg.unsaved\n1\n");
+  // A program file of garbage: one message, which a signal closes; nothing written.
+  const test::TCommandRun garbage = test::RunCommand(
+      "cd " + folder.Root + " && chmod 644 sheetline.prg && rm -f errorlog.txt && for i in $(seq 1540); do printf '\\001\\377 %d\\n' $i;"
+      " done > sheetline.prg && cp sheetline.prg before.prg" + run_station +
+      " cmp sheetline.prg before.prg && echo kept; grep -c 'no command, kept as written: 1540 lines' errorlog.txt");
+  EXPECT_EQ(garbage.Out, "status=0\nkept\n1\n");
 }
 
 // `cmake --install` puts the station with its tools, translations, demo and desktop
