@@ -12,6 +12,7 @@
 
 #include "core/platform/process_control.h"
 #include "core/platform/program_identity.h"
+#include "core/settings/ini_read_order.h"
 #include "core/station/station.h"
 #include "ui/editor/prog_editor.h"
 #include "ui/panels/prg_simu_window.h"
@@ -129,23 +130,25 @@ int main(int argc, char** argv) {
   options.NamesFile = "ionames.txt";
   options.PosNamesFile = "posnames.txt";
   TStation station(options);
-  TStationWindows windows(station,
-                          arguments->ProgramFile.empty() ? TProgEditor::ProgramFileName() : arguments->ProgramFile);
+  std::optional<TStationWindows> windows(
+      std::in_place, station,
+      arguments->ProgramFile.empty() ? TProgEditor::ProgramFileName() : arguments->ProgramFile);
   int exit_code = 0;
   TEndWithMainWindow ends_with_main;
   if (!end_asked) {
-    started = &windows;
-    windows.Main().installEventFilter(&ends_with_main);
-    windows.Main().show();
+    started = &*windows;
+    windows->Main().installEventFilter(&ends_with_main);
+    windows->Main().show();
     exit_code = QApplication::exec();
     // The windows go now; a signal while they do finds nothing to close.
     started = nullptr;
   }
-  // What could not be saved is in the error log; the one who started the station hears
-  // of it too.
-  if (const std::string failed = windows.SaveAtEnd(); !failed.empty()) {
-    std::fprintf(stderr, "sheetline: %s\n", failed.c_str());
-    return 1;
-  }
-  return exit_code;
+  // What could not be saved is in the error log or was shown; the one who started the
+  // station hears of it too, and of the windows' settings written as they go.
+  const std::string files = windows->SaveAtEnd();
+  windows.reset();
+  const std::string& settings = SettingsOrder().HeldWritesFailure();
+  for (const std::string* failed : {&files, &settings})
+    if (!failed->empty()) std::fprintf(stderr, "sheetline: %s\n", failed->c_str());
+  return files.empty() && settings.empty() ? exit_code : 1;
 }

@@ -99,6 +99,11 @@ TEST(StationApp, LeavesTheOperatorsFilesAndTellsAFailedSave) {
       " done > sheetline.prg && cp sheetline.prg before.prg" + run_station +
       " cmp sheetline.prg before.prg && echo kept; grep -c 'no command, kept as written: 1540 lines' errorlog.txt");
   EXPECT_EQ(garbage.Out, "status=0\nkept\n1\n");
+  // The windows' places, written as the station ends, to a store made read-only.
+  const test::TCommandRun store = test::RunCommand("cd " + folder.Root + " && chmod 444 user/*.store" + run_station +
+                                                   " grep -c \"^sheetline: Settings file .*store can't be written: the "
+                                                   "file is read-only\" station.out");
+  EXPECT_EQ(store.Out, "status=1\n1\n");
 }
 
 // `cmake --install` puts the station with its tools, translations, demo and desktop

@@ -155,11 +155,19 @@ bool TIniReadOrder::WriteValue(std::string_view order_text, std::string_view sec
 void TIniReadOrder::FlushWrites() {
   if (HeldWrites > 0) --HeldWrites;
   if (HeldWrites > 0) return;
-  for (auto& [text, source] : Sources) FlushSource(*source);
+  LastHeldFailure.clear();
+  for (auto& [text, source] : Sources) {
+    std::string error;
+    if (!FlushSource(*source, error) && LastHeldFailure.empty()) LastHeldFailure = error;
+  }
 }
 
 bool TIniReadOrder::FlushSource(TSettingsSource& source) {
   std::string error;
+  return FlushSource(source, error);
+}
+
+bool TIniReadOrder::FlushSource(TSettingsSource& source, std::string& error) {
   if (source.Flush(error)) return true;
   ShowWriteError(error);
   return false;

@@ -57,6 +57,9 @@ class TIniReadOrder {
   // one file write per file instead of one per value.
   void HoldWrites() { ++HeldWrites; }
   void FlushWrites();
+  // What the last flush of held writes could not write, "" when it wrote all: the
+  // station's end writes its windows' settings so.
+  const std::string& HeldWritesFailure() const { return LastHeldFailure; }
 
   bool WriteAll = false;
   std::map<std::string, std::unique_ptr<TOneReadOrder>> Orders;
@@ -70,9 +73,11 @@ class TIniReadOrder {
   void VarsChanged(TvMacroVarList& sender, int index);
   TSettingsSource* OpenSource(const std::string& name, const std::string& flags);
   bool FlushSource(TSettingsSource& source);
+  bool FlushSource(TSettingsSource& source, std::string& error);
   void ShowWriteError(const std::string& error);
 
   int HeldWrites = 0;
+  std::string LastHeldFailure;
 };
 
 // Whether a source text names a registry key rather than an ini file.
