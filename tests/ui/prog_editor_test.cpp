@@ -214,7 +214,9 @@ TEST_F(ProgEditor, AFileReadInPartIsWrittenOnlyWithTheOperatorsWord) {
     const std::string failed = Editor->SaveAtEnd();
     EXPECT_EQ(failed.empty(), agreed);
     EXPECT_EQ(std::filesystem::exists(path + ".unsaved"), !agreed) << failed;
-    if (!agreed) EXPECT_NE(test::FileText(path + ".unsaved").find("tail=42"), std::string::npos);
+    if (!agreed) {
+      EXPECT_NE(test::FileText(path + ".unsaved").find("tail=42"), std::string::npos);
+    }
     std::filesystem::remove(path + ".unsaved");
   }
 }

@@ -87,7 +87,9 @@ TEST(SettingsOrder, AnIniFileWithLinesThatAreNoSettingIsCopiedBeforeItIsWritten)
     EXPECT_NE(FileText(ini).find("K=2"), std::string::npos);
     const bool whole = text.find("not a key") == std::string::npos && text.find('\0') == std::string::npos;
     EXPECT_EQ(std::filesystem::exists(ini + ".bak"), !whole) << text;
-    if (!whole) EXPECT_EQ(FileText(ini + ".bak"), text);
+    if (!whole) {
+      EXPECT_EQ(FileText(ini + ".bak"), text);
+    }
     EXPECT_EQ(messages.Messages.size(), whole ? 0u : 1u) << text;
   }
 }
