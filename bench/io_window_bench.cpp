@@ -34,7 +34,8 @@ BENCHMARK(BM_IdleWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_InputOutputAndCountersShown(benchmark::State& state) {
   const QTemporaryDir folder;
-  TFormIO window(nullptr, folder.filePath("ionames.txt").toStdString(), folder.filePath("posnames.txt").toStdString());
+  TIoBits bits(folder.filePath("ionames.txt").toStdString(), folder.filePath("posnames.txt").toStdString());
+  TFormIO window(bits);
   window.show();
   window.Counters->show();
   for (auto _ : state) RunLoop();
