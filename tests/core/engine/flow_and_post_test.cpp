@@ -42,6 +42,12 @@ TEST(FlowSteps, ParameterText) {
     EXPECT_EQ(jump.ProgName, c.ProgName) << c.Text;
     EXPECT_EQ(step->GetParams(), c.Written) << c.Text;
   }
+  // A program's name keeps 100 characters, counted after the blanks the writer puts before it.
+  const std::string long_name(100, 'n');
+  const std::string written = "Begin  in  " + long_name;
+  auto jump = AvailableSteps().At(AvailableSteps().IndexOfKeyword("Goto"))->NewInstance();
+  jump->SetParams(written + "x");
+  EXPECT_EQ(jump->GetParams(), written);
   TStepWait wait;
   wait.SetParams("0.5");
   EXPECT_EQ(wait.GetParams(), "0.500");

@@ -70,7 +70,8 @@ void TStepGoto::SetParams(const std::string& text) {
     ProgName.clear();
   } else {
     Target = Trim(std::string_view(text).substr(0, in));
-    ProgName = Trim(std::string_view(text).substr(in + kIn.size(), kLongestProgramName));
+    // Cut after the blanks that the writer puts before it, so that a name read back is the one written.
+    ProgName = Trim(Trim(std::string_view(text).substr(in + kIn.size())).substr(0, kLongestProgramName));
   }
   Publish();
 }
