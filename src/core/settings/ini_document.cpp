@@ -29,17 +29,22 @@ bool IsBlankOrComment(std::string_view line) {
   return first == std::string_view::npos || line[first] == ';' || line[first] == '#';
 }
 
-// The lines after the last line that is neither blank nor a comment, when any of them
-// is a comment and a section or key stands before them; a text with no such line is
-// one leading comment, which SimpleIni keeps by itself.
-std::string CommentTail(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) return {};
+// The text's lines; CR, LF and CR LF each end one (CR LF gives an empty line between,
+// which both users below take as blank).
+std::vector<std::string_view> TextLines(std::string_view text) {
   std::vector<std::string_view> lines;
   for (std::size_t at = 0; at <= text.size();) {
     const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
     lines.push_back(text.substr(at, end - at));
     at = end + 1;
   }
+  return lines;
+}
+
+// The lines after the last line that is neither blank nor a comment, when any of them
+// is a comment and a section or key stands before them; a text with no such line is
+// one leading comment, which SimpleIni keeps by itself.
+std::string CommentTail(const std::vector<std::string_view>& lines) {
   std::size_t first_tail = lines.size();
   while (first_tail > 0 && IsBlankOrComment(lines[first_tail - 1])) --first_tail;
   if (first_tail == 0) return {};
@@ -53,16 +58,11 @@ std::string CommentTail(std::string_view text) {
 }
 
 // Every line is one that a save writes again: a section, a key, a comment or a blank.
-bool KeepsEveryLine(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) return false;
-  for (std::size_t at = 0; at <= text.size();) {
-    const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
-    const std::string_view line = text.substr(at, end - at);
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (!IsBlankOrComment(line) && line[first] != '[' && line.find('=') == std::string_view::npos) return false;
-    at = end + 1;
-  }
-  return true;
+bool KeepsEveryLine(const std::vector<std::string_view>& lines) {
+  return std::all_of(lines.begin(), lines.end(), [](std::string_view line) {
+    return IsBlankOrComment(line) || line[line.find_first_not_of(" \t")] == '[' ||
+           line.find('=') != std::string_view::npos;
+  });
 }
 
 }  // namespace
@@ -80,8 +80,11 @@ bool TIniDocument::Parse(std::string_view text, std::string& error) {
     Impl->Tail.clear();
     return false;
   }
-  Impl->Tail = CommentTail(text);
-  Impl->Whole = KeepsEveryLine(text);
+  // SimpleIni reads no further than a NUL byte.
+  const bool cut_short = text.find('\0') != std::string_view::npos;
+  const std::vector<std::string_view> lines = TextLines(text);
+  Impl->Tail = cut_short ? std::string() : CommentTail(lines);
+  Impl->Whole = !cut_short && KeepsEveryLine(lines);
   return true;
 }
 
