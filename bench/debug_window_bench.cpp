@@ -17,7 +17,7 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
-#include "core/station/command_table.h"
+#include "core/station/machine.h"
 #include "gui_ticks.h"
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/editor/debug_window.h"
@@ -46,8 +46,8 @@ class TCallCounter : public QObject {
 };
 
 void RunCounting(benchmark::State& state, bool debugger_open) {
-  RegisterCommandTable();
-  auto steps = std::make_shared<TAllSteps>();
+  static TMachine machine;
+  auto steps = std::make_shared<TAllSteps>(machine.Commands());
   steps->LoadFromText(
       "Program: Loop start Top, 0\n"
       "Label: Top\n"

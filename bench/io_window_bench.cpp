@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "core/io/counters.h"
+#include "core/io/simulated_card.h"
 #include "ui/io/counters_window.h"
 #include "ui/io/io_window.h"
 
@@ -34,8 +36,10 @@ BENCHMARK(BM_IdleWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_InputOutputAndCountersShown(benchmark::State& state) {
   const QTemporaryDir folder;
-  TIoBits bits(folder.filePath("ionames.txt").toStdString(), folder.filePath("posnames.txt").toStdString());
-  TFormIO window(bits);
+  TSimulatedCard card;
+  TCounters counters(card);
+  TIoBits bits(card, folder.filePath("ionames.txt").toStdString(), folder.filePath("posnames.txt").toStdString());
+  TFormIO window(bits, counters);
   window.show();
   window.Counters->show();
   for (auto _ : state) RunLoop();

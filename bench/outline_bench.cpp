@@ -8,7 +8,7 @@
 #include <QTreeView>
 
 #include "core/engine/model/all_steps.h"
-#include "core/station/command_table.h"
+#include "core/station/machine.h"
 #include "ui/editor/outline_view.h"
 
 namespace {
@@ -34,13 +34,13 @@ const std::string& ProgramText() {
 // The view shown on the program file, as the editor shows it.
 struct TShownOutline {
   TShownOutline() {
-    RegisterCommandTable();
     Steps.LoadFromText(ProgramText());
     View.resize(600, 400);
     View.show();
     View.SetSteps(&Steps);
   }
-  TAllSteps Steps;
+  TMachine Machine;
+  TAllSteps Steps{Machine.Commands()};
   TProgOutlineView View;
 };
 

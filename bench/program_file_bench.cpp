@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/engine/model/all_steps.h"
-#include "core/station/command_table.h"
+#include "core/station/machine.h"
 
 namespace {
 
@@ -60,7 +60,6 @@ std::string ProgramText() {
 class TFiles {
  public:
   TFiles() {
-    RegisterCommandTable();
     Folder = std::filesystem::temp_directory_path() / ("sheetline-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(Folder);
     Text = ProgramText();
@@ -72,6 +71,7 @@ class TFiles {
 
   std::filesystem::path Folder;
   std::string Text;
+  TMachine Machine;
 };
 
 TFiles& Files() {
@@ -92,7 +92,7 @@ BENCHMARK(BM_PlainSplit)->Unit(benchmark::kMillisecond);
 
 void BM_Load(benchmark::State& state) {
   for (auto _ : state) {
-    TAllSteps steps;
+    TAllSteps steps(Files().Machine.Commands());
     steps.LoadFromFile(Files().Input());
     benchmark::DoNotOptimize(steps.Count());
   }
@@ -122,7 +122,7 @@ BENCHMARK(BM_PlainWriteSynced)->Unit(benchmark::kMillisecond);
 
 // Making the text alone, and the whole save: text, temporary file, flush, rename.
 void BM_FileText(benchmark::State& state) {
-  TAllSteps steps;
+  TAllSteps steps(Files().Machine.Commands());
   steps.LoadFromFile(Files().Input());
   for (auto _ : state) benchmark::DoNotOptimize(steps.FileText());
   state.SetItemsProcessed(state.iterations() * kLines);
@@ -130,7 +130,7 @@ void BM_FileText(benchmark::State& state) {
 BENCHMARK(BM_FileText)->Unit(benchmark::kMillisecond);
 
 void BM_Save(benchmark::State& state) {
-  TAllSteps steps;
+  TAllSteps steps(Files().Machine.Commands());
   steps.LoadFromFile(Files().Input());
   for (auto _ : state) {
     steps.SetModified();

@@ -40,7 +40,7 @@
 #include "core/io/card_driver.h"
 #include "core/io/io_bits.h"
 #include "core/io/io_steps.h"
-#include "core/station/command_table.h"
+#include "core/station/machine.h"
 #include "core/station/station_messages.h"
 
 namespace {
@@ -51,9 +51,14 @@ using namespace std::chrono_literals;
 
 constexpr int kLoops = 1000000;
 
+// The machine the benchmarks' programs run on: its own simulated card.
+TMachine& Machine() {
+  static TMachine machine;
+  return machine;
+}
+
 std::shared_ptr<TAllSteps> LoadPrograms(const std::string& text) {
-  RegisterCommandTable();
-  auto steps = std::make_shared<TAllSteps>();
+  auto steps = std::make_shared<TAllSteps>(Machine().Commands());
   steps->LoadFromText(text);
   return steps;
 }
@@ -172,17 +177,17 @@ std::string IoLoopProgram() {
 }
 
 void BM_IoLoop(benchmark::State& state) {
-  RegisterStationMessages();
-  CardDriver().CreateDriver();
-  CardDriver().EnableIO(true);
+  RegisterStationMessages(Machine().Posts());
+  Machine().Card().CreateDriver();
+  Machine().Card().EnableIO(true);
   const std::string names =
       std::filesystem::temp_directory_path() / ("sheetline-bench-names-" + std::to_string(::getpid()));
   std::ofstream(names) << "0 Start\n1 Sheet in\n";
-  TIoBits bits(names, "");
-  SetIoBits(&bits);
+  TIoBits bits(Machine().Card(), names, "");
+  Machine().Io().SetBits(&bits);
   auto steps = LoadPrograms(IoLoopProgram());
   RunCountingLoop(state, *steps, "IoLoop");
-  SetIoBits(nullptr);
+  Machine().Io().SetBits(nullptr);
   std::filesystem::remove(names);
 }
 BENCHMARK(BM_IoLoop)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/io/io_bits.h"
+#include "core/io/simulated_card.h"
 #include "core/platform/services.h"
 
 namespace {
@@ -56,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static TQuiet quiet;
   SetUserMessages(&quiet);
   const TMemoryFile file(std::string(reinterpret_cast<const char*>(data), size));
-  const TIoBits first(file.Path(), "");
+  static TSimulatedCard card;
+  const TIoBits first(card, file.Path(), "");
   const std::string lines = NameLines(first);
   const TMemoryFile again(lines);
-  const TIoBits second(again.Path(), "");
+  const TIoBits second(card, again.Path(), "");
   if (WithinFormatLimits(first) && NameLines(second) != lines) std::abort();
   return 0;
 }

@@ -12,7 +12,7 @@
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/label_step.h"
 #include "core/platform/services.h"
-#include "core/station/command_table.h"
+#include "core/station/machine.h"
 #include "core/util/text_fields.h"
 
 namespace {
@@ -61,13 +61,14 @@ bool WithinFormatLimits(const TAllSteps& steps, std::string_view saved) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static TQuiet quiet;
-  static const bool ready = (RegisterCommandTable(), SetUserMessages(&quiet), true);
+  static const bool ready = (SetUserMessages(&quiet), true);
   (void)ready;
+  static TMachine machine;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  TAllSteps first;
+  TAllSteps first(machine.Commands());
   first.LoadFromText(bytes);
   const std::string saved = first.FileText();
-  TAllSteps second;
+  TAllSteps second(machine.Commands());
   second.LoadFromText(saved);
   if (WithinFormatLimits(first, saved) && second.FileText() != saved) std::abort();
   const TCompiledLines compiled(first);

@@ -165,11 +165,12 @@ class TPrintingReceiver : public TMessageReceiver {
 };
 
 // Stands in for the windows while the programs run: every message goes to a printer.
-std::vector<std::shared_ptr<TMessageReceiver>> ReceiveStationMessages(TOutput& output, const std::string& awaited) {
+std::vector<std::shared_ptr<TMessageReceiver>> ReceiveStationMessages(TPostMsgs& posts, TOutput& output,
+                                                                      const std::string& awaited) {
   std::vector<std::shared_ptr<TMessageReceiver>> receivers;
   for (const TStationMessage& message : StationMessages()) {
     receivers.push_back(std::make_shared<TPrintingReceiver>(message.Id, message.Name, output, awaited));
-    PostMsgs().UpdatePostMsg(message.Id, 0, "", receivers.back());
+    posts.UpdatePostMsg(message.Id, 0, "", receivers.back());
   }
   return receivers;
 }
@@ -199,17 +200,18 @@ void PlayMachine(std::vector<TMachineEvent> events, TStation& station, TOutput& 
   for (const TMachineEvent& event : events) {
     while (!ended && output.Ms() < event.Ms) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (ended) return;
+    TCardDriver& card = station.Machine().Card();
     if (event.Bit.empty()) {
-      CardDriver().SetCounterSimulated(event.Counter, true);
-      if (station.OwnCard())
-        SimulatedCard().SetPulseRate(event.Counter, event.Rate);
+      card.SetCounterSimulated(event.Counter, true);
+      if (TSimulatedCard* own = station.Machine().Simulated())
+        own->SetPulseRate(event.Counter, event.Rate);
       else
-        CardDriver().SetSpeed(event.Counter, event.Rate);
+        card.SetSpeed(event.Counter, event.Rate);
       continue;
     }
     const int bit = InputBit(station.Bits(), event.Bit);
-    CardDriver().SetBitSimulated(bit, true);
-    CardDriver().SetBit(bit, event.Level);
+    card.SetBitSimulated(bit, true);
+    card.SetBit(bit, event.Level);
   }
 }
 
@@ -231,16 +233,17 @@ int Run(const TOptions& options, TStation& station) {
     starts.push_back(program);
   }
   TOutput output(TClock::now());
-  const auto receivers = ReceiveStationMessages(output, options.UntilPost);
+  TStationIo& io = station.Machine().Io();
+  const auto receivers = ReceiveStationMessages(station.Machine().Posts(), output, options.UntilPost);
   steps->StepByStep = options.StepByStep;
   if (options.Trace) {
     steps->OnStep = [&output](const TStepProgram& program, int position) {
       output.Line("step\t" + std::to_string(output.Ms()) + "\t" + program.Id + "\t" + std::to_string(position));
     };
   }
-  SetStepOutputObserver([&output](int bit, bool on) {
+  io.OutputObserver = [&output](int bit, bool on) {
     output.Line("out\t" + std::to_string(output.Ms()) + "\t" + std::to_string(bit) + "\t" + (on ? "1" : "0"));
-  });
+  };
   steps->RestartAll();
   for (TStepProgram* program : starts) program->StartAndRun();
 
@@ -254,11 +257,11 @@ int Run(const TOptions& options, TStation& station) {
   ended = true;
   machine.join();
   steps->TerminateAll();
-  SetStepOutputObserver(nullptr);
+  io.OutputObserver = nullptr;
 
   if (options.Bits) {
     for (int n = 0; n < TIoBits::kBits; ++n)
-      output.Line("bit\t" + std::to_string(n) + "\t" + (CardDriver().GetBit(n) ? "1" : "0") + "\t" +
+      output.Line("bit\t" + std::to_string(n) + "\t" + (station.Machine().Card().GetBit(n) ? "1" : "0") + "\t" +
                   (station.Bits() ? station.Bits()->Bit(n).GetNameLine() : std::to_string(n)));
   }
   if (options.Params) {

@@ -33,8 +33,8 @@
 #include "core/io/counters.h"
 #include "core/io/io_bits.h"
 #include "core/io/simulated_card.h"
+#include "core/station/machine.h"
 #include "core/station/station.h"
-#include "core/station/command_table.h"
 #include "core/station/station_messages.h"
 #include "ui/components/language/language.h"
 #include "ui/components/language/translator.h"
@@ -263,8 +263,8 @@ void ShootLeds(TShots& shots) {
 }
 
 // The program outline on the demo's program file, unfolded and with a program folded.
-void ShootOutline(TShots& shots, const QString& demo) {
-  TAllSteps steps;
+void ShootOutline(TShots& shots, TMachine& machine, const QString& demo) {
+  TAllSteps steps(machine.Commands());
   steps.LoadFromFile(demo.toStdString());
   TProgOutlineView view;
   view.setObjectName("ProgOutline");
@@ -300,18 +300,17 @@ void ShootOutline(TShots& shots, const QString& demo) {
   TFormAskGoto target("Give the label to go", &steps, "RearCut", "");
   target.show();
   shots.Save(target, "TFormAskGoto");
-  RegisterStationMessages();
-  TFormAskPost post(1, 0, 0);
+  TFormAskPost post(machine.Posts().Entries(), 1, 0, 0);
   post.show();
   shots.Save(post, "TFormAskPost");
 }
 
 // "Logic Programs" on a copy of the demo's program file, unfolded and with a program
 // folded, and the formula and bit dialogs on its lines.
-void ShootEditor(TShots& shots, const QString& demo, const QString& names) {
+void ShootEditor(TShots& shots, TMachine& machine, const QString& demo, const QString& names) {
   const QString copy = QDir::current().filePath("sheetline.prg");
   QFile::copy(demo, copy);
-  TFormProg editor(std::make_shared<TAllSteps>(), copy.toStdString());
+  TFormProg editor(std::make_shared<TAllSteps>(machine.Commands()), copy.toStdString());
   editor.Outline->expandAll();
   editor.Outline->Outline().SelectIndex(14);
   editor.Outline->ShowSelection();
@@ -363,7 +362,7 @@ void ShootEditor(TShots& shots, const QString& demo, const QString& names) {
   TFormAskCalcStack stack(question);
   stack.show();
   shots.Save(stack, "TFormAskCalcStack");
-  const TIoBits bits(names.toStdString(), "");
+  const TIoBits bits(machine.Card(), names.toStdString(), "");
   TFormAskCond bit(bits.OrigNames, 1);
   bit.setWindowTitle("CondAInpOn");
   bit.show();
@@ -394,21 +393,22 @@ void ShootErrorLog(TShots& shots) {
 
 // "Input/Output", "Counters" and "Bit properties" on a copy of the demo's name file: a
 // few bits on, "3 Knife down" required on but off (red), "2 Knife up" awaited on (yellow).
-void ShootInputOutput(TShots& shots, const QString& demo) {
+void ShootInputOutput(TShots& shots, TMachine& machine, const QString& demo) {
   for (const char* file : {"ionames.txt", "posnames.txt"})
     QFile::copy(QDir(demo).filePath(file), QDir::current().filePath(file));
-  SetAllBitsSimulated(true);
-  TIoBits bits;
-  TFormIO io(bits);
+  TSimulatedCard& card = *machine.Simulated();
+  SetAllBitsSimulated(card, true);
+  TIoBits bits(card);
+  TFormIO io(bits, machine.Counters());
   TBitProperties awaited = ReadBitProperties(bits, 2);
   awaited.MustBeOn = mustWaitOn;
   ApplyBitProperties(bits, 2, awaited);
   io.BitBox(2)->TrBitCaption();
   for (const auto& [bit, on] : {std::pair{0, true}, {1, true}, {2, false}, {3, false}, {12, true}})
-    CardDriver().SetBit(bit, on);
-  const int encoder = Counters().EncoderCounter();
-  SimulatedCard().SetPulseRate(encoder, 2000);
-  SimulatedCard().MovePulses(encoder, 5000);
+    card.SetBit(bit, on);
+  const int encoder = machine.Counters().EncoderCounter();
+  card.SetPulseRate(encoder, 2000);
+  card.MovePulses(encoder, 5000);
   io.show();
   io.Timer1Timer();
   shots.Save(io, "TFormIO");
@@ -422,10 +422,10 @@ void ShootInputOutput(TShots& shots, const QString& demo) {
 
 // "Creasing" while creasing is due: line 1 done, line 2 running after a timeout; then
 // its parameters page.
-void ShootCreasing(TShots& shots) {
-  const TIoBits bits;
+void ShootCreasing(TShots& shots, TMachine& machine) {
+  const TIoBits bits(machine.Card());
   TDeferredProgramStarts nothing_starts;
-  TFormCreasing creasing(bits, nothing_starts);
+  TFormCreasing creasing(bits, nothing_starts, machine.Posts());
   creasing.show();
   creasing.ParamCreasingCounter->SetValue(1001);
   creasing.ParamLine1Done->SetValue(1);
@@ -450,10 +450,10 @@ struct TNoOtherWindows : TOtherWindows {
 };
 
 // "Program Simulation", the main window, with the cut running.
-void ShootMainWindow(TShots& shots) {
+void ShootMainWindow(TShots& shots, TMachine& machine) {
   TDeferredProgramStarts nothing_starts;
   TNoOtherWindows no_others;
-  TFormPrgSimu main(nothing_starts, no_others);
+  TFormPrgSimu main(machine, nothing_starts, no_others);
   main.show();
   main.Counter->SetValue(3);
   main.ButtonStop->show();
@@ -581,15 +581,17 @@ int main(int argc, char** argv) {
   ShootSpeedButtons(shots);
   ShootLeds(shots);
   ShootErrorLog(shots);
-  RegisterCommandTable();
+  TMachine machine;
+  RegisterStationMessages(machine.Posts());
   // First of the windows, so that its settings are as fresh as a new station's.
   ShootStation(shots, QString(SOURCE_DIR) + "/examples");
-  ShootOutline(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg");
-  ShootEditor(shots, QString(SOURCE_DIR) + "/examples/sheetline.prg", QString(SOURCE_DIR) + "/examples/ionames.txt");
-  ShootInputOutput(shots, QString(SOURCE_DIR) + "/examples");
+  ShootOutline(shots, machine, QString(SOURCE_DIR) + "/examples/sheetline.prg");
+  ShootEditor(shots, machine, QString(SOURCE_DIR) + "/examples/sheetline.prg",
+              QString(SOURCE_DIR) + "/examples/ionames.txt");
+  ShootInputOutput(shots, machine, QString(SOURCE_DIR) + "/examples");
   ShootSelector(shots);
-  ShootCreasing(shots);
-  ShootMainWindow(shots);
+  ShootCreasing(shots, machine);
+  ShootMainWindow(shots, machine);
   CloseErrorLog();
   if (shots.Failed) return 1;
   return ts_file.isEmpty() ? 0 : ListUntranslated(shots.Texts, ts_file);

@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "core/station/command_table.h"
+#include "support/test_machine.h"
 
 namespace sheetline::test {
 
-TProgramRunner::TProgramRunner(std::string_view text) : Steps(std::make_shared<TAllSteps>()) {
-  RegisterCommandTable();
+TProgramRunner::TProgramRunner(std::string_view text) : Steps(std::make_shared<TAllSteps>(test::Machine().Commands())) {
   Steps->LoadFromText(text);
 }
 

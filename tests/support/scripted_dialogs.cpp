@@ -63,7 +63,7 @@ bool TScriptedDialogs::AskTarget(const std::string& caption, const TAllSteps*, s
   return true;
 }
 
-bool TScriptedDialogs::AskPost(int& message_id, std::uint16_t& w, std::int32_t& l) {
+bool TScriptedDialogs::AskPost(const std::vector<TPostMsg>&, int& message_id, std::uint16_t& w, std::int32_t& l) {
   Asked.push_back("Select message to post");
   const TAnswer answer = Next();
   if (answer.Cancel) return false;

@@ -36,7 +36,7 @@ class TScriptedDialogs : public TDialogService {
                   double& interval) override;
   bool AskTarget(const std::string& caption, const TAllSteps* steps, std::string& target,
                  std::string& program_name) override;
-  bool AskPost(int& message_id, std::uint16_t& w, std::int32_t& l) override;
+  bool AskPost(const std::vector<TPostMsg>& messages, int& message_id, std::uint16_t& w, std::int32_t& l) override;
   bool AskFormula(TFormulaQuestion& formula) override;
   bool AskBit(const std::string& caption, const std::vector<std::string>& name_lines, int& index) override;
 

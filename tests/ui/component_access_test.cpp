@@ -6,6 +6,7 @@
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/settings_workplace.h"
+#include "support/test_machine.h"
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/vparam.h"
 #include "ui/components/windows/app_windows.h"
@@ -30,7 +31,6 @@ class TCallCounter : public QObject {
 class AppComponentAccess : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterCommandTable();
     Window = std::make_unique<QWidget>();
     Window->setObjectName("FormTest");
     Speed = new TvParam(Window.get());

@@ -60,14 +60,13 @@ TEST(CreasingLogic, ProgramsLookAndReplies) {
 class CreasingPanel : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterCommandTable();
-    RegisterStationMessages();
-    SimulatedCard().Reset();
-    SetAllBitsSimulated(true);
+    RegisterStationMessages(test::Machine().Posts());
+    test::Card().Reset();
+    SetAllBitsSimulated(test::Card(), true);
     test::WriteText(Place.WorkFile("ionames.txt"), "0 i creasing low 1\r\n1 i creasing preasure 1\r\n");
     Bits = std::make_unique<test::TNamedBits>(Place.WorkFile("ionames.txt"), Place.WorkFile("posnames.txt"));
-    Io = std::make_unique<TFormIO>(Bits->Bits);
-    Panel = std::make_unique<TFormCreasing>(Bits->Bits, Starts);
+    Io = std::make_unique<TFormIO>(Bits->Bits, test::Machine().Counters());
+    Panel = std::make_unique<TFormCreasing>(Bits->Bits, Starts, test::Machine().Posts());
     const std::string file = Place.WorkFile("creasing.prg");
     test::WriteText(file,
                     "Program: Creasing1 start Pause, 1\n"
@@ -86,7 +85,7 @@ class CreasingPanel : public testing::Test {
                     "  Double: started0?=0\n"
                     "  Double: stops?=0\n"
                     "  Double: closed?=0\n");
-    Editor = std::make_unique<TFormProg>(std::make_shared<TAllSteps>(), file);
+    Editor = std::make_unique<TFormProg>(std::make_shared<TAllSteps>(test::Machine().Commands()), file);
     Starts.SetEditor(Editor.get());
     Editor->show();
   }
@@ -122,14 +121,14 @@ TEST_F(CreasingPanel, ALineRunsItsProgramWhichReportsBack) {
 }
 
 TEST_F(CreasingPanel, ALowCreaseLevelKeepsDoCreasingFromStarting) {
-  CardDriver().SetBit(0, true);
+  test::Card().SetBit(0, true);
   Click(Panel->ButtonDoCreasing);
   EXPECT_TRUE(Eventually([&] { return Value("stops?") == 1; }));
   Panel->TimerCreasingTimer();
   EXPECT_FALSE(Panel->PanelLowLevel->isHidden());
   EXPECT_TRUE(Panel->LedLow->GetLedOn());
   EXPECT_FALSE(Panel->StartCreasing());
-  CardDriver().SetBit(0, false);
+  test::Card().SetBit(0, false);
   EXPECT_TRUE(Panel->StartCreasing());
   EXPECT_TRUE(Eventually([&] { return Value("started0?") == 1; }));
 }
@@ -164,7 +163,7 @@ TEST_F(CreasingPanel, DueCompletionAndAutoClose) {
 
 TEST_F(CreasingPanel, ATimeoutReleasesEveryButton) {
   Panel->ButtonLine2->SetDown(true);
-  ASSERT_TRUE(PostMsgs().Post(43, 2, 0));
+  ASSERT_TRUE(test::Machine().Posts().Post(43, 2, 0));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Panel->StatusBar1->text() == "Creasing 2 TimeOut"; }, 5000));
   for (TvSpeedButton* button : Panel->LineButtons) EXPECT_FALSE(button->GetDown());
 }

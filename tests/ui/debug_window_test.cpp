@@ -10,6 +10,7 @@
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/settings_workplace.h"
+#include "support/test_machine.h"
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/counter.h"
 #include "ui/editor/outline_view.h"
@@ -58,7 +59,6 @@ TEST(DebugState, ShownPositionMovesOnlyWithTheProgram) {
 class DebugWindow : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterCommandTable();
     Runner = std::make_unique<TProgramRunner>(
         "Program: P start Top, 1\n"
         "Label: Top\n"

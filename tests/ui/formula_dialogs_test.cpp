@@ -13,6 +13,7 @@
 #include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/stack_steps.h"
 #include "core/station/command_table.h"
+#include "support/test_machine.h"
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/vparam.h"
 #include "ui/components/windows/app_windows.h"
@@ -39,8 +40,7 @@ TFormulaQuestion Question(TFormulaQuestion::TKind kind, const char* name = "") {
 
 // The parameter's name is taken as typed, blanks and all; Cancel changes nothing.
 TEST(FormulaDialogs, ParameterFormula) {
-  RegisterCommandTable();
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   steps.LoadFromText("  Double: len?=1\n  Double: plain=2\n  Double: a?=3\n");
   for (const bool ok : {true, false}) {
     TFormulaQuestion question = Question(TFormulaQuestion::TKind::Parameter, "len?");
@@ -172,9 +172,8 @@ TEST(BitDialog, ChoosesABit) {
 // With the windows' dialogs installed, a step's edit shows the real dialog and a
 // confirmed formula lands in the step.
 TEST(WindowDialogs, AStepsEditShowsItsDialog) {
-  RegisterCommandTable();
   TWindowDialogs dialogs;
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   steps.LoadFromText("  Calc: p len? + 1\n  Double: len?=1\n");
   WhenShown<TFormAskCalc>(true, [](TFormAskCalc& d) {
     EXPECT_EQ(d.CBParam->currentText(), "len?");

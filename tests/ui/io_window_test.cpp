@@ -16,9 +16,9 @@
 #include "core/platform/shared_library.h"
 #include "core/station/command_table.h"
 #include "dialog_helpers.h"
+#include "support/named_bits.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
-#include "support/named_bits.h"
 #include "support/settings_workplace.h"
 #include "ui/components/painted/counter.h"
 #include "ui/components/painted/vparam.h"
@@ -40,34 +40,34 @@ constexpr const char* kNames =
     "3 Knife down\r\n";
 
 TEST(IoCard, CountersStartAtZeroWhileTheMeasuresKeepTheirReadings) {
-  SimulatedCard().Reset();
-  const int encoder = Counters().EncoderCounter();
-  CardDriver().SetCounter(encoder, 250);
-  Counters().SetMeasure(4, 40);
+  test::Card().Reset();
+  const int encoder = test::Machine().Counters().EncoderCounter();
+  test::Card().SetCounter(encoder, 250);
+  test::Machine().Counters().SetMeasure(4, 40);
   bool loaded = false;
-  StartCounters([&] { loaded = true; });
+  StartCounters(test::Card(), test::Machine().Counters(), [&] { loaded = true; });
   EXPECT_TRUE(loaded);
   for (int row = 0; row < TCounters::kRows; ++row)
-    EXPECT_EQ(CardDriver().ReadCounter(Counters().CounterNumber(row)), 0);
-  EXPECT_DOUBLE_EQ(Counters().ReadMeasure(4), 40);
+    EXPECT_EQ(test::Card().ReadCounter(test::Machine().Counters().CounterNumber(row)), 0);
+  EXPECT_DOUBLE_EQ(test::Machine().Counters().ReadMeasure(4), 40);
 }
 
 TEST(IoCard, SimulationOfAllBitsAndTheButtonThatFollows) {
-  const TSimuButton cleared = SetAllBitsSimulated(false);
+  const TSimuButton cleared = SetAllBitsSimulated(test::Card(), false);
   EXPECT_EQ(cleared.Caption, "Set simu");
   EXPECT_EQ(cleared.Tag, 1);
-  EXPECT_FALSE(CardDriver().GetBitSimulated(47));
-  const TSimuButton set = SetAllBitsSimulated(true);
+  EXPECT_FALSE(test::Card().GetBitSimulated(47));
+  const TSimuButton set = SetAllBitsSimulated(test::Card(), true);
   EXPECT_EQ(set.Caption, "Clear simu");
   EXPECT_EQ(set.Tag, 0);
-  for (int bit = 0; bit < TIoBits::kBits; ++bit) EXPECT_TRUE(CardDriver().GetBitSimulated(bit)) << bit;
+  for (int bit = 0; bit < TIoBits::kBits; ++bit) EXPECT_TRUE(test::Card().GetBitSimulated(bit)) << bit;
 }
 
 TEST(BitProperties, AnAnswerGoesIntoTheNameLine) {
   test::TTempFolder folder;
   const std::string names = folder.Write("ionames.txt", kNames);
   const std::string standard = folder.Write("posnames.txt", "Start\nStop\n");
-  TIoBits bits(names, standard);
+  TIoBits bits(test::Card(), names, standard);
   TBitProperties properties = ReadBitProperties(bits, 3);
   EXPECT_EQ(properties.StandardNames, (std::vector<std::string>{"Start", "Stop"}));
   EXPECT_EQ(properties.PosIndex, -1);
@@ -93,11 +93,11 @@ TEST(BitProperties, AnAnswerGoesIntoTheNameLine) {
 class IoWindow : public testing::Test {
  protected:
   void SetUp() override {
-    SimulatedCard().Reset();
+    test::Card().Reset();
     NamesFile = Place.WorkFile("ionames.txt");
     test::WriteText(NamesFile, kNames);
     Bits = std::make_unique<test::TNamedBits>(NamesFile, Place.WorkFile("posnames.txt"));
-    Window = std::make_unique<TFormIO>(Bits->Bits);
+    Window = std::make_unique<TFormIO>(Bits->Bits, test::Machine().Counters());
   }
   void TearDown() override { Window.reset(); }
 
@@ -109,7 +109,6 @@ class IoWindow : public testing::Test {
 };
 
 TEST_F(IoWindow, ClickingASimulatedInputLetsAWaitingProgramOn) {
-  RegisterCommandTable();
   Window->SetAllSimulated(true);
   test::TProgramRunner runner(
       "Program: P start Begin, 1\n"
@@ -122,10 +121,10 @@ TEST_F(IoWindow, ClickingASimulatedInputLetsAWaitingProgramOn) {
   ASSERT_TRUE(Eventually([&] { return runner.Program("P").Snapshot().WaitingInStep; }));
   EXPECT_EQ(Window->BitIndexOf("3 Knife down"), 3);
   QTest::mouseClick(Window->BitBox(3), Qt::LeftButton);
-  EXPECT_TRUE(CardDriver().GetBit(3));
+  EXPECT_TRUE(test::Card().GetBit(3));
   EXPECT_TRUE(Eventually([&] { return runner.Value("passed?") == 1; }));
   // The poll reads the card back without switching anything.
-  CardDriver().SetBit(0, true);
+  test::Card().SetBit(0, true);
   Window->Timer1Timer();
   EXPECT_TRUE(Window->BitBox(0)->isChecked());
   EXPECT_TRUE(Window->IoBits().ValueOfName("Start"));
@@ -133,9 +132,9 @@ TEST_F(IoWindow, ClickingASimulatedInputLetsAWaitingProgramOn) {
 
 // "1 Sheet in" is awaited on, "2 Guard" required on: both missing, one yellow, one red.
 TEST_F(IoWindow, StatesShowInColour) {
-  EXPECT_TRUE(CardDriver().GetBit(2));  // the name line switched it to its normal state
-  CardDriver().SetBit(1, false);
-  CardDriver().SetBit(2, false);
+  EXPECT_TRUE(test::Card().GetBit(2));  // the name line switched it to its normal state
+  test::Card().SetBit(1, false);
+  test::Card().SetBit(2, false);
   EXPECT_FALSE(Window->Timer1->isActive());  // polled only while shown
   Window->show();
   EXPECT_TRUE(Window->Timer1->isActive());
@@ -146,7 +145,7 @@ TEST_F(IoWindow, StatesShowInColour) {
   EXPECT_EQ(Window->BitBox(2)->StateColor(), QColor(255, 0, 0));
   EXPECT_EQ(Window->BitBox(2)->accessibleDescription(), "must be on");
   EXPECT_FALSE(Window->BitBox(3)->StateColor().isValid());
-  CardDriver().SetBit(2, true);
+  test::Card().SetBit(2, true);
   Window->Timer1Timer();
   EXPECT_FALSE(Window->BitBox(2)->StateColor().isValid());
   EXPECT_TRUE(Window->BitBox(2)->styleSheet().isEmpty());
@@ -169,10 +168,10 @@ TEST_F(IoWindow, TheSimulationButtonAlternates) {
   EXPECT_EQ(Window->ButtonClearSimu->text(), "Clear Simu");
   Window->ButtonClearSimu->click();
   EXPECT_EQ(Window->ButtonClearSimu->text(), "Set simu");
-  EXPECT_FALSE(CardDriver().GetBitSimulated(10));
+  EXPECT_FALSE(test::Card().GetBitSimulated(10));
   Window->ButtonClearSimu->click();
   EXPECT_EQ(Window->ButtonClearSimu->text(), "Clear simu");
-  EXPECT_TRUE(CardDriver().GetBitSimulated(10));
+  EXPECT_TRUE(test::Card().GetBitSimulated(10));
 }
 
 TEST_F(IoWindow, AZeroMultiplierShowsZeroAndCountsByTheSmallestStep) {
@@ -180,18 +179,18 @@ TEST_F(IoWindow, AZeroMultiplierShowsZeroAndCountsByTheSmallestStep) {
   EXPECT_DOUBLE_EQ(Window->EncoderMultiplier(), 0.071439);
   encoder.ParamMult->SetValue(0);
   EXPECT_EQ(encoder.ParamMult->GetValue(), 0);
-  const int counter = Counters().EncoderCounter();
-  CardDriver().SetCounter(counter, 0);
-  SimulatedCard().MovePulses(counter, 100000);
+  const int counter = test::Machine().Counters().EncoderCounter();
+  test::Card().SetCounter(counter, 0);
+  test::Card().MovePulses(counter, 100000);
   // (The encoder row counts the other way: its swap box is checked.)
-  EXPECT_NEAR(CardDriver().ReadCounter(counter), -1.0, 1e-9);
+  EXPECT_NEAR(test::Card().ReadCounter(counter), -1.0, 1e-9);
   // "Cl&ear" applies the rows as they stand: a 0 goes to the card as 0.
   Messages.Answers = {false, true};
   Window->ButtonClear->click();
-  EXPECT_NEAR(CardDriver().ReadCounter(counter), -1.0, 1e-9);  // declined: nothing changed
+  EXPECT_NEAR(test::Card().ReadCounter(counter), -1.0, 1e-9);  // declined: nothing changed
   Window->ButtonClear->click();
-  SimulatedCard().MovePulses(counter, 100000);
-  EXPECT_EQ(CardDriver().ReadCounter(counter), 0);
+  test::Card().MovePulses(counter, 100000);
+  EXPECT_EQ(test::Card().ReadCounter(counter), 0);
   EXPECT_EQ(Messages.Messages.back(), "Input/Output: Sure to clear counter!");
 }
 
@@ -207,10 +206,11 @@ TEST(IoWindowDriver, ThePollReadsTheCardThroughTheDriverLibrary) {
   const auto logged = reinterpret_cast<const char* (*)()>(library.Symbol("LoggedCalls"));
   const auto clear = reinterpret_cast<void (*)()>(library.Symbol("ClearLoggedCalls"));
   ASSERT_TRUE(logged && clear);
-  SetCardDriver(*driver);
   {
-    TIoBits bits(place.WorkFile("ionames.txt"), place.WorkFile("posnames.txt"));
-    TFormIO window(bits);
+    TLibraryCard card(*driver);
+    TCounters counters(card);
+    TIoBits bits(card, place.WorkFile("ionames.txt"), place.WorkFile("posnames.txt"));
+    TFormIO window(bits, counters);
     EXPECT_NE(std::string(logged()).find("EnableIO"), std::string::npos);
     clear();
     window.Timer1Timer();
@@ -222,7 +222,6 @@ TEST(IoWindowDriver, ThePollReadsTheCardThroughTheDriverLibrary) {
     EXPECT_EQ(window.Counter1->GetValue(), 12.5);
     EXPECT_EQ(window.Counter1Speed->GetValue(), 3);
   }
-  SetCardDriver(SimulatedCardFunctions());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/platform/text_translation.h"
 #include "core/settings/ini_read_order.h"
 #include "support/settings_workplace.h"
+#include "support/test_machine.h"
 #include "ui/components/language/translator.h"
 #include "ui/components/painted/vparam.h"
 #include "ui/io/io_bit_box.h"
@@ -116,8 +117,8 @@ TEST(Language, BitNamesFollowTheLanguageAndAnInnerLanguageLeavesTheOuter) {
   }
   EXPECT_EQ(Language(), &outer);
   EXPECT_EQ(TranslateText("Sheet in"), "Bogen da");
-  TIoBits bits(place.WorkFile("ionames.txt"), place.WorkFile("posnames.txt"));
-  TFormIO io(bits);
+  TIoBits bits(test::Card(), place.WorkFile("ionames.txt"), place.WorkFile("posnames.txt"));
+  TFormIO io(bits, test::Machine().Counters());
   io.show();
   EXPECT_EQ(io.BitBox(1)->text(), "1 Bogen da");
   ASSERT_TRUE(outer.Switch(""));

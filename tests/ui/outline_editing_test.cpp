@@ -4,6 +4,7 @@
 #include "core/engine/steps/available_steps.h"
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
+#include "support/test_machine.h"
 #include "ui/editor/prog_outline.h"
 
 namespace sheetline {
@@ -21,7 +22,6 @@ std::string Name(const char* what, int p) { return what + std::to_string(p); }
 // it lets the lines go. No crash, no report under ThreadSanitizer, one item per line,
 // and the programs go on.
 TEST(OutlineEditing, LinesChangeAroundTwentyRunningPrograms) {
-  RegisterCommandTable();
   std::string text;
   for (int p = 0; p < kPrograms; ++p)
     text += "Program: " + Name("P", p) + " start " + Name("Top", p) + ", 1\nLabel: " + Name("Top", p) + "\n  Calc: p " +
@@ -31,7 +31,7 @@ TEST(OutlineEditing, LinesChangeAroundTwentyRunningPrograms) {
   TAllSteps& steps = *runner.Steps;
   TProgOutline outline(&steps);
   outline.Rebuild();
-  const int comment = AvailableSteps().IndexOfKeyword("-");
+  const int comment = test::Machine().Commands().IndexOfKeyword("-");
   for (int round = 0; round < 90; ++round) {
     TStepProgram& program = runner.Program(Name("P", round % kPrograms));
     const int where = std::clamp(program.GetCurrentIndex() - 1 + round % 3, 0, steps.Count() - 1);

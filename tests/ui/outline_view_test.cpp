@@ -10,6 +10,7 @@
 #include "core/engine/model/lines_edit.h"
 #include "core/engine/steps/available_steps.h"
 #include "core/station/command_table.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -17,7 +18,6 @@ namespace {
 class OutlineView : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterCommandTable();
     Steps.LoadFromText(
         "--: the press\n"
         "Program: Press start Begin, 10\n"
@@ -35,7 +35,7 @@ class OutlineView : public testing::Test {
   int Current() { return View.Model().NumberOf(View.currentIndex()); }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&View, key, modifiers); }
 
-  TAllSteps Steps;
+  TAllSteps Steps{test::Machine().Commands()};
   TProgOutlineView View;
   int Beeps = 0;
 };
@@ -59,10 +59,10 @@ TEST_F(OutlineView, TheModelKeepsQtsRules) {
   QAbstractItemModelTester tester(&View.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   TLinesEdit edit(Steps);
   View.Outline().SelectIndex(4);
-  View.Outline().InsertStep(edit, AvailableSteps().IndexOfKeyword("Pause"));
-  View.Outline().InsertStep(edit, AvailableSteps().IndexOfKeyword("Program"));
+  View.Outline().InsertStep(edit, test::Machine().Commands().IndexOfKeyword("Pause"));
+  View.Outline().InsertStep(edit, test::Machine().Commands().IndexOfKeyword("Program"));
   View.Outline().DeleteStepAt(edit, 3);
-  View.Outline().ChangeCommand(edit, 3, AvailableSteps().IndexOfKeyword("-"));
+  View.Outline().ChangeCommand(edit, 3, test::Machine().Commands().IndexOfKeyword("-"));
   View.Outline().Rebuild();
   EXPECT_EQ(View.Model().rowCount(), static_cast<int>(View.Outline().Tree().Root().Items.size()));
 }

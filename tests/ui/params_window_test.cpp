@@ -12,6 +12,7 @@
 #include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
+#include "support/test_machine.h"
 #include "ui/dialogs/comment_dialog.h"
 
 namespace sheetline {
@@ -29,7 +30,6 @@ class TEditorStandIn : public TStepsOwner {
 class ParamsWindow : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterCommandTable();
     Steps.LoadFromText(
         "  Double: first?=7\n"
         "Program: P, 10\n"
@@ -40,7 +40,7 @@ class ParamsWindow : public testing::Test {
     Steps.Form = &Editor;
   }
 
-  TAllSteps Steps;
+  TAllSteps Steps{test::Machine().Commands()};
   TEditorStandIn Editor;
 };
 

@@ -66,16 +66,15 @@ TEST(SimulationPanel, ButtonsAndMessages) {
 class PrgSimu : public testing::Test, public TOtherWindows {
  protected:
   void SetUp() override {
-    RegisterCommandTable();
-    RegisterStationMessages();
-    SimulatedCard().Reset();
-    for (int bit = 0; bit < 48; ++bit) CardDriver().SetBitSimulated(bit, false);
+    RegisterStationMessages(test::Machine().Posts());
+    test::Card().Reset();
+    for (int bit = 0; bit < 48; ++bit) test::Card().SetBitSimulated(bit, false);
   }
   void Open() {
-    Main = std::make_unique<TFormPrgSimu>(Starts, *this);
+    Main = std::make_unique<TFormPrgSimu>(test::Machine(), Starts, *this);
     Bits = std::make_unique<test::TNamedBits>(Place.WorkFile("ionames.txt"), Place.WorkFile("posnames.txt"));
-    Io = std::make_unique<TFormIO>(Bits->Bits);
-    Creasing = std::make_unique<TFormCreasing>(Bits->Bits, Starts);
+    Io = std::make_unique<TFormIO>(Bits->Bits, test::Machine().Counters());
+    Creasing = std::make_unique<TFormCreasing>(Bits->Bits, Starts, test::Machine().Posts());
     const std::string file = Place.WorkFile("cut.prg");
     test::WriteText(file,
                     "Program: Cut start Pause, 1\n"
@@ -92,7 +91,7 @@ class PrgSimu : public testing::Test, public TOtherWindows {
                     "  Pause:\n"
                     "  Double: release?=0\n"
                     "  Double: lifted?=0\n");
-    Editor = std::make_unique<TFormProg>(std::make_shared<TAllSteps>(), file);
+    Editor = std::make_unique<TFormProg>(std::make_shared<TAllSteps>(test::Machine().Commands()), file);
     Starts.SetEditor(Editor.get());
     Main->show();
   }
@@ -137,21 +136,21 @@ TEST_F(PrgSimu, CutShowsStopUntilTheProgramReportsTheKnifeUp) {
 
 TEST_F(PrgSimu, TheCardIsSimulatedAtStartUpAndNoLongerAfterwards) {
   Open();
-  EXPECT_TRUE(CardDriver().GetBitSimulated(5));
+  EXPECT_TRUE(test::Card().GetBitSimulated(5));
   EXPECT_EQ(Io->ButtonClearSimu->text(), "Clear Simu");
   Main->CBSimulatedStartup->click();  // off: the bits and the window's button follow
-  EXPECT_FALSE(CardDriver().GetBitSimulated(5));
+  EXPECT_FALSE(test::Card().GetBitSimulated(5));
   EXPECT_EQ(Io->ButtonClearSimu->text(), "Set simu");
   Main->CBSimulatedStartup->click();
   TearDown();
-  EXPECT_FALSE(CardDriver().GetBitSimulated(5));
+  EXPECT_FALSE(test::Card().GetBitSimulated(5));
 }
 
 TEST_F(PrgSimu, WithSimulatedInStartupOffTheCardIsLeftAsItIs) {
   ASSERT_TRUE(WriteSetting("", "FormPrgSimu-Params", "CBSimulatedStartup", "0"));
   Open();
   EXPECT_FALSE(Main->CBSimulatedStartup->isChecked());
-  EXPECT_FALSE(CardDriver().GetBitSimulated(5));
+  EXPECT_FALSE(test::Card().GetBitSimulated(5));
 }
 
 }  // namespace

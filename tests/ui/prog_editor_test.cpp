@@ -13,6 +13,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
 #include "support/temp_folder.h"
+#include "support/test_machine.h"
 #include "ui/editor/breakpoint_store.h"
 
 namespace sheetline {
@@ -22,14 +23,13 @@ using test::Eventually;
 using test::TCollectedMessages;
 using test::TScriptedDialogs;
 
-int Command(const char* keyword) { return AvailableSteps().IndexOfKeyword(keyword); }
+int Command(const char* keyword) { return test::Machine().Commands().IndexOfKeyword(keyword); }
 
 // The editor on a program file of the test's own: a counting program, a label and a
 // few lines to select.
 class ProgEditor : public testing::Test {
  public:
   void SetUp() override {
-    RegisterCommandTable();
     File = Folder.Write("lines.prg",
                         "Program: Count start Loop, 1\n"
                         "Label: Loop\n"
@@ -38,7 +38,7 @@ class ProgEditor : public testing::Test {
                         "  Double: n?=0\n"
                         "Label: AutoAddEnd\n"
                         "  Double: tail=1\n");
-    Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(), Outline);
+    Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(test::Machine().Commands()), Outline);
     Editor->Load(File);
   }
 
@@ -203,7 +203,7 @@ TEST_F(ProgEditor, AFileReadInPartIsWrittenOnlyWithTheOperatorsWord) {
   for (const bool agreed : {false, true}) {
     const std::string path = Folder.Write("cut.prg", text);
     Editor.reset();
-    Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(), Outline);
+    Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(test::Machine().Commands()), Outline);
     Editor->Load(path);
     Editor->Steps().Line(1).Step->SetValue(42);
     Editor->ParametersChanged();
@@ -243,7 +243,7 @@ TEST_F(ProgEditor, BreakpointsAreKeptWithTheFileInTheSettings) {
   EXPECT_NE(test::FileText(File), text);
 
   Editor.reset();
-  Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(), Outline);
+  Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(test::Machine().Commands()), Outline);
   Editor->Load(File);
   EXPECT_EQ(Editor->Steps().Breakpoints(), (std::vector<int>{1, 5}));
 }

@@ -7,6 +7,7 @@
 #include "core/engine/steps/available_steps.h"
 #include "core/station/command_table.h"
 #include "core/util/text_fields.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -29,7 +30,6 @@ class TRecorder : public TOutlineObserver {
 class ProgOutline : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterCommandTable();
     Steps.LoadFromText(
         "--: the press\n"
         "Program: Press start Begin, 10\n"
@@ -41,7 +41,7 @@ class ProgOutline : public testing::Test {
     Recorder.Calls.clear();
   }
 
-  static int Command(const char* keyword) { return AvailableSteps().IndexOfKeyword(keyword); }
+  static int Command(const char* keyword) { return test::Machine().Commands().IndexOfKeyword(keyword); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (int i = 1; i <= Outline.Tree().ItemCount(); ++i) texts.push_back(Outline.Tree().Item(i).Text);
@@ -54,7 +54,7 @@ class ProgOutline : public testing::Test {
       EXPECT_EQ(Outline.Tree().Item(i + 1).Text, std::string(Trim(Steps.Line(i).GetDisplayText()))) << i;
   }
 
-  TAllSteps Steps;
+  TAllSteps Steps{test::Machine().Commands()};
   TProgOutline Outline;
   TRecorder Recorder;
 };
@@ -126,7 +126,7 @@ TEST_F(ProgOutline, ColoursBySteps) {
   const std::pair<const char*, TLook> comments[] = {
       {"---", {0xFFFF80, 0, fsItalic}}, {"--", {0, 0, fsItalic}}, {"-", {0, 0, fsItalic}}, {"Double", {}}};
   for (const auto& [keyword, look] : comments) {
-    const std::unique_ptr<TStepBasic> step = AvailableSteps().At(Command(keyword))->NewInstance();
+    const std::unique_ptr<TStepBasic> step = test::Machine().Commands().At(Command(keyword))->NewInstance();
     EXPECT_EQ(LookOf(*step), look) << keyword;
   }
 }

@@ -15,6 +15,7 @@
 #include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
+#include "support/test_machine.h"
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/vparam.h"
 #include "ui/editor/outline_view.h"
@@ -31,7 +32,6 @@ using test::TScriptedDialogs;
 class ProgWindow : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterCommandTable();
     File = Place.WorkFile("lines.prg");
     test::WriteText(File,
                     "Program: Count start Loop, 1\n"
@@ -71,7 +71,7 @@ class ProgWindow : public testing::Test {
   TScriptedDialogs Dialogs;
   TCollectedMessages Messages;
   std::string File;
-  std::shared_ptr<TAllSteps> Programs = std::make_shared<TAllSteps>();
+  std::shared_ptr<TAllSteps> Programs = std::make_shared<TAllSteps>(test::Machine().Commands());
   std::unique_ptr<TFormProg> Window;
 };
 
@@ -81,7 +81,7 @@ TEST_F(ProgWindow, ControlsInTheirOrder) {
   for (const QPushButton* button : Window->Panel2->findChildren<QPushButton*>()) captions.append(button->text());
   EXPECT_EQ(captions, (QStringList{"<=", "&Edit", "&Ins", "&Delete", "&Comment", "&Params", "&Debug", "&Pau&se", "&Run",
                                    "S&ave"}));
-  const std::vector<std::string> keywords = AvailableSteps().Keywords();
+  const std::vector<std::string> keywords = test::Machine().Commands().Keywords();
   ASSERT_EQ(Window->ListBoxCmds->count(), static_cast<int>(keywords.size()));
   EXPECT_EQ(Window->ListBoxCmds->item(5)->text().toStdString(), keywords[5]);
   EXPECT_FALSE(Window->ButtonSave->isEnabled());
@@ -94,7 +94,7 @@ TEST_F(ProgWindow, InsertingAProgramAboveTheSelection) {
   SelectLine(4);
   ClickCommand("Program");
   EXPECT_EQ(Window->PanelExpl->text().toStdString(),
-            TProgEditor::Explanation(AvailableSteps().IndexOfKeyword("Program")));
+            Window->Editor().Explanation(test::Machine().Commands().IndexOfKeyword("Program")));
   Dialogs.Answers = {{.Name = "Feed"}};
   Window->ButtonIns->click();
   EXPECT_EQ(Rows(), (QStringList{"Program", "Label", "Calc", "Goto", "--", "Program", "Repeat", "Double", "Double",

@@ -11,6 +11,7 @@
 #include "core/engine/model/all_steps.h"
 #include "core/engine/steps/post_msgs.h"
 #include "core/station/command_table.h"
+#include "support/test_machine.h"
 #include "ui/components/painted/vparam.h"
 #include "ui/dialog_helpers.h"
 
@@ -23,10 +24,9 @@ using test::WhenShown;
 class StepDialogs : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterCommandTable();
     Steps.LoadFromText("Program: Press start Begin, 10\nLabel: Begin\n  Pause:\nProgram: Cut, 5\nLabel: Again\n");
   }
-  TAllSteps Steps;
+  TAllSteps Steps{test::Machine().Commands()};
 };
 
 TEST_F(StepDialogs, ProgramDialog) {
@@ -89,8 +89,9 @@ TEST_F(StepDialogs, TargetDialog) {
 
 // With no entry selected the message stays; W and L are cut to whole numbers.
 TEST_F(StepDialogs, PostDialog) {
-  PostMsgs().RegisterPostMsg(90, 0x500, "TestCut", nullptr);
-  PostMsgs().RegisterPostMsg(91, 0x501, "TestPress", nullptr);
+  TPostMsgs posts;
+  posts.RegisterPostMsg(90, 0x500, "TestCut", nullptr);
+  posts.RegisterPostMsg(91, 0x501, "TestPress", nullptr);
   int id = 90;
   std::uint16_t w = 1;
   std::int32_t l = 2;
@@ -101,14 +102,14 @@ TEST_F(StepDialogs, PostDialog) {
     d.vParamW->SetValue(7.9);
     d.vParamL->SetValue(300);
   });
-  EXPECT_TRUE(AskPost(id, w, l));
+  EXPECT_TRUE(AskPost(posts.Entries(), id, w, l));
   EXPECT_EQ(id, 90);
   EXPECT_EQ(w, 7);
   EXPECT_EQ(l, 300);
   WhenShown<TFormAskPost>(true, [](TFormAskPost& d) {
     d.ListBox->setCurrentItem(d.ListBox->findItems("91 TestPress", Qt::MatchExactly).value(0));
   });
-  EXPECT_TRUE(AskPost(id, w, l));
+  EXPECT_TRUE(AskPost(posts.Entries(), id, w, l));
   EXPECT_EQ(id, 91);
 }
 

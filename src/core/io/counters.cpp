@@ -15,14 +15,14 @@ bool ValidMeasure(int i) { return i >= 0 && i < TCounters::kMeasures; }
 
 double TCounters::ReadMeasure(int i) const {
   if (!ValidMeasure(i)) return 0;
-  const double reading = CardDriver().ReadCounter(EncoderCounter());
+  const double reading = Card.ReadCounter(EncoderCounter());
   std::lock_guard lock(Mutex);
   return reading - Offsets[static_cast<std::size_t>(i)];
 }
 
 void TCounters::SetMeasure(int i, double value) {
   if (!ValidMeasure(i)) return;
-  const double reading = CardDriver().ReadCounter(EncoderCounter());
+  const double reading = Card.ReadCounter(EncoderCounter());
   std::lock_guard lock(Mutex);
   Offsets[static_cast<std::size_t>(i)] = reading - value;
   Remembered[static_cast<std::size_t>(i)] = value;
@@ -52,29 +52,22 @@ void TCounters::ParamIndexAfterChange(int row, double value) {
 }
 
 void TCounters::ParamMultAfterChange(int row, double value) {
-  CardDriver().SetMultipliers(CounterNumber(row), value == 0 ? kSmallestMultiplier : value);
+  Card.SetMultipliers(CounterNumber(row), value == 0 ? kSmallestMultiplier : value);
 }
 
-void TCounters::SetCounterEnabled(int row, bool enabled) { CardDriver().EnableCounter(CounterNumber(row), enabled); }
+void TCounters::SetCounterEnabled(int row, bool enabled) { Card.EnableCounter(CounterNumber(row), enabled); }
 
-void TCounters::SetDirectionSwap(int row, bool swapped) {
-  CardDriver().SetDirectionInverse(CounterNumber(row), swapped);
-}
+void TCounters::SetDirectionSwap(int row, bool swapped) { Card.SetDirectionInverse(CounterNumber(row), swapped); }
 
-void TCounters::CounterAfterAsk(int row, double value) { CardDriver().SetCounter(CounterNumber(row), value); }
+void TCounters::CounterAfterAsk(int row, double value) { Card.SetCounter(CounterNumber(row), value); }
 
 void TCounters::ApplyAll(const std::array<double, kRows>& indexes, const std::array<double, kRows>& multipliers,
                          const std::array<bool, kRows>& enabled) {
   for (int r = 0; r < kRows; ++r) ParamIndexAfterChange(r, indexes[static_cast<std::size_t>(r)]);
   for (int r = 0; r < kRows; ++r) {
-    CardDriver().SetMultipliers(CounterNumber(r), multipliers[static_cast<std::size_t>(r)]);
+    Card.SetMultipliers(CounterNumber(r), multipliers[static_cast<std::size_t>(r)]);
     SetCounterEnabled(r, enabled[static_cast<std::size_t>(r)]);
   }
-}
-
-TCounters& Counters() {
-  static TCounters counters;
-  return counters;
 }
 
 }  // namespace sheetline

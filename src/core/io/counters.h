@@ -6,11 +6,15 @@
 
 namespace sheetline {
 
+class TCardDriver;
+
 // The card counters behind the four counter rows ("Timer", "Counter 1" = the encoder,
 // "Counter 2", "Counter 3"), and the 21 measures: readings of the encoder counter that
 // stay continuous when the card's counters are zeroed or rescaled.
 class TCounters {
  public:
+  explicit TCounters(TCardDriver& card) : Card(card) {}
+
   static constexpr int kRows = 4;
   static constexpr int kMeasures = 21;
   static constexpr int kEncoderRow = 1;
@@ -36,12 +40,11 @@ class TCounters {
                 const std::array<bool, kRows>& enabled);
 
  private:
+  TCardDriver& Card;
   std::array<std::atomic<int>, kRows> CounterNumbers{2, 1, 3, 4};
   mutable std::mutex Mutex;
   std::array<double, kMeasures> Offsets{};
   std::array<double, kMeasures> Remembered{};
 };
-
-TCounters& Counters();
 
 }  // namespace sheetline

@@ -2,9 +2,7 @@
 
 #include <filesystem>
 
-#include "core/io/card_driver.h"
 #include "core/io/driver_trial.h"
-#include "core/io/simulated_card.h"
 #include "core/platform/services.h"
 #include "core/platform/shared_library.h"
 
@@ -42,22 +40,15 @@ std::optional<TDriverFunctions> LoadDriverLibrary(const std::string& path, std::
   return functions;
 }
 
-bool UseDriverLibrary(const std::string& path, const TDriverTrial& trial) {
-  if (path.empty()) {
-    SetCardDriver(SimulatedCardFunctions());
-    return false;
-  }
+std::optional<TDriverFunctions> UseDriverLibrary(const std::string& path, const TDriverTrial& trial) {
+  if (path.empty()) return std::nullopt;
   std::string error;
   // The path is checked before the trial: the trial runs the library's code too.
   if (CheckDriverPath(path, error) && TryDriverLibrary(path, trial, error)) {
-    if (const auto functions = LoadDriverLibrary(path, error)) {
-      SetCardDriver(*functions);
-      return true;
-    }
+    if (auto functions = LoadDriverLibrary(path, error)) return functions;
   }
   UserMessages().ShowMessage("Card driver not loaded, the simulated card is used: " + error);
-  SetCardDriver(SimulatedCardFunctions());
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace sheetline

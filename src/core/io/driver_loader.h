@@ -21,8 +21,8 @@ bool CheckDriverPath(const std::string& path, std::string& error);
 std::optional<TDriverFunctions> LoadDriverLibrary(const std::string& path, std::string& error);
 
 // The driver named by the setting (empty: the simulated card), loaded only after it
-// passed its trial. A refused library is reported through the user-message service
-// and the simulated card is used instead. True when the named library is in use.
-bool UseDriverLibrary(const std::string& path, const TDriverTrial& trial);
+// passed its trial. A refused library is reported through the user-message service;
+// none then, and the caller's simulated card runs instead.
+std::optional<TDriverFunctions> UseDriverLibrary(const std::string& path, const TDriverTrial& trial);
 
 }  // namespace sheetline

@@ -95,7 +95,7 @@ int RunDriverTrial(const std::string& path, const std::function<void(std::string
     say(error);
     return 1;
   }
-  TCardDriver card(*functions);
+  TLibraryCard card(*functions);
   say(kCreating);
   card.CreateDriver();
   say(kEnabling);

@@ -44,8 +44,8 @@ void ReportMisplacedLines(const std::string& file, const std::vector<std::string
     const int number = BitNumberOf(lines[static_cast<std::size_t>(n)]);
     if (number < 0 || number == n) continue;
     if (++misplaced <= kShown)
-      shown += "\nline " + std::to_string(n + 1) + " \"" + lines[static_cast<std::size_t>(n)].substr(0, 60) + "\" is bit " +
-               std::to_string(n);
+      shown += "\nline " + std::to_string(n + 1) + " \"" + lines[static_cast<std::size_t>(n)].substr(0, 60) +
+               "\" is bit " + std::to_string(n);
   }
   if (misplaced == 0) return;
   if (misplaced > kShown) shown += "\n... and " + std::to_string(misplaced - kShown) + " more";
@@ -89,18 +89,18 @@ TIoBit::TIoBit(TIoBits& bits, int bit_nr) : BitNr(bit_nr), Bits(bits) {
   SetFilter(kDefaultFilter);
 }
 
-bool TIoBit::Inverted() const { return CardDriver().GetBitInverted(BitNr); }
-void TIoBit::SetInverted(bool inverted) { CardDriver().SetBitInverted(BitNr, inverted); }
-bool TIoBit::Simulated() const { return CardDriver().GetBitSimulated(BitNr); }
-void TIoBit::SetSimulated(bool simulated) { CardDriver().SetBitSimulated(BitNr, simulated); }
-int TIoBit::Filter() const { return CardDriver().GetBitFilter(BitNr); }
-void TIoBit::SetFilter(int code) { CardDriver().SetBitFilter(BitNr, code >= -10 && code <= -1 ? 0 : code); }
-bool TIoBit::HWInterrupt() const { return CardDriver().GetBitHWIRQ(BitNr); }
+bool TIoBit::Inverted() const { return Bits.Card.GetBitInverted(BitNr); }
+void TIoBit::SetInverted(bool inverted) { Bits.Card.SetBitInverted(BitNr, inverted); }
+bool TIoBit::Simulated() const { return Bits.Card.GetBitSimulated(BitNr); }
+void TIoBit::SetSimulated(bool simulated) { Bits.Card.SetBitSimulated(BitNr, simulated); }
+int TIoBit::Filter() const { return Bits.Card.GetBitFilter(BitNr); }
+void TIoBit::SetFilter(int code) { Bits.Card.SetBitFilter(BitNr, code >= -10 && code <= -1 ? 0 : code); }
+bool TIoBit::HWInterrupt() const { return Bits.Card.GetBitHWIRQ(BitNr); }
 void TIoBit::SetHWInterrupt(bool on) {
-  if (CardDriver().PossibleBitHWIRQ(BitNr)) CardDriver().SetBitHWIRQ(BitNr, on);
+  if (Bits.Card.PossibleBitHWIRQ(BitNr)) Bits.Card.SetBitHWIRQ(BitNr, on);
 }
-bool TIoBit::Value() const { return CardDriver().GetBit(BitNr); }
-void TIoBit::SetValue(bool on) { CardDriver().SetBit(BitNr, on); }
+bool TIoBit::Value() const { return Bits.Card.GetBit(BitNr); }
+void TIoBit::SetValue(bool on) { Bits.Card.SetBit(BitNr, on); }
 
 void TIoBit::TrBitCaption() {
   if (PosIndex >= 0 && PosIndex < static_cast<int>(Bits.PosNames.size()))
@@ -148,7 +148,7 @@ void TIoBit::SetNameLine(std::string_view line) {
     SetFilter(filter >= 0 ? filter : kDefaultFilter);
     SetHWInterrupt(TakeFlag(flags, "h") >= 0);
   }
-  CardDriver().SetBit(BitNr, MustBeOn == mustOn || MustBeOn == mustWaitOn);
+  Bits.Card.SetBit(BitNr, MustBeOn == mustOn || MustBeOn == mustWaitOn);
 }
 
 std::string TIoBit::GetFlagsText() const {
@@ -182,7 +182,8 @@ TeMust TIoBit::CheckState(bool checked) const {
   }
 }
 
-TIoBits::TIoBits(const std::string& names_file, const std::string& pos_names_file) : NamesFile(names_file) {
+TIoBits::TIoBits(TCardDriver& card, const std::string& names_file, const std::string& pos_names_file)
+    : NamesFile(names_file), Card(card) {
   if (!pos_names_file.empty()) ReadLines(pos_names_file, PosNames);
   for (int n = 0; n < kBits; ++n) OrigNames.push_back(std::to_string(n));
   std::vector<std::string> read;

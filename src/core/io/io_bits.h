@@ -13,6 +13,7 @@ namespace sheetline {
 enum TeMust { mustOff, mustOn, mustWaitOff, mustWaitOn, mustDoC };
 
 class TIoBits;
+class TCardDriver;
 
 // One of the card's 48 bits as the station names and expects it: "12 Motor on=iO".
 // The driver properties (inverted, filter, interrupt) live in the card and are read
@@ -65,7 +66,8 @@ class TIoBits {
 
   // Reads the standard names (none when the file name is empty) and the name file; a
   // file that can't be read is reported and its defaults are used.
-  explicit TIoBits(const std::string& names_file = "ionames.txt", const std::string& pos_names_file = "posnames.txt");
+  TIoBits(TCardDriver& card, const std::string& names_file = "ionames.txt",
+          const std::string& pos_names_file = "posnames.txt");
 
   TIoBit& Bit(int index) { return Bits[static_cast<std::size_t>(index)]; }
   const TIoBit& Bit(int index) const { return Bits[static_cast<std::size_t>(index)]; }
@@ -89,6 +91,8 @@ class TIoBits {
   std::vector<std::string> PosNames;
   std::string NamesFile;
   bool NamesChanged = false;
+  // The card whose bits these are.
+  TCardDriver& Card;
 
  private:
   std::vector<TIoBit> Bits;

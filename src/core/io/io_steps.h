@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,29 +11,38 @@
 namespace sheetline {
 
 class TIoBits;
+class TCardDriver;
+class TCounters;
 
-// The bits' names the steps find their bits by; none until the station reads them.
-void SetIoBits(TIoBits* bits);
-TIoBits* IoBits();
-// Makes `bits` the names the steps find their bits by, for its own life.
-class TIoBitsInUse {
+// What the I/O steps of one station work on: its card, its counters and the names the
+// steps find their bits by (none until the station reads them).
+class TStationIo {
  public:
-  explicit TIoBitsInUse(TIoBits& bits) { SetIoBits(&bits); }
-  ~TIoBitsInUse() { SetIoBits(nullptr); }
-  TIoBitsInUse(const TIoBitsInUse&) = delete;
-  TIoBitsInUse& operator=(const TIoBitsInUse&) = delete;
+  TStationIo(TCardDriver& card, TCounters& counters) : Card(card), Counters(counters) {}
+  TStationIo(const TStationIo&) = delete;
+  TStationIo& operator=(const TStationIo&) = delete;
+
+  void SetBits(TIoBits* bits) { NamedBits = bits; }
+  TIoBits* Bits() const { return NamedBits.load(); }
+  // One name line per bit ("0".."47" without names).
+  std::vector<std::string> NameLines() const;
+  // The bit a step's text names: by name, then by its leading number, else bit 0.
+  int BitIndexOf(std::string_view text) const;
+
+  TCardDriver& Card;
+  TCounters& Counters;
+  // Told of every output a step switches, on the program's thread; set before programs start.
+  std::function<void(int bit, bool on)> OutputObserver;
+
+ private:
+  std::atomic<TIoBits*> NamedBits{nullptr};
 };
-// One name line per bit ("0".."47" without the window).
-std::vector<std::string> NameLines();
-// The bit a step's text names: by name, then by its leading number, else bit 0.
-int BitIndexOf(std::string_view text);
-// Told of every output a step switches, on the program's thread; set before programs start.
-void SetStepOutputObserver(std::function<void(int bit, bool on)> observer);
 
 // A step on one card bit; its text is the bit's name line, so the file shows the bit
 // as it is named when saved, and the step keeps the bit when it is renamed.
 class TStepIOCond : public TStepCond {
  public:
+  explicit TStepIOCond(TStationIo& io) : Io(io) {}
   bool Edit() override;
   std::string GetParams() const override;
   // A name the name file lacks keeps its text through every save (the name file may be
@@ -42,13 +52,17 @@ class TStepIOCond : public TStepCond {
 
   int BitIndex = 0;
 
+ protected:
+  TStationIo& Io;
+
  private:
   std::string KeptText;
 };
 
 class TStepCondAInpOn : public TStepIOCond {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondAInpOn>(); }
+  using TStepIOCond::TStepIOCond;
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondAInpOn>(Io); }
   std::string GetKeyword() const override { return "CondAInpOn"; }
   std::string GetExplanation() const override { return "True when selected input is on  (state)."; }
   bool Test(TStepValue& context) override;
@@ -57,7 +71,8 @@ class TStepCondAInpOn : public TStepIOCond {
 
 class TStepCondAInpOff : public TStepIOCond {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondAInpOff>(); }
+  using TStepIOCond::TStepIOCond;
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondAInpOff>(Io); }
   std::string GetKeyword() const override { return "CondAInpOff"; }
   std::string GetExplanation() const override { return "True when selected input is off (state)."; }
   bool Test(TStepValue& context) override;
@@ -67,7 +82,8 @@ class TStepCondAInpOff : public TStepIOCond {
 // Switches its output on and goes on; the flag of the last condition is left alone.
 class TStepDoAOutOn : public TStepIOCond {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepDoAOutOn>(); }
+  using TStepIOCond::TStepIOCond;
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepDoAOutOn>(Io); }
   std::string GetKeyword() const override { return "DoAOutOn"; }
   std::string GetExplanation() const override { return "Set selected output on (perm)."; }
   int Execute(TStepValue& context) override;
@@ -79,7 +95,8 @@ class TStepDoAOutOn : public TStepIOCond {
 
 class TStepDoAOutOff : public TStepDoAOutOn {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepDoAOutOff>(); }
+  using TStepDoAOutOn::TStepDoAOutOn;
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepDoAOutOff>(Io); }
   std::string GetKeyword() const override { return "DoAOutOff"; }
   std::string GetExplanation() const override { return "Set selected output off (perm)."; }
 
@@ -90,18 +107,23 @@ class TStepDoAOutOff : public TStepDoAOutOn {
 // The encoder measure 1 against the step's number.
 class TStepCondMeasureGT : public TStepCond {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondMeasureGT>(); }
+  explicit TStepCondMeasureGT(TStationIo& io) : Io(io) {}
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondMeasureGT>(Io); }
   std::string GetKeyword() const override { return "CondMeas>"; }
   std::string GetExplanation() const override { return "True when measure is > chosen value"; }
   int GetDecimals() const override { return 1; }
   bool Test(TStepValue& context) override;
 
   const int MeasureIndex = 1;
+
+ protected:
+  TStationIo& Io;
 };
 
 class TStepCondMeasureLT : public TStepCondMeasureGT {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondMeasureLT>(); }
+  using TStepCondMeasureGT::TStepCondMeasureGT;
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondMeasureLT>(Io); }
   std::string GetKeyword() const override { return "CondMeas<"; }
   std::string GetExplanation() const override { return "True when measure is < chosen value"; }
   bool Test(TStepValue& context) override;
@@ -111,12 +133,16 @@ class TStepCondMeasureLT : public TStepCondMeasureGT {
 // the number forward, or (a negative number) more than its size backward.
 class TStepCondMove : public TStepCond {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondMove>(); }
+  explicit TStepCondMove(TStationIo& io) : Io(io) {}
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondMove>(Io); }
   std::string GetKeyword() const override { return "CondMove"; }
   std::string GetExplanation() const override { return "True when line has gone this much forward(+) or backward(-)"; }
   void Prepare(TStepValue& context) override;
   int GetDecimals() const override { return 1; }
   bool Test(TStepValue& context) override;
+
+ private:
+  TStationIo& Io;
 };
 
 }  // namespace sheetline

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/io/driver_functions.h"
+#include "core/io/card_driver.h"
 #include "core/platform/event.h"
 
 namespace sheetline {
@@ -15,7 +15,7 @@ namespace sheetline {
 // inversion. Counters count pulses, moved by tests (MovePulses) or by a clock
 // (SetPulseRate); the count is the pulses times the multiplier, backwards when the
 // direction is inverted, from the value last set.
-class TSimulatedCard {
+class TSimulatedCard final : public TCardDriver {
  public:
   static constexpr int kBits = 48;
   static constexpr int kCounters = 8;
@@ -29,33 +29,42 @@ class TSimulatedCard {
   };
 
   void Reset();
-  bool GetBit(int bit);
-  void SetBit(int bit, bool on);
-  int GetGate(int gate);
-  bool GetBitInverted(int bit);
-  void SetBitInverted(int bit, bool inverted);
-  bool GetBitSimulated(int bit);
-  void SetBitSimulated(int bit, bool simulated);
-  void SetGateSimulatedBits(int gate, int bits);
-  int GetBitFilter(int bit);
-  void SetBitFilter(int bit, int code);
+  void CreateDriver() override {}
+  void EnableIO(bool) override {}
+  void ResetCard() override { Reset(); }
+  bool GetBit(int bit) override;
+  void SetBit(int bit, bool on) override;
+  int GetGate(int gate) override;
+  bool GetBitInverted(int bit) override;
+  void SetBitInverted(int bit, bool inverted) override;
+  bool GetBitSimulated(int bit) override;
+  void SetBitSimulated(int bit, bool simulated) override;
+  void SetGateSimulatedBits(int gate, int bits) override;
+  int GetBitFilter(int bit) override;
+  void SetBitFilter(int bit, int code) override;
   // Only the bits of gate 0 can raise an interrupt.
-  bool PossibleBitHWIRQ(int bit);
-  bool GetBitHWIRQ(int bit);
-  void SetBitHWIRQ(int bit, bool on);
+  bool PossibleBitHWIRQ(int bit) override;
+  bool GetBitHWIRQ(int bit) override;
+  void SetBitHWIRQ(int bit, bool on) override;
   // 0 when the bit reached the state, 1 when the event was set or the time ran out.
   int WaitBit(int bit, bool on, int timeout_ms, int event_fd);
+  bool WaitBitOn(int bit, int timeout_ms, int event) override { return WaitBit(bit, true, timeout_ms, event) == 0; }
+  bool WaitBitOff(int bit, int timeout_ms, int event) override { return WaitBit(bit, false, timeout_ms, event) == 0; }
 
-  double ReadCounter(int counter);
-  double ReadTotalCounter(int counter);
-  double ReadSpeed(int counter);
-  void SetCounter(int counter, double value);
+  double ReadCounter(int counter) override;
+  double ReadTotalCounter(int counter) override;
+  double ReadSpeed(int counter) override;
+  void SetCounter(int counter, double value) override;
   void SetMultiplier(int counter, double multiplier);
   void SetSpeedMultiplier(int counter, double multiplier);
-  void SetDirectionInverse(int counter, bool inverse);
-  void EnableCounter(int counter, bool enable);
-  void SetSpeed(int counter, double speed);
-  void SetCounterSimulated(int counter, bool simulated);
+  void SetMultipliers(int counter, double multiplier) override {
+    SetMultiplier(counter, multiplier);
+    SetSpeedMultiplier(counter, multiplier);
+  }
+  void SetDirectionInverse(int counter, bool inverse) override;
+  void EnableCounter(int counter, bool enable) override;
+  void SetSpeed(int counter, double speed) override;
+  void SetCounterSimulated(int counter, bool simulated) override;
 
   // The machine's side: an input's level, and pulses on a counter's line.
   void SetInput(int bit, bool level);
@@ -107,9 +116,5 @@ class TSimulatedCard {
   TCounter Counters[kCounters];
   std::vector<TWaiter> Waiters;
 };
-
-// The card of this process, and its functions as a driver table.
-TSimulatedCard& SimulatedCard();
-const TDriverFunctions& SimulatedCardFunctions();
 
 }  // namespace sheetline

@@ -14,46 +14,45 @@
 namespace sheetline {
 namespace {
 
-template <class TStepClass>
-void Register() {
-  AvailableSteps().RegisterStep(std::make_unique<TStepClass>());
+template <class TStepClass, class... TBound>
+void Register(TAvailableSteps& registry, TBound&... bound) {
+  registry.RegisterStep(std::make_unique<TStepClass>(bound...));
 }
 
 }  // namespace
 
 // The order is the command index of every line the editor shows: never reorder, only
 // add each command at its place.
-void RegisterCommandTable() {
-  if (AvailableSteps().Count() > 0) return;
-  Register<TStepBlockComment>();     // ---         Comment for many programs
-  Register<TStepProgComment>();      // --          Comment for one program
-  Register<TStepComment>();          // -           Pure comment
-  Register<TStepLabel>();            // Label       Place where to jump
-  Register<TStepProgram>();          // Program     Program to run
-  Register<TStepGoto>();             // Goto        Command to jump
-  Register<TStepIfTrueGoto>();       // IfTrueGoto  Jump if previous condition true
-  Register<TStepIfFalseGoto>();      // IfFalseGoto Jump if previous condition false
-  Register<TStepRepeat>();           // Repeat      Repeat the program from start!
-  Register<TStepPause>();            // Pause       Stop the program!
-  Register<TStepRun>();              // Run         Continue the program!
-  Register<TStepStart>();            // Start       Start and run the program!
-  Register<TStepWait>();             // Wait        Waits choosen amount of seconds!
-  Register<TStepCall>();             // Call        Subroutine to go
-  Register<TStepDouble>();           // Double      Real number as a variable
-  Register<TStepCondAInpOn>();       // CondAInpOn  True when selected input is on  (state).
-  Register<TStepCondAInpOff>();      // CondAInpOff True when selected input is off (state).
-  Register<TStepDoAOutOn>();         // DoAOutOn    Set selected output on (perm).
-  Register<TStepDoAOutOff>();        // DoAOutOff   Set selected output off (perm).
-  Register<TStepCondMeasureGT>();    // CondMeas>   True when measure is > chosen value
-  Register<TStepCondMeasureLT>();    // CondMeas<   True when measure is < chosen value
-  Register<TStepCondMove>();         // CondMove    True when line has gone this much forward(+) or backward(-)
-  Register<TStepPost>();             // Post        Message to post
-  Register<TStepCalc>();             // Calc        Operates to the parameter
-  Register<TStepParamCondition>();   // ParamCond   Condition for parameter
-  Register<TStepCalcStack>();        // CalcStack   Operates to the stack
-  Register<TStepStackCondition>();   // StackCond   Condition for stack
-  Register<TStepCalcParam>();        // CalcVParam  Operates to the VParam
-  Register<TStepParamVCondition>();  // VParamCond  Condition for VParam
+void RegisterCommandTable(TAvailableSteps& r, TStationIo& io, TPostMsgs& posts) {
+  Register<TStepBlockComment>(r);       // ---         Comment for many programs
+  Register<TStepProgComment>(r);        // --          Comment for one program
+  Register<TStepComment>(r);            // -           Pure comment
+  Register<TStepLabel>(r);              // Label       Place where to jump
+  Register<TStepProgram>(r);            // Program     Program to run
+  Register<TStepGoto>(r);               // Goto        Command to jump
+  Register<TStepIfTrueGoto>(r);         // IfTrueGoto  Jump if previous condition true
+  Register<TStepIfFalseGoto>(r);        // IfFalseGoto Jump if previous condition false
+  Register<TStepRepeat>(r);             // Repeat      Repeat the program from start!
+  Register<TStepPause>(r);              // Pause       Stop the program!
+  Register<TStepRun>(r);                // Run         Continue the program!
+  Register<TStepStart>(r);              // Start       Start and run the program!
+  Register<TStepWait>(r);               // Wait        Waits choosen amount of seconds!
+  Register<TStepCall>(r);               // Call        Subroutine to go
+  Register<TStepDouble>(r);             // Double      Real number as a variable
+  Register<TStepCondAInpOn>(r, io);     // CondAInpOn  True when selected input is on  (state).
+  Register<TStepCondAInpOff>(r, io);    // CondAInpOff True when selected input is off (state).
+  Register<TStepDoAOutOn>(r, io);       // DoAOutOn    Set selected output on (perm).
+  Register<TStepDoAOutOff>(r, io);      // DoAOutOff   Set selected output off (perm).
+  Register<TStepCondMeasureGT>(r, io);  // CondMeas>   True when measure is > chosen value
+  Register<TStepCondMeasureLT>(r, io);  // CondMeas<   True when measure is < chosen value
+  Register<TStepCondMove>(r, io);       // CondMove    True when line has gone this much forward(+) or backward(-)
+  Register<TStepPost>(r, posts);        // Post        Message to post
+  Register<TStepCalc>(r);               // Calc        Operates to the parameter
+  Register<TStepParamCondition>(r);     // ParamCond   Condition for parameter
+  Register<TStepCalcStack>(r);          // CalcStack   Operates to the stack
+  Register<TStepStackCondition>(r);     // StackCond   Condition for stack
+  Register<TStepCalcParam>(r);          // CalcVParam  Operates to the VParam
+  Register<TStepParamVCondition>(r);    // VParamCond  Condition for VParam
 }
 
 }  // namespace sheetline

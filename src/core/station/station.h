@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/io/io_bits.h"
-#include "core/io/io_steps.h"
+#include "core/station/machine.h"
 
 namespace sheetline {
 
@@ -31,10 +31,10 @@ class TAllSteps;
 
 // The station's modules and its running model, started in the order their
 // dependencies ask for and ended in the reverse order: settings, error categories, the
-// command registry in table order, the posted-message table with the station's
-// messages, the card driver, the bits with their names and the program list. The
-// station's executable and the tools build the station through this object only, and
-// there is one at a time.
+// machine (card driver, counters, posted-message table, command registry), the bits
+// with their names and the program list. The station's executable and the tools build
+// the station through this object only. Two stations in one process share the
+// settings and the error log, nothing of their machines.
 class TStation {
  public:
   explicit TStation(const TStationOptions& options);
@@ -43,8 +43,10 @@ class TStation {
   TStation(const TStation&) = delete;
   TStation& operator=(const TStation&) = delete;
 
-  // The simulated card of this process runs (no driver library, or a refused one).
-  bool OwnCard() const { return UsesOwnCard; }
+  // The simulated card runs (no driver library, or a refused one).
+  bool OwnCard() const { return Parts && Parts->Simulated(); }
+  // What the programs run on; only a station of settings has none.
+  TMachine& Machine() { return *Parts; }
   // The bits with their names, read at the first call, when whoever tells the operator
   // of a name file that can't be read stands; none without a name file.
   TIoBits* Bits();
@@ -56,9 +58,8 @@ class TStation {
   const bool HasErrorLog;
   const std::string NamesFile;
   const std::string PosNamesFile;
-  bool UsesOwnCard = true;
+  std::optional<TMachine> Parts;
   std::optional<TIoBits> NamedBits;
-  std::optional<TIoBitsInUse> BitsInUse;
   std::shared_ptr<TAllSteps> ProgramList;
 };
 

@@ -16,9 +16,9 @@ constexpr TStationMessage kStationMessages[] = {
 
 std::span<const TStationMessage> StationMessages() { return kStationMessages; }
 
-void RegisterStationMessages() {
+void RegisterStationMessages(TPostMsgs& posts) {
   for (const TStationMessage& message : kStationMessages)
-    PostMsgs().RegisterPostMsg(message.Id, message.Number, message.Name, nullptr);
+    posts.RegisterPostMsg(message.Id, message.Number, message.Name, nullptr);
 }
 
 }  // namespace sheetline

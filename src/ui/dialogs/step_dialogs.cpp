@@ -90,14 +90,14 @@ TFormAskGoto::TFormAskGoto(const std::string& caption, const TAllSteps* steps, c
   layout->addWidget(buttons.Cancel, 1, 2);
 }
 
-TFormAskPost::TFormAskPost(int message_id, std::uint16_t w, std::int32_t l) {
+TFormAskPost::TFormAskPost(const std::vector<TPostMsg>& messages, int message_id, std::uint16_t w, std::int32_t l) {
   setObjectName("FormAskPost");
   setWindowTitle("Select message to post");
   auto* save_pos = new TSavePos(this);
   save_pos->setObjectName("SavePos1");
   ListBox = new QListWidget(this);
   ListBox->setObjectName("ListBox");
-  for (const TPostMsg& entry : PostMsgs().Entries()) {
+  for (const TPostMsg& entry : messages) {
     auto* item = new QListWidgetItem(QString::number(entry.Id) + " " + QString::fromStdString(entry.Name), ListBox);
     item->setData(Qt::UserRole, entry.Id);
     if (entry.Id == message_id) ListBox->setCurrentItem(item);
@@ -148,8 +148,8 @@ bool AskTarget(const std::string& caption, const TAllSteps* steps, std::string& 
   return true;
 }
 
-bool AskPost(int& message_id, std::uint16_t& w, std::int32_t& l) {
-  TFormAskPost dialog(message_id, w, l);
+bool AskPost(const std::vector<TPostMsg>& messages, int& message_id, std::uint16_t& w, std::int32_t& l) {
+  TFormAskPost dialog(messages, message_id, w, l);
   if (!RunAtMouse(dialog)) return false;
   message_id = dialog.SelectedId(message_id);
   w = static_cast<std::uint16_t>(std::trunc(dialog.vParamW->GetValue()));

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/engine/steps/post_msgs.h"
 
 class QComboBox;
 class QLineEdit;
@@ -46,7 +49,7 @@ class TFormAskGoto : public QDialog {
 class TFormAskPost : public QDialog {
   Q_OBJECT
  public:
-  TFormAskPost(int message_id, std::uint16_t w, std::int32_t l);
+  TFormAskPost(const std::vector<TPostMsg>& messages, int message_id, std::uint16_t w, std::int32_t l);
   // The Id of the selected entry, or `otherwise` when none is selected.
   int SelectedId(int otherwise) const;
   QListWidget* ListBox;
@@ -59,6 +62,6 @@ class TFormAskPost : public QDialog {
 bool AskProgram(const TAllSteps* steps, std::string& name, std::string& start_id, double& interval);
 bool AskLabel(const std::string& caption, std::string& text, int* level);
 bool AskTarget(const std::string& caption, const TAllSteps* steps, std::string& target, std::string& program_name);
-bool AskPost(int& message_id, std::uint16_t& w, std::int32_t& l);
+bool AskPost(const std::vector<TPostMsg>& messages, int& message_id, std::uint16_t& w, std::int32_t& l);
 
 }  // namespace sheetline

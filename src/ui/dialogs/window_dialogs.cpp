@@ -55,8 +55,9 @@ bool TWindowDialogs::AskTarget(const std::string& caption, const TAllSteps* step
   return sheetline::AskTarget(caption, steps, target, program_name);
 }
 
-bool TWindowDialogs::AskPost(int& message_id, std::uint16_t& w, std::int32_t& l) {
-  return sheetline::AskPost(message_id, w, l);
+bool TWindowDialogs::AskPost(const std::vector<TPostMsg>& messages, int& message_id, std::uint16_t& w,
+                             std::int32_t& l) {
+  return sheetline::AskPost(messages, message_id, w, l);
 }
 
 bool TWindowDialogs::AskFormula(TFormulaQuestion& formula) { return sheetline::AskFormula(formula); }

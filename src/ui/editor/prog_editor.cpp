@@ -67,8 +67,8 @@ const TOneProgStep& TProgEditor::CurrentLine() const {
   return index < StepList->Count() ? StepList->Line(index) : SpareLine;
 }
 
-std::string TProgEditor::Explanation(int command_index) {
-  const TStepBasic* prototype = AvailableSteps().At(command_index);
+std::string TProgEditor::Explanation(int command_index) const {
+  const TStepBasic* prototype = StepList->Commands().At(command_index);
   return prototype ? prototype->GetExplanation() : std::string();
 }
 
@@ -100,7 +100,7 @@ void TProgEditor::StepsChanged() {
 
 void TProgEditor::InsertCommands(TLinesEdit& edit, const std::string& keywords) {
   for (std::string rest = keywords; !rest.empty();) {
-    const int command = AvailableSteps().IndexOfKeyword(NextField(rest, ";"));
+    const int command = StepList->Commands().IndexOfKeyword(NextField(rest, ";"));
     if (command < 0) continue;
     auto line = std::make_unique<TOneProgStep>(command, StepList.get());
     line->Step->SetParams("");
@@ -117,7 +117,7 @@ void TProgEditor::InsertLine(TLinesEdit& edit, std::unique_ptr<TOneProgStep> lin
 }
 
 bool TProgEditor::InsertCommand(int command_index) {
-  if (command_index < 0 || command_index >= AvailableSteps().Count()) return false;
+  if (command_index < 0 || command_index >= StepList->Commands().Count()) return false;
   auto line = std::make_unique<TOneProgStep>(command_index, StepList.get());
   if (!TLinesEdit::EditNewLine(*line)) return false;
   ChangeLines([&](TLinesEdit& edit) { InsertLine(edit, std::move(line)); });
@@ -125,7 +125,7 @@ bool TProgEditor::InsertCommand(int command_index) {
 }
 
 void TProgEditor::ReplaceCommand(int command_index) {
-  if (command_index < 0 || command_index >= AvailableSteps().Count()) return;
+  if (command_index < 0 || command_index >= StepList->Commands().Count()) return;
   const int position = std::max(Lines.SelectedIndex(), 0);
   ChangeLines([&](TLinesEdit& edit) { Lines.ChangeCommand(edit, position, command_index); });
 }
@@ -185,9 +185,9 @@ bool TProgEditor::Save() {
 bool TProgEditor::SaveAsked() {
   const TReadLosses& losses = StepList->Losses();
   if (StepList->Modified && losses.Any()) {
-    const std::string what = losses.Unreadable ? " could not be read at the start."
-                                               : " has lines longer than a line keeps; a save cuts them:" +
-                                                     losses.Cut.Text();
+    const std::string what = losses.Unreadable
+                                 ? " could not be read at the start."
+                                 : " has lines longer than a line keeps; a save cuts them:" + losses.Cut.Text();
     if (!UserMessages().Confirm("Logic program file: " + StepList->FileName + what + "\nSave anyway?", "Save",
                                 TUserMessages::TButtons::YesNo))
       return false;
@@ -200,12 +200,11 @@ std::string TProgEditor::SaveAtEnd() {
   Ended = true;
   if (Save()) return {};
   std::string failure = "Logic program file: " + StepList->FileName +
-                        (StepList->Losses().Any() ? " was not read whole and is kept as it is"
-                                                  : " can't be saved");
+                        (StepList->Losses().Any() ? " was not read whole and is kept as it is" : " can't be saved");
   std::string error;
   const std::string aside = StepList->SaveAside(error);
-  failure += aside.empty() ? "; the changes could not be kept beside it either: " + error
-                           : "; the changes are in " + aside;
+  failure +=
+      aside.empty() ? "; the changes could not be kept beside it either: " + error : "; the changes are in " + aside;
   ReportProgramFault(failure);
   return failure;
 }
@@ -254,7 +253,7 @@ bool TProgEditor::StopProgram(const std::string& name, TAutoAdd auto_add) {
 }
 
 void TProgEditor::AddProgram(const std::string& name, int position) {
-  const int command = AvailableSteps().IndexOfKeyword("Program");
+  const int command = StepList->Commands().IndexOfKeyword("Program");
   if (command < 0) return;
   auto line = std::make_unique<TOneProgStep>(command, StepList.get());
   if (!ProgramOf(line->Step.get())) return;

@@ -54,7 +54,7 @@ class TProgEditor : public TStepsOwner {
   // None for the end marker: the panels keep what they show.
   std::optional<TPanels> Panels() const;
   // The explanation of a command, empty for none.
-  static std::string Explanation(int command_index);
+  std::string Explanation(int command_index) const;
 
   // "&Ins": the command's dialog, then the line with its "before" and "after" lines
   // above the selection. False, with nothing held or changed, when cancelled.

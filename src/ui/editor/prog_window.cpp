@@ -23,7 +23,6 @@
 namespace sheetline {
 namespace {
 
-
 // A panel at the bottom of the window: sunken, one line of text.
 QLabel* MakePanel(QWidget* parent, const char* name, const char* hint) {
   auto* panel = new QLabel(parent);
@@ -62,7 +61,8 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   ListBoxCmds = new QListWidget(this);
   ListBoxCmds->setObjectName("ListBoxCmds");
   ListBoxCmds->setToolTip("Available commands");
-  for (const std::string& keyword : AvailableSteps().Keywords()) ListBoxCmds->addItem(QString::fromStdString(keyword));
+  for (const std::string& keyword : programs->Commands().Keywords())
+    ListBoxCmds->addItem(QString::fromStdString(keyword));
   Splitter1 = new QSplitter(Qt::Horizontal, this);
   Splitter1->setObjectName("Splitter1");
   Splitter1->addWidget(Outline);
@@ -193,9 +193,7 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   AddAppWindow(this);
 }
 
-TFormProg::~TFormProg() {
-  ProgEditor.reset();
-}
+TFormProg::~TFormProg() { ProgEditor.reset(); }
 
 TProgEditor::TAutoAdd TFormProg::AutoAdd() const {
   switch (CBAutoAdd->checkState()) {
@@ -231,7 +229,7 @@ void TFormProg::UpdatePanels() {
 }
 
 void TFormProg::ShowExplanation() {
-  PanelExpl->setText(QString::fromStdString(TProgEditor::Explanation(ListBoxCmds->currentRow())));
+  PanelExpl->setText(QString::fromStdString(ProgEditor->Explanation(ListBoxCmds->currentRow())));
 }
 
 void TFormProg::AfterChange() {

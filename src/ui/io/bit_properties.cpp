@@ -15,7 +15,7 @@ TBitProperties ReadBitProperties(const TIoBits& bits, int bit_nr) {
   properties.Simulated = bit.Simulated();
   properties.Filter = bit.Filter();
   properties.HWInterrupt = bit.HWInterrupt();
-  properties.HWInterruptPossible = CardDriver().PossibleBitHWIRQ(bit_nr);
+  properties.HWInterruptPossible = bits.Card.PossibleBitHWIRQ(bit_nr);
   return properties;
 }
 

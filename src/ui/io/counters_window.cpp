@@ -57,7 +57,8 @@ TvCheckBox* MakeBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TFrameCounter::TFrameCounter(QWidget* parent, int tag) : QFrame(parent), RowTag(tag) {
+TFrameCounter::TFrameCounter(QWidget* parent, int tag, TCounters& counters)
+    : QFrame(parent), RowTag(tag), CounterRows(counters) {
   const TRowSettings& settings = kRowSettings[static_cast<std::size_t>(tag)];
   setObjectName(QString("FrameCounter%1").arg(tag));
   const QString section = objectName() + "-Params";
@@ -88,10 +89,10 @@ TFrameCounter::TFrameCounter(QWidget* parent, int tag) : QFrame(parent), RowTag(
     entry->GetIni()->IniSection = section;
   for (TvCheckBox* box : {CBEnabled, CBSwap}) box->GetIni()->IniSection = section;
 
-  ParamIndex->AfterChange = [this](TCounter*, double& value) { Counters().ParamIndexAfterChange(RowTag, value); };
-  ParamMult->AfterChange = [this](TCounter*, double& value) { Counters().ParamMultAfterChange(RowTag, value); };
+  ParamIndex->AfterChange = [this](TCounter*, double& value) { CounterRows.ParamIndexAfterChange(RowTag, value); };
+  ParamMult->AfterChange = [this](TCounter*, double& value) { CounterRows.ParamMultAfterChange(RowTag, value); };
   Counter->AfterAsk = [this](TvParam*, double& value) {
-    Counters().CounterAfterAsk(RowTag, value);
+    CounterRows.CounterAfterAsk(RowTag, value);
     return true;
   };
   CBEnabled->OnClick = [this](TCheckBoxIni* box) { SetCounterEnabled(box->isChecked()); };
@@ -112,12 +113,12 @@ TFrameCounter::TFrameCounter(QWidget* parent, int tag) : QFrame(parent), RowTag(
 bool TFrameCounter::IsEnabled() const { return CBEnabled->isChecked(); }
 
 void TFrameCounter::SetCounterEnabled(bool enabled) {
-  Counters().SetCounterEnabled(RowTag, enabled);
+  CounterRows.SetCounterEnabled(RowTag, enabled);
   EnabledApplied = true;
 }
 
 void TFrameCounter::SetDirectionSwap(bool swapped) {
-  Counters().SetDirectionSwap(RowTag, swapped);
+  CounterRows.SetDirectionSwap(RowTag, swapped);
   SwapApplied = true;
 }
 
@@ -126,7 +127,8 @@ void TFrameCounter::Loaded() {
   if (!SwapApplied) SetDirectionSwap(true);
 }
 
-TFormCounters::TFormCounters(QWidget* owner) : QWidget(owner, Qt::Window) {
+TFormCounters::TFormCounters(TCounters& counters, TCardDriver& card, QWidget* owner)
+    : QWidget(owner, Qt::Window), CounterRows(counters), Card(card) {
   setObjectName("FormCounters");
   setWindowTitle("Counters");
   SavePos1 = new TSavePos(this);
@@ -147,7 +149,7 @@ TFormCounters::TFormCounters(QWidget* owner) : QWidget(owner, Qt::Window) {
   layout->setSpacing(1);
   layout->addLayout(heading);
   for (int tag = 0; tag < TCounters::kRows; ++tag) {
-    Rows[static_cast<std::size_t>(tag)] = new TFrameCounter(this, tag);
+    Rows[static_cast<std::size_t>(tag)] = new TFrameCounter(this, tag, CounterRows);
     layout->addWidget(Rows[static_cast<std::size_t>(tag)]);
   }
   ButtonClose = new TOptionButton("&Close", this);
@@ -169,9 +171,9 @@ TFormCounters::TFormCounters(QWidget* owner) : QWidget(owner, Qt::Window) {
 
 void TFormCounters::Timer1Timer() {
   for (TFrameCounter* row : Rows) {
-    const int counter = Counters().CounterNumber(row->Tag());
-    row->Counter->SetValue(CardDriver().ReadCounter(counter));
-    row->CounterSpeed->SetValue(CardDriver().ReadSpeed(counter));
+    const int counter = CounterRows.CounterNumber(row->Tag());
+    row->Counter->SetValue(Card.ReadCounter(counter));
+    row->CounterSpeed->SetValue(Card.ReadSpeed(counter));
   }
 }
 
@@ -185,7 +187,7 @@ void TFormCounters::ApplyAll() {
     multipliers[r] = row->ParamMult->GetValue();
     enabled[r] = row->IsEnabled();
   }
-  Counters().ApplyAll(indexes, multipliers, enabled);
+  CounterRows.ApplyAll(indexes, multipliers, enabled);
   for (TFrameCounter* row : Rows) row->EnabledApplied = true;
 }
 

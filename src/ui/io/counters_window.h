@@ -8,7 +8,9 @@ class QTimer;
 
 namespace sheetline {
 
+class TCardDriver;
 class TCounter;
+class TCounters;
 class TOptionButton;
 class TSavePos;
 class TvCheckBox;
@@ -21,7 +23,7 @@ class TFrameCounter : public QFrame {
   Q_OBJECT
 
  public:
-  TFrameCounter(QWidget* parent, int tag);
+  TFrameCounter(QWidget* parent, int tag, TCounters& counters);
 
   int Tag() const { return RowTag; }
   bool IsEnabled() const;
@@ -43,6 +45,7 @@ class TFrameCounter : public QFrame {
 
  private:
   const int RowTag;
+  TCounters& CounterRows;
 };
 
 // "Counters": the four counter rows, polled every 300 ms while shown.
@@ -50,7 +53,8 @@ class TFormCounters : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TFormCounters(QWidget* owner);
+  // The rows of `counters`, on `card`; both outlive the window.
+  TFormCounters(TCounters& counters, TCardDriver& card, QWidget* owner);
 
   TFrameCounter* Row(int tag) const { return Rows[static_cast<std::size_t>(tag)]; }
   // Every row's number, multiplier (a 0 as 0) and enable state to the card; not the swaps.
@@ -64,6 +68,10 @@ class TFormCounters : public QWidget {
   TOptionButton* ButtonClose;
   QTimer* Timer1;
   TSavePos* SavePos1;
+
+ private:
+  TCounters& CounterRows;
+  TCardDriver& Card;
 };
 
 }  // namespace sheetline

@@ -5,41 +5,41 @@
 
 namespace sheetline {
 
-std::array<bool, TIoBits::kBits> ReadBitBoxes() {
+std::array<bool, TIoBits::kBits> ReadBitBoxes(TCardDriver& card) {
   std::array<bool, TIoBits::kBits> boxes{};
   for (int gate = 0; gate < TIoBits::kBits / 8; ++gate) {
-    const int value = CardDriver().GetGate(gate);
+    const int value = card.GetGate(gate);
     for (int j = 0; j < 8; ++j) boxes[static_cast<std::size_t>(gate * 8 + j)] = (value >> j) & 1;
   }
   return boxes;
 }
 
-TSimuButton SetAllBitsSimulated(bool simulated) {
-  for (int bit = 0; bit < TIoBits::kBits; ++bit) CardDriver().SetBitSimulated(bit, simulated);
+TSimuButton SetAllBitsSimulated(TCardDriver& card, bool simulated) {
+  for (int bit = 0; bit < TIoBits::kBits; ++bit) card.SetBitSimulated(bit, simulated);
   return simulated ? TSimuButton{"Clear simu", 0} : TSimuButton{"Set simu", 1};
 }
 
-void WithMeasuresKept(const std::function<void()>& change) {
-  Counters().SaveMeasures();
+void WithMeasuresKept(TCounters& counters, const std::function<void()>& change) {
+  counters.SaveMeasures();
   change();
-  Counters().RestoreMeasures();
+  counters.RestoreMeasures();
 }
 
-void StartCounters(const std::function<void()>& load_encoder_row) {
-  WithMeasuresKept([&] {
+void StartCounters(TCardDriver& card, TCounters& counters, const std::function<void()>& load_encoder_row) {
+  WithMeasuresKept(counters, [&] {
     load_encoder_row();
-    const int encoder = Counters().EncoderCounter();
-    CardDriver().SetSpeed(encoder, 0.0);
-    CardDriver().SetCounterSimulated(encoder, false);
-    for (int row = 0; row < TCounters::kRows; ++row) CardDriver().SetCounter(Counters().CounterNumber(row), 0.0);
+    const int encoder = counters.EncoderCounter();
+    card.SetSpeed(encoder, 0.0);
+    card.SetCounterSimulated(encoder, false);
+    for (int row = 0; row < TCounters::kRows; ++row) card.SetCounter(counters.CounterNumber(row), 0.0);
   });
-  CardDriver().EnableIO(true);
+  card.EnableIO(true);
 }
 
-void ClearCounters(const std::function<void()>& apply_rows) {
-  CardDriver().ResetCard();
+void ClearCounters(TCardDriver& card, const std::function<void()>& apply_rows) {
+  card.ResetCard();
   apply_rows();
-  CardDriver().EnableIO(true);
+  card.EnableIO(true);
 }
 
 }  // namespace sheetline

@@ -8,10 +8,13 @@
 
 namespace sheetline {
 
+class TCardDriver;
+class TCounters;
+
 // What the Input/Output window does to the card and its counters, without the window.
 
 // The boxes as the card's gates show them: bit g*8+j is bit j of gate g.
-std::array<bool, TIoBits::kBits> ReadBitBoxes();
+std::array<bool, TIoBits::kBits> ReadBitBoxes(TCardDriver& card);
 
 // The "Clear Simu" button after a switch of all bits' simulation: it then offers the other switch.
 struct TSimuButton {
@@ -19,16 +22,16 @@ struct TSimuButton {
   int Tag = 0;
 };
 // Switches the simulation of all 48 bits; works before any window exists.
-TSimuButton SetAllBitsSimulated(bool simulated);
+TSimuButton SetAllBitsSimulated(TCardDriver& card, bool simulated);
 
 // Runs `change` with the measures keeping their readings across it.
-void WithMeasuresKept(const std::function<void()>& change);
+void WithMeasuresKept(TCounters& counters, const std::function<void()>& change);
 // The start of the card: `load_encoder_row` loads the encoder row's persisted entries,
 // then the encoder's speed is 0 and real, all four counters start at 0 and the I/O is
 // enabled; the measures read what they read before.
-void StartCounters(const std::function<void()>& load_encoder_row);
+void StartCounters(TCardDriver& card, TCounters& counters, const std::function<void()>& load_encoder_row);
 // "Cl&ear" once confirmed: the card's chips reset, `apply_rows` puts the rows' settings
 // back, the I/O is enabled again. The measures follow the zeroed encoder.
-void ClearCounters(const std::function<void()>& apply_rows);
+void ClearCounters(TCardDriver& card, const std::function<void()>& apply_rows);
 
 }  // namespace sheetline

@@ -29,7 +29,8 @@ constexpr double kDefaultEncoderMultiplier = 0.09;
 
 }  // namespace
 
-TFormIO::TFormIO(TIoBits& bits, QWidget* owner) : QWidget(owner, Qt::Window), Bits(bits) {
+TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner)
+    : QWidget(owner, Qt::Window), Bits(bits), CounterRows(counters) {
   setObjectName("FormIO");
   setWindowTitle("Input/Output");
   SavePos1 = new TSavePos(this);
@@ -97,7 +98,7 @@ TFormIO::TFormIO(TIoBits& bits, QWidget* owner) : QWidget(owner, Qt::Window), Bi
   }
   // On the list of the station's windows before the Counters window it owns.
   AddAppWindow(this);
-  Counters = new TFormCounters(this);
+  Counters = new TFormCounters(CounterRows, Bits.Card, this);
   // The encoder row keeps its swap and multiplier with this window's settings.
   TFrameCounter& encoder = *Counters->Row(TCounters::kEncoderRow);
   encoder.CBSwap->GetIni()->IniSection = "FormIO-Params";
@@ -105,7 +106,7 @@ TFormIO::TFormIO(TIoBits& bits, QWidget* owner) : QWidget(owner, Qt::Window), Bi
   encoder.ParamMult->GetIni()->IniSection = "FormIO-Params";
   encoder.ParamMult->GetIni()->SaveName = "Mult";
   if (EncoderMultiplier() == 0) SetEncoderMultiplier(kDefaultEncoderMultiplier);
-  StartCounters([&] {
+  StartCounters(Bits.Card, CounterRows, [&] {
     encoder.CBSwap->GetIni()->LoadValue();
     encoder.ParamMult->GetIni()->LoadValue();
   });
@@ -114,26 +115,24 @@ TFormIO::TFormIO(TIoBits& bits, QWidget* owner) : QWidget(owner, Qt::Window), Bi
   new TvTranslator(this, {"PanelBits"}, [this] { TranslatorAfterTranslate(); });
 }
 
-TFormIO::~TFormIO() {
-  Bits.SaveNames();
-}
+TFormIO::~TFormIO() { Bits.SaveNames(); }
 
 double TFormIO::EncoderMultiplier() const { return Counters->Row(TCounters::kEncoderRow)->ParamMult->GetValue(); }
 
 void TFormIO::SetEncoderMultiplier(double value) {
-  WithMeasuresKept([&] { Counters->Row(TCounters::kEncoderRow)->ParamMult->SetValue(value); });
+  WithMeasuresKept(CounterRows, [&] { Counters->Row(TCounters::kEncoderRow)->ParamMult->SetValue(value); });
 }
 
 void TFormIO::Timer1Timer() {
-  const std::array<bool, TIoBits::kBits> boxes = ReadBitBoxes();
+  const std::array<bool, TIoBits::kBits> boxes = ReadBitBoxes(Bits.Card);
   std::string report;
   for (TvIoBit* box : Boxes) {
     box->SetFromCard(boxes[static_cast<std::size_t>(box->BitNr)]);
     box->ShowState(report);
   }
-  const int encoder = sheetline::Counters().EncoderCounter();
-  Counter1->SetValue(CardDriver().ReadCounter(encoder));
-  Counter1Speed->SetValue(CardDriver().ReadSpeed(encoder));
+  const int encoder = CounterRows.EncoderCounter();
+  Counter1->SetValue(Bits.Card.ReadCounter(encoder));
+  Counter1Speed->SetValue(Bits.Card.ReadSpeed(encoder));
 }
 
 void TFormIO::TranslatorAfterTranslate() {
@@ -143,17 +142,16 @@ void TFormIO::TranslatorAfterTranslate() {
 void TFormIO::ButtonClearClick() {
   if (!UserMessages().Confirm("Sure to clear counter!", windowTitle().toStdString(), TUserMessages::TButtons::OkCancel))
     return;
-  ClearCounters([this] {
+  ClearCounters(Bits.Card, [this] {
     Counters->ApplyAll();
     Counters->ClearValues();
   });
 }
 
 void TFormIO::SetAllSimulated(bool simulated) {
-  const TSimuButton button = SetAllBitsSimulated(simulated);
+  const TSimuButton button = SetAllBitsSimulated(Bits.Card, simulated);
   SetTranslatedText(ButtonClearSimu, QString::fromStdString(button.Caption));
   ButtonClearSimu->setProperty("Tag", button.Tag);
 }
-
 
 }  // namespace sheetline

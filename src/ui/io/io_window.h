@@ -14,6 +14,7 @@ class QTimer;
 namespace sheetline {
 
 class TCounter;
+class TCounters;
 class TFormCounters;
 class TSavePos;
 class TvIoBit;
@@ -24,8 +25,8 @@ class TFormIO : public QWidget {
   Q_OBJECT
 
  public:
-  // Shows `bits`, which outlive the window, and edits their names.
-  explicit TFormIO(TIoBits& bits, QWidget* owner = nullptr);
+  // Shows `bits` and `counters`, which outlive the window, and edits the bits' names.
+  TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner = nullptr);
   // Saves the name file when a name line changed.
   ~TFormIO() override;
 
@@ -59,6 +60,7 @@ class TFormIO : public QWidget {
   void ButtonClearClick();
 
   TIoBits& Bits;
+  TCounters& CounterRows;
   std::array<TvIoBit*, TIoBits::kBits> Boxes{};
 };
 

@@ -108,7 +108,7 @@ void LineEntries(QGroupBox* group, int line, TvParam*& timeout, TvParam*& timeou
 
 }  // namespace
 
-TFormCreasing::TFormCreasing(const TIoBits& bits, TProgramStarts& starts, QWidget* owner)
+TFormCreasing::TFormCreasing(const TIoBits& bits, TProgramStarts& starts, TPostMsgs& posts, QWidget* owner)
     : QWidget(owner, Qt::Window), Bits(bits), Starts(starts) {
   setObjectName("FormCreasing");
   setWindowTitle("Creasing");
@@ -217,16 +217,13 @@ TFormCreasing::TFormCreasing(const TIoBits& bits, TProgramStarts& starts, QWidge
         Answer(CreasingReply(static_cast<TCreasingMessage>(known.Id - kFirstMessageId), w), w);
   });
   for (const TStationMessage& known : StationMessages())
-    if (known.Id >= kFirstMessageId && known.Id < kFirstMessageId + 3 &&
-        !PostMsgs().UpdatePostMsg(known.Id, known.Number, known.Name, Receiver))
-      PostMsgs().RegisterPostMsg(known.Id, known.Number, known.Name, Receiver);
+    if (known.Id >= kFirstMessageId && known.Id < kFirstMessageId + 3)
+      posts.TakePostMsg(known.Id, known.Number, known.Name, Receiver);
   WindowLoaded(this);
   AddAppWindow(this);
 }
 
-TFormCreasing::~TFormCreasing() {
-  Receiver->Detach();
-}
+TFormCreasing::~TFormCreasing() { Receiver->Detach(); }
 
 void TFormCreasing::showEvent(QShowEvent* event) {
   TimerCreasing->start();

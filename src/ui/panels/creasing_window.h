@@ -13,6 +13,7 @@ namespace sheetline {
 
 class TIoBits;
 class TProgramStarts;
+class TPostMsgs;
 class TQueuedReceiver;
 class TSavePos;
 class TvCheckBox;
@@ -32,7 +33,7 @@ class TFormCreasing : public QWidget {
 
   // Reads the card's inputs by their names in `bits` and starts its programs through
   // `starts`; both outlive the panel.
-  TFormCreasing(const TIoBits& bits, TProgramStarts& starts, QWidget* owner = nullptr);
+  TFormCreasing(const TIoBits& bits, TProgramStarts& starts, TPostMsgs& posts, QWidget* owner = nullptr);
   ~TFormCreasing() override;
 
   // Every 500 ms from the creation until the window is closed.
@@ -104,6 +105,5 @@ class TFormCreasing : public QWidget {
   TProgramStarts& Starts;
   std::shared_ptr<TQueuedReceiver> Receiver;
 };
-
 
 }  // namespace sheetline

@@ -7,6 +7,7 @@
 #include "core/engine/steps/post_msgs.h"
 #include "core/io/card_driver.h"
 #include "core/io/io_bits.h"
+#include "core/station/machine.h"
 #include "core/station/station_messages.h"
 #include "ui/components/hand_over/queued_receiver.h"
 #include "ui/components/language/language.h"
@@ -38,7 +39,7 @@ void ShowWindow(QWidget* window) {
 
 }  // namespace
 
-TFormPrgSimu::TFormPrgSimu(TProgramStarts& starts, TOtherWindows& others, QWidget* parent)
+TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWindows& others, QWidget* parent)
     : QWidget(parent),
       Panel({.Start = [&starts](const std::string& name) { return starts.StartProgram(name); },
              .Stop = [&starts](const std::string& name) { return starts.StopProgram(name); },
@@ -50,6 +51,7 @@ TFormPrgSimu::TFormPrgSimu(TProgramStarts& starts, TOtherWindows& others, QWidge
                    if (TFormCreasing* creasing = others.CreasingPanel()) creasing->CheckDue();
                  },
              .ShowCreasing = [&others] { ShowWindow(others.CreasingPanel()); }}),
+      Parts(machine),
       Others(others) {
   setObjectName("FormPrgSimu");
   setWindowTitle("Program Simulation");
@@ -120,8 +122,7 @@ TFormPrgSimu::TFormPrgSimu(TProgramStarts& starts, TOtherWindows& others, QWidge
   Receiver = std::make_shared<TQueuedReceiver>(
       this, [this](int message, std::uint16_t, std::int32_t) { Panel.Handle(message); });
   for (const TStationMessage& known : StationMessages())
-    if (known.Id <= kLastMessageId && !PostMsgs().UpdatePostMsg(known.Id, known.Number, known.Name, Receiver))
-      PostMsgs().RegisterPostMsg(known.Id, known.Number, known.Name, Receiver);
+    if (known.Id <= kLastMessageId) Parts.Posts().TakePostMsg(known.Id, known.Number, known.Name, Receiver);
   WindowLoaded(this);
   if (CBSimulatedStartup->isChecked()) SetAllSimulated(true);
   CBSimulatedStartup->OnClick = [this](TCheckBoxIni* box) { SetAllSimulated(box->isChecked()); };
@@ -132,7 +133,7 @@ void TFormPrgSimu::SetAllSimulated(bool simulated) {
   if (TFormIO* io = Others.InputOutput())
     io->SetAllSimulated(simulated);
   else
-    SetAllBitsSimulated(simulated);
+    SetAllBitsSimulated(Parts.Card(), simulated);
 }
 
 void TFormPrgSimu::ButtonLanguageClick() {
@@ -151,7 +152,7 @@ void TFormPrgSimu::ButtonLanguageClick() {
 
 TFormPrgSimu::~TFormPrgSimu() {
   Receiver->Detach();
-  for (int gate = 0; gate < TIoBits::kBits / 8; ++gate) CardDriver().SetGateSimulatedBits(gate, 0);
+  for (int gate = 0; gate < TIoBits::kBits / 8; ++gate) Parts.Card().SetGateSimulatedBits(gate, 0);
 }
 
 }  // namespace sheetline

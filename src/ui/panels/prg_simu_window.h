@@ -12,6 +12,7 @@ namespace sheetline {
 class TCounter;
 class TOtherWindows;
 class TProgramStarts;
+class TMachine;
 class TQueuedReceiver;
 class TSavePos;
 class TvCheckBox;
@@ -26,7 +27,8 @@ class TFormPrgSimu : public QWidget {
  public:
   // Starts and stops the cut and press programs through `starts` and opens `others`;
   // both outlive it.
-  TFormPrgSimu(TProgramStarts& starts, TOtherWindows& others, QWidget* parent = nullptr);
+  // Runs on `machine`, starts programs through `starts`; all three outlive the window.
+  TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWindows& others, QWidget* parent = nullptr);
   // Switches the simulation of every card bit off.
   ~TFormPrgSimu() override;
 
@@ -53,6 +55,7 @@ class TFormPrgSimu : public QWidget {
   void SetAllSimulated(bool simulated);
 
   TSimulationPanel Panel;
+  TMachine& Parts;
   TOtherWindows& Others;
   std::shared_ptr<TQueuedReceiver> Receiver;
 };

@@ -28,10 +28,11 @@ TIoBits& NamedBits(TStation& station) {
 // while it is made, and finds none yet.
 TStationWindows::TStationWindows(TStation& station, const std::string& program_file) {
   if (TErrorLog* log = ErrorLog()) ErrorsWindow = std::make_unique<TErrors>(*log);
-  MainWindow = std::make_unique<TFormPrgSimu>(Starts, static_cast<TOtherWindows&>(*this));
-  IoWindow = std::make_unique<TFormIO>(NamedBits(station));
+  TMachine& machine = station.Machine();
+  MainWindow = std::make_unique<TFormPrgSimu>(machine, Starts, static_cast<TOtherWindows&>(*this));
+  IoWindow = std::make_unique<TFormIO>(NamedBits(station), machine.Counters());
   SelectorWindow = std::make_unique<TFormSelWind>(MainWindow.get());
-  CreasingWindow = std::make_unique<TFormCreasing>(IoWindow->IoBits(), Starts);
+  CreasingWindow = std::make_unique<TFormCreasing>(IoWindow->IoBits(), Starts, machine.Posts());
   EditorWindow = std::make_unique<TFormProg>(station.Programs(), program_file);
   Starts.SetEditor(EditorWindow.get());
 }

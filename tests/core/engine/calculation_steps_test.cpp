@@ -15,6 +15,7 @@
 #include "core/util/number_text.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -59,9 +60,8 @@ TEST(CalculationSteps, FormulaText) {
       {"CalcVParam", "p .ParamCreasingLimit Push", "p .ParamCreasingLimit Push"},
       {"VParamCond", "p Limit > 100", "p .Limit > 100.0000"},  // no window name: any window
   };
-  RegisterCommandTable();
   for (const Case& c : cases) {
-    auto step = AvailableSteps().At(AvailableSteps().IndexOfKeyword(c.Keyword))->NewInstance();
+    auto step = test::Machine().Commands().At(test::Machine().Commands().IndexOfKeyword(c.Keyword))->NewInstance();
     step->SetParams(c.Text);
     EXPECT_EQ(step->GetParams(), c.Written) << c.Keyword << " " << c.Text;
     EXPECT_TRUE(step->HasFormulaText());

@@ -9,6 +9,7 @@
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -33,9 +34,8 @@ TEST(FlowSteps, ParameterText) {
       {"Start", "", "Start", "", ""},
       {"Pause", "Begin in Feed", "Pause", "Begin in Feed", "Begin in Feed"},
   };
-  RegisterCommandTable();
   for (const Case& c : cases) {
-    auto step = AvailableSteps().At(AvailableSteps().IndexOfKeyword(c.Keyword))->NewInstance();
+    auto step = test::Machine().Commands().At(test::Machine().Commands().IndexOfKeyword(c.Keyword))->NewInstance();
     step->SetParams(c.Text);
     auto& jump = dynamic_cast<TStepGoto&>(*step);
     EXPECT_EQ(jump.Target, c.Target) << c.Text;
@@ -45,7 +45,7 @@ TEST(FlowSteps, ParameterText) {
   // A program's name keeps 100 characters, counted after the blanks the writer puts before it.
   const std::string long_name(100, 'n');
   const std::string written = "Begin  in  " + long_name;
-  auto jump = AvailableSteps().At(AvailableSteps().IndexOfKeyword("Goto"))->NewInstance();
+  auto jump = test::Machine().Commands().At(test::Machine().Commands().IndexOfKeyword("Goto"))->NewInstance();
   jump->SetParams(written + "x");
   EXPECT_EQ(jump->GetParams(), written);
   TStepWait wait;
@@ -145,9 +145,8 @@ class TCollectingReceiver : public TMessageReceiver {
 class PostedMessages : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterCommandTable();
-    PostMsgs().RegisterPostMsg(1, 0x464, "CutDone", window);
-    PostMsgs().RegisterPostMsg(41, 0x590, "CreasingStart", window);
+    test::Machine().Posts().RegisterPostMsg(1, 0x464, "CutDone", window);
+    test::Machine().Posts().RegisterPostMsg(41, 0x590, "CreasingStart", window);
   }
   std::shared_ptr<TCollectingReceiver> window = std::make_shared<TCollectingReceiver>();
 };
@@ -169,7 +168,7 @@ TEST_F(PostedMessages, ParameterText) {
       {"x", 0, 0, 0, "0 ;0;0"},
   };
   for (const Case& c : cases) {
-    TStepPost step;
+    TStepPost step(test::Machine().Posts());
     step.SetParams(c.Text);
     EXPECT_EQ(step.MsgId, c.MsgId) << c.Text;
     EXPECT_EQ(step.W, c.W) << c.Text;
@@ -180,16 +179,16 @@ TEST_F(PostedMessages, ParameterText) {
 
 TEST_F(PostedMessages, TableUpdates) {
   auto other = std::make_shared<TCollectingReceiver>();
-  PostMsgs().RegisterPostMsg(1, 0, "", other);  // only the window changes
-  EXPECT_EQ(PostMsgs().PostMsgName(1), "CutDone");
-  EXPECT_TRUE(PostMsgs().Post(1, 2, 3));
+  test::Machine().Posts().RegisterPostMsg(1, 0, "", other);  // only the window changes
+  EXPECT_EQ(test::Machine().Posts().PostMsgName(1), "CutDone");
+  EXPECT_TRUE(test::Machine().Posts().Post(1, 2, 3));
   EXPECT_EQ(other->Messages(), (std::vector<TCollectingReceiver::TMessage>{{0x464, 2, 3}}));
   EXPECT_TRUE(window->Messages().empty());
 
-  PostMsgs().RegisterPostMsg(77, 0x700, std::string(35, 'n'), window);
-  EXPECT_EQ(PostMsgs().PostMsgName(77), std::string(30, 'n'));
-  EXPECT_FALSE(PostMsgs().UpdatePostMsg(78, 1, "x", nullptr));
-  EXPECT_EQ(PostMsgs().IndexOfPostMsg(78), -1);
+  test::Machine().Posts().RegisterPostMsg(77, 0x700, std::string(35, 'n'), window);
+  EXPECT_EQ(test::Machine().Posts().PostMsgName(77), std::string(30, 'n'));
+  EXPECT_FALSE(test::Machine().Posts().UpdatePostMsg(78, 1, "x", nullptr));
+  EXPECT_EQ(test::Machine().Posts().IndexOfPostMsg(78), -1);
 }
 
 TEST_F(PostedMessages, APostReachesItsWindowAndAGoneWindowIsSkipped) {
@@ -205,7 +204,7 @@ TEST_F(PostedMessages, APostReachesItsWindowAndAGoneWindowIsSkipped) {
   EXPECT_TRUE(Eventually([&] { return window->Messages().size() == 2; }));
   EXPECT_EQ(window->Messages(), (std::vector<TMessage>{{0x590, 5, -7}, {0x464, 1, 2}}));
   window.reset();
-  EXPECT_FALSE(PostMsgs().Post(1, 0, 0));
+  EXPECT_FALSE(test::Machine().Posts().Post(1, 0, 0));
 }
 
 TEST(FlowSteps, EditTakesTheTargetDialogsAnswer) {

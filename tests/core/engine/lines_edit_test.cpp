@@ -10,6 +10,7 @@
 #include "core/io/simulated_card.h"
 #include "core/platform/message_receiver.h"
 #include "support/program_runner.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -30,7 +31,7 @@ class TPairChecker : public TMessageReceiver {
 
 TEST(LinesEdit, AStepNeverSeesHalfAnEdit) {
   auto checker = std::make_shared<TPairChecker>();
-  PostMsgs().RegisterPostMsg(90, 0x7000, "EditCheck", checker);
+  test::Machine().Posts().RegisterPostMsg(90, 0x7000, "EditCheck", checker);
   TProgramRunner runner(
       "Program: Poster start B, 0\n"
       "Label: B\n"
@@ -48,7 +49,7 @@ TEST(LinesEdit, AStepNeverSeesHalfAnEdit) {
   }
   runner.Steps->TerminateAll();
   EXPECT_EQ(checker->Torn, 0);
-  PostMsgs().UpdatePostMsg(90, 0, "", nullptr);
+  test::Machine().Posts().UpdatePostMsg(90, 0, "", nullptr);
 }
 
 TEST(LinesEdit, EndingProgramThreadsWhileHoldingTheLinesIsRefused) {
@@ -82,8 +83,8 @@ TEST(LinesEdit, ARemovedProgramEndsOnceTheLinesAreLetGo) {
 // A program waiting in a driver that misses its event still lets an editor in, within
 // a slice of its wait; it waits in the driver again afterwards.
 TEST(LinesEdit, ADriverWaitThatMissesTheEventLetsTheEditorIn) {
-  SimulatedCard().Faults.WaitsIgnoreEvent = true;
-  SimulatedCard().SetInput(30, false);
+  test::Card().Faults.WaitsIgnoreEvent = true;
+  test::Card().SetInput(30, false);
   TProgramRunner runner(
       "Program: Waiter start B, 1\n"
       "Label: B\n"
@@ -102,10 +103,10 @@ TEST(LinesEdit, ADriverWaitThatMissesTheEventLetsTheEditorIn) {
   });
   EXPECT_TRUE(Eventually([&] { return edited.load(); }));
   editor.join();
-  SimulatedCard().SetInput(30, true);
+  test::Card().SetInput(30, true);
   EXPECT_TRUE(Eventually([&] { return runner.Value("came?") == 1; }));
-  SimulatedCard().Faults.WaitsIgnoreEvent = false;
-  SimulatedCard().SetInput(30, false);
+  test::Card().Faults.WaitsIgnoreEvent = false;
+  test::Card().SetInput(30, false);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/step_fixtures.h"
 #include "support/temp_folder.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -24,11 +25,9 @@ using test::TTempFolder;
 
 class ProgramFile : public testing::Test {
  protected:
-  void SetUp() override { RegisterCommandTable(); }
-
   // Loads the bytes and gives back what saving writes.
   std::string Reloaded(const std::string& bytes) {
-    TAllSteps steps;
+    TAllSteps steps{test::Machine().Commands()};
     steps.LoadFromFile(folder.Write("in.prg", bytes));
     return steps.FileText();
   }
@@ -110,7 +109,7 @@ class TLongKeywordStep : public TStepBasic {
 };
 
 TEST_F(ProgramFile, LongKeywordsGetNoFillingBlanks) {
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   TLinesEdit(steps).InsertLine(0, 2);
   test::PutStep<TLongKeywordStep>(steps, 0);
   EXPECT_EQ(steps.FileText(), "  AVeryLongKeyword17:params\r\n");
@@ -119,7 +118,7 @@ TEST_F(ProgramFile, LongKeywordsGetNoFillingBlanks) {
 // What is no command (an unknown one, garbage, a note, a blank line) is kept as written
 // through every save, also when the line after it goes; one message tells of it all.
 TEST_F(ProgramFile, WhatIsNoCommandIsKeptAsWrittenAndToldOnce) {
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   const std::string path =
       folder.Write("in.prg", "# a note\nLabel: a\r\n  Frobnicate: x=1 2 # c\r\nLabel: b\r\n\r\ngarbage\r\n");
   EXPECT_TRUE(steps.LoadFromFile(path));
@@ -170,7 +169,7 @@ TEST_F(ProgramFile, NumbersThatDoNotReadAsWrittenAreReportedOncePerLine) {
   };
   for (const TCase& c : cases) {
     messages.Messages.clear();
-    TAllSteps steps;
+    TAllSteps steps{test::Machine().Commands()};
     steps.LoadFromText("Label: a\r\n" + c.Line + "\r\n" + c.Line + " # again\r\n");
     EXPECT_EQ(steps.Line(1).Step->GetParams(), c.Saved) << c.Line;
     const std::vector<std::string> expected = c.Report.empty()
@@ -186,7 +185,7 @@ TEST_F(ProgramFile, TheStationFilesNumberReportsInItsErrorLog) {
   const std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(folder.Root);
   RegisterStationErrorCategories();
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   steps.LoadFromText("Label: a\n  Double: 1,5\n");
   CloseErrorLog();
   std::filesystem::current_path(old);
@@ -219,7 +218,7 @@ TEST_F(ProgramFile, FilesThatCannotBeRead) {
   };
   for (const Case& c : cases) {
     messages.Messages.clear();
-    TAllSteps steps;
+    TAllSteps steps{test::Machine().Commands()};
     EXPECT_FALSE(steps.LoadFromFile(c.Path));
     EXPECT_EQ(messages.Messages, std::vector<std::string>{c.Message});
     EXPECT_EQ(steps.Count(), 1);
@@ -234,11 +233,11 @@ TEST_F(ProgramFile, AFileReadInPartIsNotWrittenOverWithoutTheOperatorsWord) {
   const std::string huge = folder.Write("huge.prg", "");
   ASSERT_EQ(::truncate(huge.c_str(), kLargestReadFile + 1), 0);
   for (const std::string& path : {folder.Write("cut.prg", cut_line + "Label: a\r\n"), huge}) {
-    TAllSteps steps;
+    TAllSteps steps{test::Machine().Commands()};
     steps.LoadFromFile(path);
     EXPECT_TRUE(steps.Losses().Any()) << path;
     const auto size = std::filesystem::file_size(path);
-    TLinesEdit(steps).InsertLine(0, AvailableSteps().IndexOfKeyword("Label"));
+    TLinesEdit(steps).InsertLine(0, test::Machine().Commands().IndexOfKeyword("Label"));
     steps.SetModified();
     EXPECT_FALSE(steps.SaveToFile()) << path;
     EXPECT_EQ(std::filesystem::file_size(path), size) << path;
@@ -275,7 +274,7 @@ TEST_F(ProgramFile, LineEndsAndOddBytes) {
 }
 
 TEST_F(ProgramFile, SaveOnlyWhenModified) {
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   const std::string path = folder.Write("a.prg", "Label: a\r\n");
   steps.LoadFromFile(path);
   EXPECT_TRUE(steps.SaveToFile(folder.Path("other.prg")));
@@ -295,7 +294,7 @@ TEST_F(ProgramFile, FailedSaveKeepsTheOldFileAndTheChanges) {
   mkdir(folder.Path("taken.prg").c_str(), 0755);
   for (const std::string& target : {folder.Path("no/such/folder.prg"), folder.Path("taken.prg")}) {
     messages.Messages.clear();
-    TAllSteps steps;
+    TAllSteps steps{test::Machine().Commands()};
     steps.LoadFromFile(path);
     steps.SetModified();
     EXPECT_FALSE(steps.SaveToFile(target));
@@ -314,7 +313,7 @@ TEST_F(ProgramFile, SaveKeepsPermissionsAndLinks) {
   const std::string path = folder.Write("real.prg", "Label: a\r\n");
   chmod(path.c_str(), 0640);
   symlink(path.c_str(), folder.Path("link.prg").c_str());
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   steps.LoadFromFile(folder.Path("link.prg"));
   TLinesEdit(steps).InsertLine(0, 3).Step->SetParams("first");
   steps.SetModified();

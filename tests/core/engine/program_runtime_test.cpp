@@ -13,6 +13,7 @@
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/step_fixtures.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -307,8 +308,7 @@ TEST(ProgramRuntime, HaltingPausesEveryProgramAndReleasingStartsThemAfresh) {
 }
 
 TEST(ProgramRuntime, ProgramsRunOnlyInListsHeldBySharedPointers) {
-  RegisterCommandTable();
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   steps.LoadFromText("Program: P, 10\n");
   EXPECT_FALSE(dynamic_cast<TStepProgram&>(*steps.Line(0).Step).Start());
 }

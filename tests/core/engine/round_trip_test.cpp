@@ -12,14 +12,13 @@
 #include "core/util/text_fields.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
 
 class RoundTrip : public testing::Test {
  protected:
-  void SetUp() override { RegisterCommandTable(); }
-
   std::string SaveAndLoad(TAllSteps& steps, TAllSteps& loaded) {
     steps.SetModified();
     EXPECT_TRUE(steps.SaveToFile(folder.Path("round.prg")));
@@ -70,7 +69,7 @@ TEST_F(RoundTrip, TrickyLinesAreStable) {
       text += " # " + line.Comment;
     }
     text += "\r\n";
-    TAllSteps steps;
+    TAllSteps steps{test::Machine().Commands()};
     steps.LoadFromFile(folder.Write("in.prg", text));
     EXPECT_EQ(steps.FileText(), text);
   }
@@ -86,7 +85,7 @@ class TStepGenerator {
 
   void Fill(TAllSteps& steps, int lines) {
     for (int i = 0; i < lines; ++i) {
-      TOneProgStep& line = TLinesEdit(steps).InsertLine(steps.Count() - 1, Pick(AvailableSteps().Count()));
+      TOneProgStep& line = TLinesEdit(steps).InsertLine(steps.Count() - 1, Pick(test::Machine().Commands().Count()));
       TStepBasic& step = *line.Step;
       step.Comment = Chance(3) ? Text("abc XYZ#=|:;,.?\xe4", 0, 60) : "";
       if (auto* block = dynamic_cast<TStepBlockComment*>(&step)) {
@@ -127,9 +126,9 @@ class TStepGenerator {
 
 TEST_F(RoundTrip, GeneratedStepsReadBackAsWritten) {
   for (unsigned seed = 1; seed <= 20; ++seed) {
-    TAllSteps steps;
+    TAllSteps steps{test::Machine().Commands()};
     TStepGenerator(seed).Fill(steps, 200);
-    TAllSteps loaded;
+    TAllSteps loaded{test::Machine().Commands()};
     const std::string first = SaveAndLoad(steps, loaded);
     ASSERT_EQ(loaded.Count(), steps.Count()) << "seed " << seed;
     for (int i = 0; i + 1 < steps.Count(); ++i) {
@@ -140,7 +139,7 @@ TEST_F(RoundTrip, GeneratedStepsReadBackAsWritten) {
       ASSERT_EQ(b.GetParams(), a.GetParams()) << "seed " << seed << " line " << i;
       ASSERT_EQ(b.Comment, a.Comment) << "seed " << seed << " line " << i;
     }
-    TAllSteps again;
+    TAllSteps again{test::Machine().Commands()};
     EXPECT_EQ(SaveAndLoad(loaded, again), first) << "seed " << seed;
   }
   EXPECT_TRUE(messages.Messages.empty());
@@ -149,7 +148,7 @@ TEST_F(RoundTrip, GeneratedStepsReadBackAsWritten) {
 // Every command's parameter text, read and written back, stays as it is.
 TEST_F(RoundTrip, EveryCommandKeepsItsParameterText) {
   const char* samples[] = {"", "Begin", "1.5", "Pop", "a | 3", "text with blanks", "-2", "x=y"};
-  const TAvailableSteps& registry = AvailableSteps();
+  const TAvailableSteps& registry = test::Machine().Commands();
   for (int command = 0; command < registry.Count(); ++command) {
     for (const char* sample : samples) {
       auto step = registry.At(command)->NewInstance();

@@ -15,6 +15,7 @@
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/post_msgs.h"
 #include "support/program_runner.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -149,7 +150,7 @@ void EditOnce(TAllSteps& steps, std::mt19937& random, int& expected_lines) {
     if (!standing.empty()) index = standing[random() % standing.size()];
   }
   index = std::min(index, steps.Count() - 1);
-  const int command = static_cast<int>(random() % static_cast<unsigned>(AvailableSteps().Count()));
+  const int command = static_cast<int>(random() % static_cast<unsigned>(test::Machine().Commands().Count()));
   const std::string n = std::to_string(random() % kEditedPrograms);
   switch (random() % 7) {
     case 0:

@@ -10,6 +10,7 @@
 #include "core/station/command_table.h"
 #include "support/scripted_dialogs.h"
 #include "support/step_fixtures.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -18,8 +19,6 @@ constexpr int kBlockComment = 0, kProgComment = 1, kComment = 2, kLabel = 3, kDo
 
 class StepModel : public testing::Test {
  protected:
-  void SetUp() override { RegisterCommandTable(); }
-
   // A list of lines of the given commands, each given its parameter text.
   static void Fill(TAllSteps& steps, std::initializer_list<std::pair<int, const char*>> lines) {
     for (const auto& [command, params] : lines) {
@@ -65,7 +64,7 @@ TEST_F(StepModel, RegistryFollowsTheCommandTable) {
       {"CalcVParam", "Operates to the VParam"},
       {"VParamCond", "Condition for VParam"},
   };
-  const TAvailableSteps& registry = AvailableSteps();
+  const TAvailableSteps& registry = test::Machine().Commands();
   int position = 0;
   for (const Row& row : table) {
     ASSERT_LT(position, registry.Count());
@@ -84,7 +83,7 @@ TEST_F(StepModel, RegistryFollowsTheCommandTable) {
 }
 
 TEST_F(StepModel, FindIdIsExactAndSkipsComments) {
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   Fill(steps, {{kComment, "note"}, {kLabel, "ABC"}, {kLabel, "abc"}});
   steps.Line(0).Step->Id = "abc";
   EXPECT_EQ(steps.IndexOfId("abc"), 2);
@@ -94,7 +93,7 @@ TEST_F(StepModel, FindIdIsExactAndSkipsComments) {
 }
 
 TEST_F(StepModel, CommentingOutKeepsTheCommandAndBringsItBack) {
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   Fill(steps, {{kLabel, "Begin"}, {kDouble, "1.5"}});
   TOneProgStep& line = steps.Line(1);
   TLinesEdit edit(steps);
@@ -118,7 +117,7 @@ TEST_F(StepModel, CommentingOutKeepsTheCommandAndBringsItBack) {
 }
 
 TEST_F(StepModel, CommentTextsWithDoubleColonsStayWhole) {
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   Fill(steps, {{kComment, "see Feeder::Begin"}, {kComment, "label::Begin"}});
   TLinesEdit edit(steps);
   edit.SetCommand(0, kProgComment);
@@ -128,7 +127,7 @@ TEST_F(StepModel, CommentTextsWithDoubleColonsStayWhole) {
 }
 
 TEST_F(StepModel, EndMarker) {
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   ASSERT_EQ(steps.Count(), 1);
   TOneProgStep& end = steps.Line(0);
   EXPECT_TRUE(end.IsEnd());
@@ -157,7 +156,7 @@ TEST_F(StepModel, DisplayRules) {
       {kDouble, "2", "    Double 2.0000"},
   };
   for (const Case& c : cases) {
-    TAllSteps steps;
+    TAllSteps steps{test::Machine().Commands()};
     Fill(steps, {{c.Command, c.Params}});
     const TOneProgStep& line = steps.Line(0);
     EXPECT_EQ(line.GetDisplayText(), c.Display);
@@ -165,7 +164,7 @@ TEST_F(StepModel, DisplayRules) {
 }
 
 TEST_F(StepModel, DeleteLineKeepsTheEndMarker) {
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   Fill(steps, {{kLabel, "a"}, {kLabel, "b"}});
   for (const int index : {-1, 3, 2}) EXPECT_FALSE(DeleteLine(steps, index)) << index;
   EXPECT_EQ(steps.Count(), 3);
@@ -176,7 +175,7 @@ TEST_F(StepModel, DeleteLineKeepsTheEndMarker) {
 }
 
 TEST_F(StepModel, IdAndParameterLists) {
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   Fill(steps, {{kLabel, "Begin"}, {kDouble, "1"}, {kComment, "c"}, {kDouble, "2"}, {kLabel, "End?"}});
   steps.Line(1).Step->Id = "len?";
   steps.Line(2).Step->Id = "note?";
@@ -244,7 +243,7 @@ class TFakeFlagReader : public TStepBasic {
 using test::PutStep;
 
 TEST_F(StepModel, ConditionWaitsUnlessAConditionalJumpFollows) {
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   Fill(steps, {{kLabel, "a"}, {kLabel, "b"}, {kLabel, "c"}});
   TFakeCondition& waiting = PutStep<TFakeCondition>(steps, 0);
   TFakeCondition& flagging = PutStep<TFakeCondition>(steps, 1);
@@ -273,7 +272,7 @@ TEST_F(StepModel, ConditionWaitsUnlessAConditionalJumpFollows) {
 // The dialogs answer on a copy; a confirmed answer lands in the line with the lines held.
 TEST_F(StepModel, EditAsksTheDialogService) {
   test::TScriptedDialogs dialogs;
-  TAllSteps steps;
+  TAllSteps steps{test::Machine().Commands()};
   Fill(steps, {{kDouble, "1.5"}, {kLabel, "Begin"}, {kBlockComment, "Block"}, {kProgComment, "Prog"}});
   dialogs.Answers = {{.Number = 2.25},  {.Cancel = true},
                      {.Text = "Start"}, {.Text = "Blocks", .Level = 3},

@@ -9,6 +9,7 @@
 #include "core/io/simulated_card.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -21,11 +22,11 @@ TEST(DriverLoader, LoadsTheSimulatedCardLibraryAndRefusesUnsafeOnes) {
   ASSERT_TRUE(functions) << error;
   // The library has its own card: the process's bit stays off (set here, since other
   // tests drive the process's card too).
-  SimulatedCard().SetBitInverted(3, false);
-  SimulatedCard().SetInput(3, false);
+  test::Card().SetBitInverted(3, false);
+  test::Card().SetInput(3, false);
   functions->SetBit(3, -1);
   EXPECT_NE(functions->GetBit(3) & 0xFFFF, 0);
-  EXPECT_FALSE(SimulatedCard().GetBit(3));
+  EXPECT_FALSE(test::Card().GetBit(3));
 
   struct Case {
     std::string Path;
@@ -109,9 +110,9 @@ TEST(DriverTrial, ARefusedLibraryLeavesTheSimulatedCard) {
     EXPECT_EQ(messages.Messages,
               std::vector<std::string>{"Card driver not loaded, the simulated card is used: " + c.Error});
     // The process's own card answers: its output reads back.
-    CardDriver().SetBit(40, true);
-    EXPECT_TRUE(SimulatedCard().GetBit(40));
-    CardDriver().SetBit(40, false);
+    test::Card().SetBit(40, true);
+    EXPECT_TRUE(test::Card().GetBit(40));
+    test::Card().SetBit(40, false);
   }
   EXPECT_TRUE(UseDriverLibrary(SIMULATED_CARD_LIBRARY, {DRIVER_CHECK}));
   UseDriverLibrary("", {});

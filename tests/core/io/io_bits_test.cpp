@@ -11,6 +11,7 @@
 #include "core/platform/file_io.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -20,7 +21,7 @@ class IoBits : public testing::Test {
   // Name files written to a fresh folder, read by a fresh set of bits.
   TIoBits& Load(const std::string& names, const std::string& standard = "Start\nGuard\n") {
     folder.Write("posnames.txt", standard);
-    bits = std::make_unique<TIoBits>(folder.Write("ionames.txt", names), folder.Path("posnames.txt"));
+    bits = std::make_unique<TIoBits>(test::Card(), folder.Write("ionames.txt", names), folder.Path("posnames.txt"));
     return *bits;
   }
 
@@ -56,7 +57,7 @@ TEST_F(IoBits, NameLines) {
     TIoBits& loaded = Load(names + c.Line + "\n");
     EXPECT_EQ(loaded.Bit(12).GetNameLine(), c.Saved) << c.Line;
     EXPECT_EQ(loaded.Bit(12).MustBeOn, c.Must) << c.Line;
-    EXPECT_EQ(CardDriver().GetBit(12), c.Output) << c.Line;
+    EXPECT_EQ(test::Card().GetBit(12), c.Output) << c.Line;
   }
   EXPECT_TRUE(messages.Messages.empty());
 }
@@ -91,20 +92,20 @@ TEST_F(IoBits, SavingRewritesOnlyWhatChanged) {
   EXPECT_FALSE(loaded.UpdateNameLine(0));
   EXPECT_TRUE(loaded.NamesChanged);
   EXPECT_TRUE(loaded.SaveNames());
-  TIoBits again(folder.Path("ionames.txt"), folder.Path("posnames.txt"));
+  TIoBits again(test::Card(), folder.Path("ionames.txt"), folder.Path("posnames.txt"));
   EXPECT_EQ(again.Bit(0).GetNameLine(), "0 Start=w");
   EXPECT_EQ(again.Bit(0).PosIndex, 0);
 }
 
 TEST_F(IoBits, MissingFilesAreReportedAndDefaultsUsed) {
-  TIoBits defaults(folder.Path("none.txt"), folder.Path("nopos.txt"));
+  TIoBits defaults(test::Card(), folder.Path("none.txt"), folder.Path("nopos.txt"));
   EXPECT_EQ(messages.Messages, (std::vector<std::string>{"File \"" + folder.Path("nopos.txt") + "\" not found!",
                                                          "File \"" + folder.Path("none.txt") + "\" not found!"}));
   EXPECT_EQ(defaults.Bit(47).GetNameLine(), "47 ");
   EXPECT_EQ(defaults.OrigNames.size(), 48u);
   // A folder is said to be one, not to be missing.
   messages.Messages.clear();
-  TIoBits from_folder(folder.Root, "");
+  TIoBits from_folder(test::Card(), folder.Root, "");
   EXPECT_EQ(messages.Messages,
             std::vector<std::string>{"File \"" + folder.Root + "\" can't be read: it is a folder, not a file"});
 }
@@ -114,7 +115,7 @@ TEST_F(IoBits, MissingFilesAreReportedAndDefaultsUsed) {
 TEST_F(IoBits, ANameFileThatCouldNotBeReadIsNeverWritten) {
   const std::string names = folder.Write("ionames.txt", "");
   ASSERT_EQ(::truncate(names.c_str(), kLargestReadFile + 1), 0);
-  TIoBits loaded(names, "");
+  TIoBits loaded(test::Card(), names, "");
   messages.Messages.clear();
   EXPECT_TRUE(loaded.SaveNames());  // the defaults in its place are no change
   EXPECT_FALSE(std::filesystem::exists(folder.Path("ionames.txt.unsaved")));
@@ -130,8 +131,9 @@ TEST_F(IoBits, ANameFileThatCouldNotBeReadIsNeverWritten) {
 TEST_F(IoBits, ALineNumberedForAnotherBitIsToldOnce) {
   TIoBits& loaded = Load("0 Start\n1 Sheet in\n2 Knife up\n8 Knife down\n4\nGuard\n");
   EXPECT_EQ(messages.Messages,
-            std::vector<std::string>{"File \"" + folder.Path("ionames.txt") +
-                                     "\": a line's place decides its bit, not its number:\nline 4 \"8 Knife down\" is bit 3"});
+            std::vector<std::string>{
+                "File \"" + folder.Path("ionames.txt") +
+                "\": a line's place decides its bit, not its number:\nline 4 \"8 Knife down\" is bit 3"});
   EXPECT_EQ(loaded.IndexOfName("Knife down", true), 3);
 }
 
@@ -153,14 +155,14 @@ TEST_F(IoBits, StateCheck) {
 }
 
 TEST(Measures, StayContinuousAcrossZeroing) {
-  TCounters& counters = Counters();
+  TCounters& counters = test::Machine().Counters();
   const int encoder = counters.EncoderCounter();
-  SimulatedCard().MovePulses(encoder, 100);
+  test::Card().MovePulses(encoder, 100);
   counters.SetMeasure(3, 10);
-  SimulatedCard().MovePulses(encoder, 5);
+  test::Card().MovePulses(encoder, 5);
   EXPECT_DOUBLE_EQ(counters.ReadMeasure(3), 15);
   counters.SaveMeasures();
-  CardDriver().SetCounter(encoder, 0);
+  test::Card().SetCounter(encoder, 0);
   counters.RestoreMeasures();
   EXPECT_DOUBLE_EQ(counters.ReadMeasure(3), 15);
   EXPECT_EQ(counters.ReadMeasure(21), 0);
@@ -169,14 +171,14 @@ TEST(Measures, StayContinuousAcrossZeroing) {
 }
 
 TEST(Measures, RowRules) {
-  TCounters& counters = Counters();
+  TCounters& counters = test::Machine().Counters();
   counters.ParamIndexAfterChange(3, 5.9);
   EXPECT_EQ(counters.CounterNumber(3), 5);
-  SimulatedCard().MovePulses(5, 10);
+  test::Card().MovePulses(5, 10);
   counters.ParamMultAfterChange(3, 0);  // the card gets 0.00001
-  EXPECT_NEAR(CardDriver().ReadCounter(5), 0.0001, 1e-12);
+  EXPECT_NEAR(test::Card().ReadCounter(5), 0.0001, 1e-12);
   counters.ApplyAll({2, 1, 3, 5}, {1, 1, 1, 0}, {true, true, true, true});  // here a 0 is a 0
-  EXPECT_EQ(CardDriver().ReadCounter(5), 0);
+  EXPECT_EQ(test::Card().ReadCounter(5), 0);
   counters.ApplyAll({2, 1, 3, 4}, {1, 1, 1, 1}, {true, true, true, true});
 }
 

@@ -7,11 +7,13 @@
 #include "core/engine/model/lines_edit.h"
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
-#include "core/io/simulated_card.h"
 #include "core/io/io_bits.h"
+#include "core/io/simulated_card.h"
+#include "support/named_bits.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -21,7 +23,7 @@ using test::TProgramRunner;
 using namespace std::chrono_literals;
 
 TEST(IoSteps, AnInputConditionWaitsInTheDriverUntilTheInputComes) {
-  SimulatedCard().SetInput(20, false);
+  test::Card().SetInput(20, false);
   TProgramRunner runner(
       "Program: P start Begin, 1000\n"
       "Label: Begin\n"
@@ -33,7 +35,7 @@ TEST(IoSteps, AnInputConditionWaitsInTheDriverUntilTheInputComes) {
       "  Calc: p cut? + 1\n"
       "  Pause:\n"
       "  Double: cut?=0\n");
-  CardDriver().SetBit(21, false);
+  test::Card().SetBit(21, false);
   TStepProgram& program = runner.Program("P");
   program.StartAndRun();
   // The condition is followed by a conditional jump: it only tests once, and the flag is down.
@@ -44,13 +46,13 @@ TEST(IoSteps, AnInputConditionWaitsInTheDriverUntilTheInputComes) {
   program.Continue();
   // An interval of a second: only the driver can wake it this soon.
   ASSERT_TRUE(Eventually([&] { return program.GetCurrentIndex() == 2 && program.Snapshot().WaitingInStep; }));
-  EXPECT_FALSE(CardDriver().GetBit(21));
-  SimulatedCard().SetInput(20, true);
-  EXPECT_TRUE(Eventually([&] { return CardDriver().GetBit(21) && program.IsHolding(); }));
+  EXPECT_FALSE(test::Card().GetBit(21));
+  test::Card().SetInput(20, true);
+  EXPECT_TRUE(Eventually([&] { return test::Card().GetBit(21) && program.IsHolding(); }));
 }
 
 TEST(IoSteps, PausingEndsTheDriverWaitWithTheFlagDown) {
-  SimulatedCard().SetInput(22, true);
+  test::Card().SetInput(22, true);
   TProgramRunner runner(
       // The label keeps the jump from being the condition's next line: the condition
       // waits in the driver, and the jump reads its flag afterwards.
@@ -91,16 +93,15 @@ TEST(IoSteps, ParameterTextIsTheBitsNameLine) {
 TEST(IoSteps, ANameTheNameFileLacksKeepsItsText) {
   test::TTempFolder folder;
   test::TCollectedMessages messages;
-  TIoBits bits(folder.Write("ionames.txt", "0 Start\r\n1 Sheet in\r\n"), "");
-  const TIoBitsInUse in_use(bits);
+  test::TNamedBits named(folder.Write("ionames.txt", "0 Start\r\n1 Sheet in\r\n"), "");
+  TIoBits& bits = named.Bits;
   TProgramRunner runner("  CondAInpOn: 1 Sheet in\n  DoAOutOn: 8 Knife down\n");
   EXPECT_EQ(messages.Messages,
             std::vector<std::string>{"Logic program file line 2: \"8 Knife down\" is taken as bit 8"});
   EXPECT_EQ(dynamic_cast<TStepIOCond&>(*runner.Steps->Line(1).Step).BitIndex, 8);
   bits.Bit(1).SetNameLine("1 Sheet there");
   bits.UpdateNameLine(1);
-  EXPECT_EQ(runner.Steps->FileText(),
-            "  CondAInpOn:       1 Sheet there\r\n  DoAOutOn:         8 Knife down\r\n");
+  EXPECT_EQ(runner.Steps->FileText(), "  CondAInpOn:       1 Sheet there\r\n  DoAOutOn:         8 Knife down\r\n");
 }
 
 TEST(IoSteps, MoveAndMeasureConditions) {
@@ -116,26 +117,26 @@ TEST(IoSteps, MoveAndMeasureConditions) {
   auto arrive = [&](int line) { runner.Steps->Line(line).Step->Prepare(context); };
   auto test = [&](int line) { return dynamic_cast<TStepCond&>(*runner.Steps->Line(line).Step).Test(context); };
   arrive(0);
-  SimulatedCard().MovePulses(1, -20);
+  test::Card().MovePulses(1, -20);
   EXPECT_FALSE(test(0));  // backwards never reaches a forward distance
-  SimulatedCard().MovePulses(1, 31);
+  test::Card().MovePulses(1, 31);
   EXPECT_TRUE(test(0));
   arrive(1);
   EXPECT_FALSE(test(1));
-  SimulatedCard().MovePulses(1, 1);
+  test::Card().MovePulses(1, 1);
   EXPECT_TRUE(test(1));  // 0: any forward count
   arrive(2);
-  SimulatedCard().MovePulses(1, -5);
+  test::Card().MovePulses(1, -5);
   EXPECT_FALSE(test(2));
-  SimulatedCard().MovePulses(1, -1);
+  test::Card().MovePulses(1, -1);
   EXPECT_TRUE(test(2));
 
-  Counters().SetMeasure(1, 3);
+  test::Machine().Counters().SetMeasure(1, 3);
   arrive(3);
   arrive(4);
   EXPECT_FALSE(test(3));  // at the limit both are false
   EXPECT_FALSE(test(4));
-  SimulatedCard().MovePulses(Counters().EncoderCounter(), 1);
+  test::Card().MovePulses(test::Machine().Counters().EncoderCounter(), 1);
   EXPECT_TRUE(test(3));
   EXPECT_FALSE(test(4));
 }

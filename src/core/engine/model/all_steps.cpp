@@ -10,7 +10,7 @@
 
 namespace sheetline {
 
-TAllSteps::TAllSteps() {
+TAllSteps::TAllSteps(const TAvailableSteps& commands) : CommandList(commands) {
   LinesLock.OnWriterWaiting = [this] {
     std::lock_guard lock(StepWaitsMutex);
     for (TRunState* state : StepWaits) state->LeaveForEditor();

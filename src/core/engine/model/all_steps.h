@@ -17,6 +17,7 @@ namespace sheetline {
 
 class TStepProgram;
 class TRunState;
+class TAvailableSteps;
 class TCompiledLines;
 
 // The program a step is, when it is a "Program" line's.
@@ -38,12 +39,14 @@ class TStepsOwner {
 // before letting it go.
 class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
  public:
-  TAllSteps();
+  // The registry its lines make their steps by; it outlives the list.
+  explicit TAllSteps(const TAvailableSteps& commands);
   TAllSteps(const TAllSteps&) = delete;
   TAllSteps& operator=(const TAllSteps&) = delete;
   virtual ~TAllSteps();
 
   int Count() const { return static_cast<int>(Lines.size()); }
+  const TAvailableSteps& Commands() const { return CommandList; }
   // A line to read or to run; lines are changed through a TLinesEdit only.
   TOneProgStep& Line(int index) { return *Lines[static_cast<std::size_t>(index)]; }
   const TOneProgStep& Line(int index) const { return *Lines[static_cast<std::size_t>(index)]; }
@@ -161,6 +164,7 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   void Clear();
   void AppendEndMarker();
 
+  const TAvailableSteps& CommandList;
   std::vector<std::unique_ptr<TOneProgStep>> Lines;
   TReadLosses ReadLosses;
   std::mutex StepWaitsMutex;

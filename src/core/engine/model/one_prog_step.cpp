@@ -34,7 +34,7 @@ std::unique_ptr<TStepBasic> TOneProgStep::ReplaceStep(int command_index) {
   }
   CommandIndex = command_index;
   const TStepBasic* prototype =
-      command_index == kEndMarker ? &EndMarkerPrototype() : AvailableSteps().At(command_index);
+      command_index == kEndMarker ? &EndMarkerPrototype() : Steps->Commands().At(command_index);
   if (!prototype) return replaced;
   if (IsComment(prototype)) {
     if (was_comment)
@@ -53,14 +53,15 @@ std::unique_ptr<TStepBasic> TOneProgStep::ReplaceStep(int command_index) {
 // A comment text "Keyword::parameters" whose keyword is a command becomes that
 // command again. Other comment texts that happen to hold "::" stay whole.
 const TStepBasic* TOneProgStep::RestoreCommand() {
-  const TStepBasic* comment = AvailableSteps().At(CommandIndex);
+  const TAvailableSteps& commands = Steps->Commands();
+  const TStepBasic* comment = commands.At(CommandIndex);
   const std::size_t at = ParamCache.find(kCommentedOut);
   if (at == std::string::npos) return comment;
-  const int restored = AvailableSteps().IndexOfKeyword(std::string_view(ParamCache).substr(0, at));
+  const int restored = commands.IndexOfKeyword(std::string_view(ParamCache).substr(0, at));
   if (restored < 0) return comment;
   ParamCache.erase(0, at + kCommentedOut.size());
   CommandIndex = restored;
-  return AvailableSteps().At(restored);
+  return commands.At(restored);
 }
 
 bool TOneProgStep::Edit() { return !IsEnd() && Step && Step->Edit(); }

@@ -142,7 +142,7 @@ bool TAllSteps::LoadFromFile(const std::string& file_name) {
 void TAllSteps::LoadFromText(std::string_view text) {
   Clear();
   ReadLosses = {};
-  const TAvailableSteps& registry = AvailableSteps();
+  const TAvailableSteps& registry = CommandList;
   TProgramLine fields;
   TNumberNotes notes;
   int line_number = 0;

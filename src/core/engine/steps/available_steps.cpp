@@ -26,11 +26,6 @@ std::vector<std::string> TAvailableSteps::Keywords() const {
   return keywords;
 }
 
-TAvailableSteps& AvailableSteps() {
-  static TAvailableSteps registry;
-  return registry;
-}
-
 const TStepBasic& EndMarkerPrototype() {
   static const TStepDummy prototype;
   return prototype;

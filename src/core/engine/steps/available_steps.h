@@ -10,8 +10,9 @@
 
 namespace sheetline {
 
-// The command registry: one prototype per step class, in command-table order. The
-// position is the command index the editor works with; files store keywords.
+// A station's command registry: one prototype per step class, in command-table order,
+// bound to what the station's steps work on. The position is the command index the
+// editor works with; files store keywords. Filled once at start-up, only read afterwards.
 class TAvailableSteps {
  public:
   void RegisterStep(std::unique_ptr<TStepBasic> prototype);
@@ -34,8 +35,6 @@ class TAvailableSteps {
   std::unordered_map<std::string, int, TKeywordHash, std::equal_to<>> Positions;
 };
 
-// The process's registry, filled once at start-up and only read afterwards.
-TAvailableSteps& AvailableSteps();
 // The prototype of the end marker line; it is never registered.
 const TStepBasic& EndMarkerPrototype();
 

@@ -7,6 +7,7 @@
 namespace sheetline {
 
 class TAllSteps;
+struct TPostMsg;
 
 // A calculation or condition as its dialog shows it.
 struct TFormulaQuestion {
@@ -42,7 +43,7 @@ class TDialogService {
                           double& interval) = 0;
   virtual bool AskTarget(const std::string& caption, const TAllSteps* steps, std::string& target,
                          std::string& program_name) = 0;
-  virtual bool AskPost(int& message_id, std::uint16_t& w, std::int32_t& l) = 0;
+  virtual bool AskPost(const std::vector<TPostMsg>& messages, int& message_id, std::uint16_t& w, std::int32_t& l) = 0;
   virtual bool AskFormula(TFormulaQuestion& formula) = 0;
   // The bit choice: one name line per bit, `index` the line chosen.
   virtual bool AskBit(const std::string& caption, const std::vector<std::string>& name_lines, int& index) = 0;

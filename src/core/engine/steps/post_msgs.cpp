@@ -53,6 +53,11 @@ bool TPostMsgs::UpdatePostMsg(int id, int message_number, const std::string& nam
   return true;
 }
 
+void TPostMsgs::TakePostMsg(int id, int message_number, const std::string& name,
+                            const std::shared_ptr<TMessageReceiver>& window) {
+  if (!UpdatePostMsg(id, message_number, name, window)) RegisterPostMsg(id, message_number, name, window);
+}
+
 int TPostMsgs::IndexOfPostMsg(int id) const {
   std::shared_lock lock(Mutex);
   return IndexLocked(id);
@@ -84,16 +89,11 @@ bool TPostMsgs::Post(int id, std::uint16_t w, std::int32_t l) const {
   return true;
 }
 
-TPostMsgs& PostMsgs() {
-  static TPostMsgs table;
-  return table;
-}
-
 bool TStepPost::Edit() {
   int id = MsgId;
   std::uint16_t w = W;
   std::int32_t l = L;
-  if (!DialogService().AskPost(id, w, l)) return false;
+  if (!DialogService().AskPost(Posts.Entries(), id, w, l)) return false;
   MsgId = id;
   W = w;
   L = l;
@@ -101,13 +101,12 @@ bool TStepPost::Edit() {
 }
 
 int TStepPost::Execute(TStepValue&) {
-  PostMsgs().Post(MsgId, W, L);
+  Posts.Post(MsgId, W, L);
   return NextIndex();
 }
 
 std::string TStepPost::GetParams() const {
-  return std::to_string(MsgId) + " " + PostMsgs().PostMsgName(MsgId) + ";" + std::to_string(W) + ";" +
-         std::to_string(L);
+  return std::to_string(MsgId) + " " + Posts.PostMsgName(MsgId) + ";" + std::to_string(W) + ";" + std::to_string(L);
 }
 
 void TStepPost::SetParams(const std::string& text) {

@@ -20,7 +20,7 @@ struct TPostMsg {
   std::weak_ptr<TMessageReceiver> Handle;
 };
 
-// The station's table of named messages, filled by the windows as they are created
+// A station's table of named messages, filled by the windows as they are created
 // and read by program threads.
 class TPostMsgs {
  public:
@@ -32,6 +32,9 @@ class TPostMsgs {
   // the first entry with that id; false when there is none.
   bool UpdatePostMsg(int id, int message_number, const std::string& name,
                      const std::shared_ptr<TMessageReceiver>& window);
+  // A window takes the entry over, registered anew when there is none.
+  void TakePostMsg(int id, int message_number, const std::string& name,
+                   const std::shared_ptr<TMessageReceiver>& window);
   int IndexOfPostMsg(int id) const;
   std::string PostMsgName(int id) const;
   std::vector<TPostMsg> Entries() const;
@@ -46,13 +49,12 @@ class TPostMsgs {
   std::vector<TPostMsg> Messages;
 };
 
-TPostMsgs& PostMsgs();
-
 // "1 CutDone;0;0": the entry's Id and, for the reader of the file, its name; then the
 // word and the long parameter.
 class TStepPost : public TStepDouble {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepPost>(); }
+  explicit TStepPost(TPostMsgs& posts) : Posts(posts) {}
+  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepPost>(Posts); }
   bool Edit() override;
   std::string GetKeyword() const override { return "Post"; }
   std::string GetExplanation() const override { return "Message to post"; }
@@ -64,6 +66,9 @@ class TStepPost : public TStepDouble {
   int MsgId = 0;
   std::uint16_t W = 0;
   std::int32_t L = 0;
+
+ private:
+  TPostMsgs& Posts;
 };
 
 }  // namespace sheetline
