@@ -57,6 +57,7 @@ void RunCounting(benchmark::State& state, bool debugger_open) {
   TStepProgram& program = *steps->FindProgram("Loop");
   TStepBasic& counted = *steps->Line(steps->IndexOfId("n?")).Step;
   TDebugWindows debuggers;
+  steps->SetDebuggers(&debuggers);
   TDebugOwner owner;
   long shown = 0;
   if (debugger_open) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/model/all_steps.h"
 #include "core/engine/steps/dialog_service.h"
 #include "core/platform/services.h"
 
@@ -26,8 +27,11 @@ class TScriptedDialogs : public TDialogService {
     bool Cancel = false;
   };
 
-  TScriptedDialogs() { SetDialogService(this); }
-  ~TScriptedDialogs() override { SetDialogService(nullptr); }
+  // Answers the questions of the steps of `steps` while it lives.
+  explicit TScriptedDialogs(TAllSteps& steps) : Steps(steps) { Steps.SetDialogs(this); }
+  ~TScriptedDialogs() override { Steps.SetDialogs(nullptr); }
+  TScriptedDialogs(const TScriptedDialogs&) = delete;
+  TScriptedDialogs& operator=(const TScriptedDialogs&) = delete;
 
   bool AskNumber(const std::string& prompt, double& value, int decimals, double lowest, double highest) override;
   bool AskLabel(const std::string& caption, std::string& text, int* level) override;
@@ -46,6 +50,8 @@ class TScriptedDialogs : public TDialogService {
 
  private:
   TAnswer Next();
+
+  TAllSteps& Steps;
 };
 
 // Collects the messages the core shows, instead of printing them.

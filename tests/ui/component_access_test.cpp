@@ -75,6 +75,7 @@ TEST_F(AppComponentAccess, ProgramsReadAndSetValuesWithoutWaitingForTheGui) {
       "  CalcVParam: p FormTest.ParamSpeed + 1\n"
       "  CalcVParam: p FormTest.CBRun = 0\n"
       "  Pause:\n");
+  runner.Steps->SetComponents(&Access);
   runner.Program("P").StartAndRun();
   // The program's writes are handed to the GUI thread, which is not running its loop
   // here: the program goes on regardless, reading back what it set.
@@ -118,6 +119,7 @@ TEST_F(AppComponentAccess, AWindowGoesWhileAProgramSetsItsComponent) {
       "Label: Top\n"
       "  CalcVParam: p FormTest.ParamSpeed + 1\n"
       "  Goto: Top\n");
+  runner->Steps->SetComponents(&Access);
   runner->Program("P").StartAndRun();
   EXPECT_TRUE(QTest::qWaitFor([&] { return Speed->GetValue() > 100; }, 10000));
   Window.reset();

@@ -69,6 +69,7 @@ class DebugWindow : public testing::Test {
         "  Goto: Other\n"
         "  Double: n?=0\n"
         "  Double: m?=0\n");
+    Runner->Steps->SetDebuggers(&Debuggers);
     Runner->RestartAll();
     Window = Open();
   }

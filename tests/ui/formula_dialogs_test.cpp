@@ -174,6 +174,7 @@ TEST(BitDialog, ChoosesABit) {
 TEST(WindowDialogs, AStepsEditShowsItsDialog) {
   TWindowDialogs dialogs;
   TAllSteps steps{test::Machine().Commands()};
+  steps.SetDialogs(&dialogs);
   steps.LoadFromText("  Calc: p len? + 1\n  Double: len?=1\n");
   WhenShown<TFormAskCalc>(true, [](TFormAskCalc& d) {
     EXPECT_EQ(d.CBParam->currentText(), "len?");

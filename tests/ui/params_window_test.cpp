@@ -59,7 +59,7 @@ TEST_F(ParamsWindow, RowsAreTheParameters) {
 // A value typed on the keypad is in the step at once; a cancelled one still reports a
 // change (the shown text is not the file's), so the editor saves.
 TEST_F(ParamsWindow, EditingAValue) {
-  TScriptedDialogs dialogs;
+  TScriptedDialogs dialogs(Steps);
   std::vector<TParameterRow> rows = ParameterRows(Steps);
   dialogs.Answers.push_back({.Number = 300});
   EXPECT_TRUE(EditParameterValue(Steps, rows[1]));
@@ -83,7 +83,7 @@ TEST_F(ParamsWindow, SelectingARowShowsItsLine) {
   grid.setCurrentCell(1, 1);
   grid.setCurrentCell(1, 2);
   EXPECT_EQ(Editor.Selected, std::vector<int>{2});
-  TScriptedDialogs dialogs;
+  TScriptedDialogs dialogs(Steps);
   dialogs.Answers.push_back({.Number = 12});
   window.findChild<QPushButton*>("ButtonEdit")->click();
   EXPECT_TRUE(window.Changed());

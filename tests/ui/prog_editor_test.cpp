@@ -57,7 +57,7 @@ class ProgEditor : public testing::Test {
 };
 
 TEST_F(ProgEditor, InsertingAProgramBringsItsCommentAndRepeatAboveTheSelection) {
-  TScriptedDialogs dialogs;
+  TScriptedDialogs dialogs(Editor->Steps());
   dialogs.Answers = {{.Name = "Feed"}};
   Outline.SelectIndex(5);
   ASSERT_TRUE(Editor->InsertCommand(Command("Program")));
@@ -72,7 +72,7 @@ TEST_F(ProgEditor, InsertingAProgramBringsItsCommentAndRepeatAboveTheSelection) 
 }
 
 TEST_F(ProgEditor, ACancelledInsertChangesNothingAndHoldsNothing) {
-  TScriptedDialogs dialogs;
+  TScriptedDialogs dialogs(Editor->Steps());
   dialogs.Answers = {{.Cancel = true}};
   Outline.SelectIndex(2);
   EXPECT_FALSE(Editor->InsertCommand(Command("Label")));
@@ -119,7 +119,7 @@ TEST_F(ProgEditor, DeleteAsksFirstAndNeverTakesTheEndMarker) {
 TEST_F(ProgEditor, ProgramsRunWhileAStepsDialogIsOpen) {
   class TSlowAnswer : public TScriptedDialogs {
    public:
-    explicit TSlowAnswer(ProgEditor& test) : Test(test) {}
+    explicit TSlowAnswer(ProgEditor& test) : TScriptedDialogs(test.Editor->Steps()), Test(test) {}
     bool AskNumber(const std::string& prompt, double& value, int decimals, double lowest, double highest) override {
       const double counted = Test.Counted();
       EXPECT_TRUE(Eventually([&] { return Test.Counted() > counted + 10; }));
@@ -259,7 +259,7 @@ TEST(ProgEditorFile, NamedInTheSettings) {
 }
 
 TEST_F(ProgEditor, WhichLineToGo) {
-  TScriptedDialogs dialogs;
+  TScriptedDialogs dialogs(Editor->Steps());
   dialogs.Answers = {{.Number = 2.6}, {.Cancel = true}};
   EXPECT_TRUE(Editor->AskRow());
   EXPECT_EQ(Outline.SelectedIndex(), 3);

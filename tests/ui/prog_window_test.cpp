@@ -68,10 +68,10 @@ class ProgWindow : public testing::Test {
   }
 
   test::TSettingsWorkplace Place;
-  TScriptedDialogs Dialogs;
   TCollectedMessages Messages;
   std::string File;
   std::shared_ptr<TAllSteps> Programs = std::make_shared<TAllSteps>(test::Machine().Commands());
+  TScriptedDialogs Dialogs{*Programs};
   std::unique_ptr<TFormProg> Window;
 };
 

@@ -34,7 +34,7 @@ int TStationIo::BitIndexOf(std::string_view text) const {
 
 bool TStepIOCond::Edit() {
   int index = BitIndex;
-  if (!DialogService().AskBit(GetKeyword(), Io.NameLines(), index)) return false;
+  if (!Dialogs().AskBit(GetKeyword(), Io.NameLines(), index)) return false;
   BitIndex = index;
   KeptText.clear();
   return true;

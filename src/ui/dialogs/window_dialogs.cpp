@@ -23,15 +23,9 @@ void ShowLater(const QString& text) {
 
 }  // namespace
 
-TWindowDialogs::TWindowDialogs() {
-  SetDialogService(this);
-  SetUserMessages(this);
-}
+TWindowDialogs::TWindowDialogs() { SetUserMessages(this); }
 
-TWindowDialogs::~TWindowDialogs() {
-  SetDialogService(nullptr);
-  SetUserMessages(nullptr);
-}
+TWindowDialogs::~TWindowDialogs() { SetUserMessages(nullptr); }
 
 bool TWindowDialogs::AskNumber(const std::string& prompt, double& value, int decimals, double lowest, double highest) {
   return sheetline::AskNumber(QString::fromStdString(prompt), value, decimals, lowest, highest);

@@ -6,7 +6,8 @@
 namespace sheetline {
 
 // The windows' answers to the core's questions: the step dialogs, the keypad for
-// numbers, message boxes. Installed for the life of the object, on the GUI thread.
+// numbers, message boxes. The messages are the process's for the life of the object;
+// the dialogs answer the program list they are set on. On the GUI thread.
 class TWindowDialogs : public TDialogService, public TUserMessages {
  public:
   TWindowDialogs();

@@ -66,13 +66,8 @@ class TFormDebug : public QWidget {
 };
 
 // Opens the debugger windows of the programs, owned by the window given as owner.
-class TDebugWindows : public TDebuggerFactory {
+class TDebugWindows final : public TDebuggerFactory {
  public:
-  TDebugWindows() { SetDebuggerFactory(this); }
-  ~TDebugWindows() override { SetDebuggerFactory(nullptr); }
-  TDebugWindows(const TDebugWindows&) = delete;
-  TDebugWindows& operator=(const TDebugWindows&) = delete;
-
   std::unique_ptr<TDebuggerView> CreateDebugger(TDebuggerPlace* owner) override;
 };
 

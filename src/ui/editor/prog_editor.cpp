@@ -211,7 +211,7 @@ std::string TProgEditor::SaveAtEnd() {
 
 bool TProgEditor::AskRow() {
   double row = Lines.SelectedIndex();
-  if (!DialogService().AskNumber("Which line to go?", row, 0, 0, StepList->Count() - 1)) return false;
+  if (!StepList->Dialogs().AskNumber("Which line to go?", row, 0, 0, StepList->Count() - 1)) return false;
   Lines.SelectIndex(static_cast<int>(std::lround(row)));
   return true;
 }

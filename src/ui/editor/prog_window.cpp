@@ -136,6 +136,7 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   resize(900, 600);
 
   ProgEditor = std::make_unique<TProgEditor>(std::move(programs), Outline->Outline());
+  Steps().SetDebuggers(&Debuggers);
   ProgEditor->OnHalted = [this](bool halted) { ShowHalted(halted); };
   ProgEditor->OnSelected = [this] {
     Outline->ShowSelection();
@@ -193,7 +194,10 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   AddAppWindow(this);
 }
 
-TFormProg::~TFormProg() { ProgEditor.reset(); }
+TFormProg::~TFormProg() {
+  Steps().SetDebuggers(nullptr);
+  ProgEditor.reset();
+}
 
 TProgEditor::TAutoAdd TFormProg::AutoAdd() const {
   switch (CBAutoAdd->checkState()) {

@@ -26,7 +26,9 @@ TIoBits& NamedBits(TStation& station) {
 
 // The windows are made in the body: the main window asks for those made after it
 // while it is made, and finds none yet.
-TStationWindows::TStationWindows(TStation& station, const std::string& program_file) {
+TStationWindows::TStationWindows(TStation& station, const std::string& program_file) : Programs(*station.Programs()) {
+  Programs.SetDialogs(&Dialogs);
+  Programs.SetComponents(&Access);
   if (TErrorLog* log = ErrorLog()) ErrorsWindow = std::make_unique<TErrors>(*log);
   TMachine& machine = station.Machine();
   MainWindow = std::make_unique<TFormPrgSimu>(machine, Starts, static_cast<TOtherWindows&>(*this));
@@ -47,6 +49,8 @@ TStationWindows::~TStationWindows() {
   IoWindow.reset();
   MainWindow.reset();
   ErrorsWindow.reset();
+  Programs.SetComponents(nullptr);
+  Programs.SetDialogs(nullptr);
 }
 
 std::string TStationWindows::SaveAtEnd() {

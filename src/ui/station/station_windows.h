@@ -17,6 +17,7 @@ class TFormIO;
 class TFormProg;
 class TFormPrgSimu;
 class TFormSelWind;
+class TAllSteps;
 class TStation;
 
 // The station's windows, made in their order: the error log's "Errors" first, when the
@@ -56,6 +57,7 @@ class TStationWindows : private TOtherWindows {
   TFormCreasing* CreasingPanel() override { return CreasingWindow.get(); }
   TFormSelWind* WindowSelector() override { return SelectorWindow.get(); }
 
+  TAllSteps& Programs;
   TLanguage Language;
   TWindowDialogs Dialogs;
   TAppComponentAccess Access;

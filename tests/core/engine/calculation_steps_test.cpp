@@ -248,8 +248,9 @@ class TFakeComponents : public TComponentAccess {
     int Writes = 0;
   };
 
-  TFakeComponents() { SetComponentAccess(this); }
-  ~TFakeComponents() override { SetComponentAccess(nullptr); }
+  // The components of the steps of `steps` while it lives.
+  explicit TFakeComponents(TAllSteps& steps) : Steps(steps) { Steps.SetComponents(this); }
+  ~TFakeComponents() override { Steps.SetComponents(nullptr); }
 
   std::shared_ptr<TComponentValue> FindComponentOnForm(const std::string& form, const std::string& component,
                                                        int& form_index, int& component_index) override {
@@ -266,23 +267,24 @@ class TFakeComponents : public TComponentAccess {
     return nullptr;
   }
 
+  TAllSteps& Steps;
   std::map<std::pair<std::string, std::string>, std::shared_ptr<TValue>> Components;
   int Lookups = 0;
 };
 
 TEST(CalculationSteps, ComponentSteps) {
-  TFakeComponents components;
-  auto counter = std::make_shared<TFakeComponents::TValue>();
-  auto other = std::make_shared<TFakeComponents::TValue>();
-  counter->Value = 10;
-  components.Components[{"FormCreasing", "Counter"}] = counter;
-  components.Components[{"FormZ", "Counter"}] = other;
   TProgramRunner runner(
       "  CalcVParam: p FormCreasing.Counter + 1\n"
       "  CalcVParam: p FormCreasing.Counter = 11\n"
       "  VParamCond: p .Counter > 10\n"
       "  IfTrueGoto: 1\n"
       "  CalcVParam: p FormCreasing.Missing + 1\n");
+  TFakeComponents components(*runner.Steps);
+  auto counter = std::make_shared<TFakeComponents::TValue>();
+  auto other = std::make_shared<TFakeComponents::TValue>();
+  counter->Value = 10;
+  components.Components[{"FormCreasing", "Counter"}] = counter;
+  components.Components[{"FormZ", "Counter"}] = other;
   TStepRun run(runner);
   run.At(0);
   EXPECT_EQ(counter->Value, 11);
@@ -304,8 +306,8 @@ TEST(CalculationSteps, ComponentSteps) {
 }
 
 TEST(CalculationSteps, EditReplacesTheFormulaWhole) {
-  test::TScriptedDialogs dialogs;
   TProgramRunner runner("  Calc: p a? + 1\n  StackCond: s = 2\n");
+  test::TScriptedDialogs dialogs(*runner.Steps);
   TStepBasic& calc = *runner.Steps->Line(0).Step;
   dialogs.Answers = {{.Number = 2.5, .Text = "b?", .OpIndex = 3}, {.Cancel = true}, {.OpIndex = 5, .FromStack = true}};
   EXPECT_TRUE(calc.Edit());

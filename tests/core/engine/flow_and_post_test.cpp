@@ -208,8 +208,10 @@ TEST_F(PostedMessages, APostReachesItsWindowAndAGoneWindowIsSkipped) {
 }
 
 TEST(FlowSteps, EditTakesTheTargetDialogsAnswer) {
-  test::TScriptedDialogs dialogs;
+  TAllSteps steps{test::Machine().Commands()};
+  test::TScriptedDialogs dialogs(steps);
   TStepCall call;
+  call.Steps = &steps;
   dialogs.Answers = {{.Text = "Sub", .Name = "Feed"}, {.Text = ""}};
   EXPECT_TRUE(call.Edit());
   EXPECT_EQ(call.GetParams(), "Sub  in  Feed");

@@ -332,19 +332,20 @@ class TRecordingDebugger : public TDebuggerView {
 
 class TRecordingDebuggers : public TDebuggerFactory {
  public:
-  TRecordingDebuggers() { SetDebuggerFactory(this); }
-  ~TRecordingDebuggers() override { SetDebuggerFactory(nullptr); }
+  explicit TRecordingDebuggers(TAllSteps& steps) : Steps(steps) { Steps.SetDebuggers(this); }
+  ~TRecordingDebuggers() override { Steps.SetDebuggers(nullptr); }
   std::unique_ptr<TDebuggerView> CreateDebugger(TDebuggerPlace*) override {
     auto debugger = std::make_unique<TRecordingDebugger>();
     Made = debugger.get();
     return debugger;
   }
+  TAllSteps& Steps;
   TRecordingDebugger* Made = nullptr;
 };
 
 TEST(ProgramRuntime, TheDebuggerIsToldEveryMoveAndEveryRestart) {
-  TRecordingDebuggers debuggers;
   TProgramRunner runner(kCounting);
+  TRecordingDebuggers debuggers(*runner.Steps);
   TStepProgram& program = runner.Program("Count");
   EXPECT_TRUE(program.OpenDebugger(nullptr));
   ASSERT_NE(debuggers.Made, nullptr);
@@ -383,8 +384,8 @@ TEST(ProgramRuntime, ABreakpointSetWhileTheProgramRunsHoldsAtTheNextArrival) {
 // A debugger without "All" leaves the program running at full speed, untold; checked,
 // it is told every step.
 TEST(ProgramRuntime, ADebuggerIsToldTheStepsOnlyWhileItFollowsEveryStep) {
-  TRecordingDebuggers debuggers;
   TProgramRunner runner(kCounting);
+  TRecordingDebuggers debuggers(*runner.Steps);
   TStepProgram& program = runner.Program("Count");
   ASSERT_TRUE(program.OpenDebugger(nullptr));
   debuggers.Made->EveryStep = false;

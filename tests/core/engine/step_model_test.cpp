@@ -271,8 +271,8 @@ TEST_F(StepModel, ConditionWaitsUnlessAConditionalJumpFollows) {
 
 // The dialogs answer on a copy; a confirmed answer lands in the line with the lines held.
 TEST_F(StepModel, EditAsksTheDialogService) {
-  test::TScriptedDialogs dialogs;
   TAllSteps steps{test::Machine().Commands()};
+  test::TScriptedDialogs dialogs(steps);
   Fill(steps, {{kDouble, "1.5"}, {kLabel, "Begin"}, {kBlockComment, "Block"}, {kProgComment, "Prog"}});
   dialogs.Answers = {{.Number = 2.25},  {.Cancel = true},
                      {.Text = "Start"}, {.Text = "Blocks", .Level = 3},

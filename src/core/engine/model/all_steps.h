@@ -11,6 +11,7 @@
 
 #include "core/engine/model/one_prog_step.h"
 #include "core/engine/model/program_file.h"
+#include "core/engine/steps/dialog_service.h"
 #include "core/platform/lines_lock.h"
 
 namespace sheetline {
@@ -18,6 +19,8 @@ namespace sheetline {
 class TStepProgram;
 class TRunState;
 class TAvailableSteps;
+class TComponentAccess;
+class TDebuggerFactory;
 class TCompiledLines;
 
 // The program a step is, when it is a "Program" line's.
@@ -146,6 +149,21 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // The bytes SaveToFile writes.
   std::string FileText() const;
 
+  // Who answers the steps' questions when a line is edited (on the GUI thread): the
+  // windows, a tool or a test; nobody until set.
+  TDialogService& Dialogs() const { return Answers ? *Answers : NobodyAnswers(); }
+  void SetDialogs(TDialogService* dialogs) { Answers = dialogs; }
+  // The windows' numbers and check boxes the component steps compute with, found from
+  // program threads; none until set.
+  TComponentAccess* Components() const { return ComponentFinder.load(); }
+  void SetComponents(TComponentAccess* access) { ComponentFinder = access; }
+  // Makes the debugger windows the programs open; none open until set.
+  TDebuggerFactory* Debuggers() const { return DebuggerMaker; }
+  void SetDebuggers(TDebuggerFactory* debuggers) { DebuggerMaker = debuggers; }
+  // Serialises the making of program threads, so that concurrent starts of one program
+  // (from the GUI and from another program's "Start") make one thread.
+  std::mutex ThreadStarts;
+
   std::atomic<bool> Modified{false};
   std::string FileName;
   TStepsOwner* Form = nullptr;
@@ -176,6 +194,9 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   std::atomic<int> BreakpointCount{0};
   std::mutex CompiledMutex;
   std::shared_ptr<const TCompiledLines> Compiled;
+  TDialogService* Answers = nullptr;
+  std::atomic<TComponentAccess*> ComponentFinder{nullptr};
+  TDebuggerFactory* DebuggerMaker = nullptr;
 };
 
 // The step of that line, or none for an index outside the list.

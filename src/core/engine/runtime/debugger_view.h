@@ -27,14 +27,11 @@ class TDebuggerPlace {
   virtual ~TDebuggerPlace() = default;
 };
 
-// Makes debugger windows; the UI installs one. Without it no debugger opens.
+// Makes debugger windows; the UI sets one on the program list. Without it no debugger opens.
 class TDebuggerFactory {
  public:
   virtual ~TDebuggerFactory() = default;
   virtual std::unique_ptr<TDebuggerView> CreateDebugger(TDebuggerPlace* owner) = 0;
 };
-
-TDebuggerFactory* DebuggerFactory();
-void SetDebuggerFactory(TDebuggerFactory* factory);
 
 }  // namespace sheetline

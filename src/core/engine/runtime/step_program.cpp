@@ -11,7 +11,6 @@
 #include "core/engine/model/program_faults.h"
 #include "core/engine/runtime/compiled_lines.h"
 #include "core/engine/runtime/prog_thread.h"
-#include "core/engine/runtime/runtime_lock.h"
 #include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/number_notes.h"
 #include "core/platform/services.h"
@@ -40,7 +39,7 @@ bool TStepProgram::Edit() {
   std::string name = Id;
   std::string start_id = StartId;
   double interval = Interval;
-  if (!DialogService().AskProgram("Give the program information", Steps, name, start_id, interval) || name.empty())
+  if (!Dialogs().AskProgram("Give the program information", Steps, name, start_id, interval) || name.empty())
     return false;
   Id = name;
   StartId = start_id;
@@ -303,7 +302,7 @@ bool TStepProgram::StartProgram(bool and_run) {
     // Only the making of the thread is serialised: a program that has one is started
     // without the runtime lock, so that busy programs restarting themselves never
     // keep a start from the GUI waiting.
-    std::lock_guard runtime(RuntimeLock());
+    std::lock_guard runtime(Steps->ThreadStarts);
     if (!CurrentThread()) {
       // A stuck thread could outlive a list not held by a shared_ptr.
       if (!Steps->weak_from_this().lock()) return false;
@@ -377,8 +376,9 @@ bool TStepProgram::OpenDebugger(TDebuggerPlace* owner) {
     Debugger->ShowFor(*this);
     return true;
   }
-  if (!HasLine() || !DebuggerFactory()) return false;
-  Debugger = DebuggerFactory()->CreateDebugger(owner);
+  TDebuggerFactory* debuggers = Steps ? Steps->Debuggers() : nullptr;
+  if (!HasLine() || !debuggers) return false;
+  Debugger = debuggers->CreateDebugger(owner);
   if (!Debugger) return false;
   Debugger->ShowFor(*this);
   DebuggerHandle.store(Debugger.get(), std::memory_order_release);
@@ -406,7 +406,7 @@ void TStepProgram::AskThreadToEnd() {
 
 void TStepProgram::PushReturn(int position) {
   if (!CurrentThread()) {
-    std::lock_guard runtime(RuntimeLock());
+    std::lock_guard runtime(Steps->ThreadStarts);
     if (!CurrentThread()) {
       PushOnOwnThread(position);
       return;

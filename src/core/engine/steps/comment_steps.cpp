@@ -12,9 +12,9 @@ constexpr int kUsualBlockLevel = 2;
 
 }  // namespace
 
-bool TStepComment::Edit() { return DialogService().AskLabel(EditPrompt(), Text, nullptr); }
+bool TStepComment::Edit() { return Dialogs().AskLabel(EditPrompt(), Text, nullptr); }
 
-bool TStepBlockComment::Edit() { return DialogService().AskLabel(EditPrompt(), Text, &Level); }
+bool TStepBlockComment::Edit() { return Dialogs().AskLabel(EditPrompt(), Text, &Level); }
 
 std::string TStepBlockComment::GetParams() const {
   return Level == kUsualBlockLevel ? Text : Text + "   |   " + std::to_string(Level);

@@ -14,7 +14,7 @@ constexpr std::size_t kLongestComponentName = 100;
 }  // namespace
 
 std::unique_ptr<TCalcPValue> TCalcPValue::ParseText(std::string_view text, const std::vector<std::string>& table,
-                                                    TStepNumber& number) {
+                                                    TStepNumber& number, TComponentAccess* access) {
   const std::vector<std::string_view> fields = FormulaFields(text);
   auto field = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
   auto formula = std::make_unique<TCalcPValue>();
@@ -25,7 +25,7 @@ std::unique_ptr<TCalcPValue> TCalcPValue::ParseText(std::string_view text, const
   formula->OpIndex = OperatorIndex(table, field(2));
   formula->OpText = table[static_cast<std::size_t>(formula->OpIndex)];
   number.Read(field(3));
-  if (TComponentAccess* access = ComponentAccess()) {
+  if (access) {
     int form_index = -1;
     int component_index = -1;
     access->FindComponentOnForm(formula->FormName, formula->ComponentName, form_index, component_index);
@@ -41,9 +41,8 @@ std::string TCalcPValue::FormatText(bool with_operand, const TStepNumber& number
   return text;
 }
 
-std::shared_ptr<TComponentValue> TCalcPValue::Resolve() const {
+std::shared_ptr<TComponentValue> TCalcPValue::Resolve(TComponentAccess* access) const {
   if (auto cached = Adapter.load()) return cached;
-  TComponentAccess* access = ComponentAccess();
   if (!access) return nullptr;
   int form_index = -1;
   int component_index = -1;
@@ -57,12 +56,12 @@ std::shared_ptr<TComponentValue> TCalcPValue::Resolve() const {
 bool ComponentFormulaDialog(const std::string& prompt, TSharedFormula<TCalcPValue>& formula,
                             const std::vector<std::string>& table, TStepDouble& step) {
   const TCalcPValue& current = *formula.Get();
-  current.Resolve();
+  current.Resolve(step.Components());
   TFormulaQuestion question = FormulaQuestion(TFormulaQuestion::TKind::Component, prompt, table, step);
   question.FormName = current.FormName;
   question.Name = current.ComponentName;
   question.OpIndex = current.OpIndex;
-  if (!DialogService().AskFormula(question)) return false;
+  if (!step.Dialogs().AskFormula(question)) return false;
   auto edited = std::make_unique<TCalcPValue>();
   edited->FormName = question.FormName;
   edited->ComponentName = question.Name;
@@ -74,7 +73,7 @@ bool ComponentFormulaDialog(const std::string& prompt, TSharedFormula<TCalcPValu
 
 void TStepCalcParam::Prepare(TStepValue& context) {
   TStepDouble::Prepare(context);
-  context.TargetComponent = Formula.Get()->Resolve();
+  context.TargetComponent = Formula.Get()->Resolve(Components());
 }
 
 int TStepCalcParam::Execute(TStepValue& context) {
@@ -96,12 +95,12 @@ std::string TStepCalcParam::GetParams() const {
 }
 
 void TStepCalcParam::SetParams(const std::string& text) {
-  Formula.Set(TCalcPValue::ParseText(text, CalcOperators(), StepNumber), ProgramsMayRun());
+  Formula.Set(TCalcPValue::ParseText(text, CalcOperators(), StepNumber, Components()), ProgramsMayRun());
 }
 
 void TStepParamVCondition::Prepare(TStepValue& context) {
   TStepCond::Prepare(context);
-  context.TargetComponent = Formula.Get()->Resolve();
+  context.TargetComponent = Formula.Get()->Resolve(Components());
 }
 
 bool TStepParamVCondition::Test(TStepValue& context) {
@@ -109,7 +108,7 @@ bool TStepParamVCondition::Test(TStepValue& context) {
 }
 
 void TStepParamVCondition::SetParams(const std::string& text) {
-  Formula.Set(TCalcPValue::ParseText(text, CompareOperators(), StepNumber), ProgramsMayRun());
+  Formula.Set(TCalcPValue::ParseText(text, CompareOperators(), StepNumber, Components()), ProgramsMayRun());
 }
 
 }  // namespace sheetline

@@ -6,20 +6,21 @@
 #include <vector>
 
 #include "core/engine/steps/calc_operators.h"
+#include "core/engine/steps/component_access.h"
 #include "core/engine/steps/step_cond.h"
-#include "core/platform/component_access.h"
 
 namespace sheetline {
 
 // The formula of a "CalcVParam" or "VParamCond" line: "p FormCreasing.ParamCreasings >
 // 100.0000", a component on a window (on any window when the window name is empty).
 struct TCalcPValue {
+  // `access` finds the component's positions, when there are windows.
   static std::unique_ptr<TCalcPValue> ParseText(std::string_view text, const std::vector<std::string>& table,
-                                                TStepNumber& number);
+                                                TStepNumber& number, TComponentAccess* access);
   std::string FormatText(bool with_operand, const TStepNumber& number) const;
   // The component's value, found once and then kept; a component not found is looked
-  // for again on the next arrival.
-  std::shared_ptr<TComponentValue> Resolve() const;
+  // for again on the next arrival. None without windows (`access`).
+  std::shared_ptr<TComponentValue> Resolve(TComponentAccess* access) const;
 
   std::string ComponentName;
   std::string FormName;

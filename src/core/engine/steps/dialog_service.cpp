@@ -1,7 +1,5 @@
 #include "core/engine/steps/dialog_service.h"
 
-#include <atomic>
-
 namespace sheetline {
 namespace {
 
@@ -17,12 +15,11 @@ class TNobodyAnswers final : public TDialogService {
   bool AskBit(const std::string&, const std::vector<std::string>&, int&) override { return false; }
 };
 
-TNobodyAnswers nobody_answers;
-std::atomic<TDialogService*> dialog_service{&nobody_answers};
-
 }  // namespace
 
-TDialogService& DialogService() { return *dialog_service.load(); }
-void SetDialogService(TDialogService* service) { dialog_service.store(service ? service : &nobody_answers); }
+TDialogService& NobodyAnswers() {
+  static TNobodyAnswers nobody;
+  return nobody;
+}
 
 }  // namespace sheetline

@@ -49,9 +49,7 @@ class TDialogService {
   virtual bool AskBit(const std::string& caption, const std::vector<std::string>& name_lines, int& index) = 0;
 };
 
-// The process's dialog service. Until the UI or a tool installs its own, nobody
-// answers (every question counts as cancelled). Passing nullptr restores that.
-TDialogService& DialogService();
-void SetDialogService(TDialogService* service);
+// The answers of a list without windows: every question counts as cancelled.
+TDialogService& NobodyAnswers();
 
 }  // namespace sheetline

@@ -54,7 +54,7 @@ bool IsProgramCommand(std::string_view target) {
 bool TStepGoto::Edit() {
   std::string target = Target;
   std::string program = ProgName;
-  if (!DialogService().AskTarget(EditPrompt(), Steps, target, program) || target.empty()) return false;
+  if (!Dialogs().AskTarget(EditPrompt(), Steps, target, program) || target.empty()) return false;
   Target = target;
   ProgName = program;
   Publish();

@@ -5,6 +5,6 @@
 
 namespace sheetline {
 
-bool TStepLabel::Edit() { return DialogService().AskLabel("Give name for the label", Id, nullptr); }
+bool TStepLabel::Edit() { return Dialogs().AskLabel("Give name for the label", Id, nullptr); }
 
 }  // namespace sheetline

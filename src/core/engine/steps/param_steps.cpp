@@ -31,7 +31,7 @@ bool ParamFormulaDialog(const std::string& prompt, TSharedFormula<TCalcValue>& f
   TFormulaQuestion question = FormulaQuestion(TFormulaQuestion::TKind::Parameter, prompt, table, step);
   question.Name = current.ParamName;
   question.OpIndex = current.OpIndex;
-  if (!DialogService().AskFormula(question)) return false;
+  if (!step.Dialogs().AskFormula(question)) return false;
   auto edited = std::make_unique<TCalcValue>();
   edited->ParamName = question.Name;  // as typed, blanks and all
   edited->OpIndex = TakeAnswer(question, step);

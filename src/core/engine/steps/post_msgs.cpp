@@ -93,7 +93,7 @@ bool TStepPost::Edit() {
   int id = MsgId;
   std::uint16_t w = W;
   std::int32_t l = L;
-  if (!DialogService().AskPost(Posts.Entries(), id, w, l)) return false;
+  if (!Dialogs().AskPost(Posts.Entries(), id, w, l)) return false;
   MsgId = id;
   W = w;
   L = l;

@@ -95,7 +95,7 @@ bool StackFormulaDialog(const std::string& prompt, TSharedFormula<TCalcSValue>& 
     question.UsesOperand.push_back(op.Info.UsesOperand != 0);
   }
   question.OpIndex = formula.Get()->OpIndex;
-  if (!DialogService().AskFormula(question)) return false;
+  if (!step.Dialogs().AskFormula(question)) return false;
   auto edited = std::make_unique<TCalcSValue>();
   edited->OpIndex = TakeAnswer(question, step);
   edited->OpText = table[static_cast<std::size_t>(edited->OpIndex)].Text;

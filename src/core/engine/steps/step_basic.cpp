@@ -2,7 +2,6 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/steps/dialog_service.h"
-#include "core/platform/services.h"
 
 namespace sheetline {
 
@@ -19,6 +18,10 @@ void TStepBasic::Prepare(TStepValue& context) {
   context.Reference = 0;
 }
 
-bool TStepBasic::EditCommentAndId() { return DialogService().AskCommentAndId("Give the comment and Id", Comment, Id); }
+TDialogService& TStepBasic::Dialogs() const { return Steps ? Steps->Dialogs() : NobodyAnswers(); }
+
+TComponentAccess* TStepBasic::Components() const { return Steps ? Steps->Components() : nullptr; }
+
+bool TStepBasic::EditCommentAndId() { return Dialogs().AskCommentAndId("Give the comment and Id", Comment, Id); }
 
 }  // namespace sheetline

@@ -10,6 +10,8 @@ namespace sheetline {
 
 class TOneProgStep;
 class TAllSteps;
+class TDialogService;
+class TComponentAccess;
 
 // One step of a logic program. The class decides the keyword, how the parameter text
 // is read and written, how the step is edited and what a program does on arriving.
@@ -60,6 +62,11 @@ class TStepBasic : public TPooled {
   virtual std::string UsedParameter() const;
   // Whether a program thread may be running the step's list, and so reading the step.
   bool ProgramsMayRun() const;
+  // Who answers the step's questions when it is edited: its list's dialogs; nobody
+  // for a step in no list.
+  TDialogService& Dialogs() const;
+  // The windows' components, through the step's list; none without a list or windows.
+  TComponentAccess* Components() const;
 
   std::string Id;
   TOneProgStep* Line = nullptr;

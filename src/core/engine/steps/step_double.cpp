@@ -16,8 +16,7 @@ constexpr double kHighestAsked = 100000;
 
 bool TStepDouble::Edit() {
   double value = StepNumber.Value;
-  if (!DialogService().AskNumber(GetKeyword() + " = " + GetExplanation(), value, GetDecimals(), kLowestAsked,
-                                 kHighestAsked))
+  if (!Dialogs().AskNumber(GetKeyword() + " = " + GetExplanation(), value, GetDecimals(), kLowestAsked, kHighestAsked))
     return false;
   StepNumber.Value = value;
   return true;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/platform/component_access.h"
+#include "core/engine/steps/component_access.h"
 
 namespace sheetline {
 

@@ -131,10 +131,6 @@ QStringList FillFormComponentList(const QString& form_name) {
   return names;
 }
 
-TAppComponentAccess::TAppComponentAccess() { SetComponentAccess(this); }
-
-TAppComponentAccess::~TAppComponentAccess() { SetComponentAccess(nullptr); }
-
 std::shared_ptr<TComponentValue> TAppComponentAccess::FindComponentOnForm(const std::string& form_name,
                                                                           const std::string& component_name,
                                                                           int& form_index, int& component_index) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/component_access.h"
+#include "core/engine/steps/component_access.h"
 
 class QWidget;
 
@@ -29,15 +29,9 @@ QStringList FillComponentList(int form_index);
 QStringList FillFormComponentList(const QString& form_name);
 
 // The components of the station's windows as program threads find them: by window and
-// component name, among the windows in the order they were made. Made, it is the
-// process's component access until it goes.
+// component name, among the windows in the order they were made.
 class TAppComponentAccess final : public TComponentAccess {
  public:
-  TAppComponentAccess();
-  ~TAppComponentAccess() override;
-  TAppComponentAccess(const TAppComponentAccess&) = delete;
-  TAppComponentAccess& operator=(const TAppComponentAccess&) = delete;
-
   // From any thread, without waiting for the GUI thread.
   std::shared_ptr<TComponentValue> FindComponentOnForm(const std::string& form_name, const std::string& component_name,
                                                        int& form_index, int& component_index) override;

@@ -28,8 +28,4 @@ class TComponentAccess {
                                                                int& component_index) = 0;
 };
 
-// The process's component access; none until the windows exist (every lookup fails).
-TComponentAccess* ComponentAccess();
-void SetComponentAccess(TComponentAccess* access);
-
 }  // namespace sheetline
