@@ -450,10 +450,10 @@ struct TNoOtherWindows : TOtherWindows {
 };
 
 // "Program Simulation", the main window, with the cut running.
-void ShootMainWindow(TShots& shots, TMachine& machine) {
+void ShootMainWindow(TShots& shots, TMachine& machine, TLanguage& language) {
   TDeferredProgramStarts nothing_starts;
   TNoOtherWindows no_others;
-  TFormPrgSimu main(machine, nothing_starts, no_others);
+  TFormPrgSimu main(machine, nothing_starts, no_others, &language);
   main.show();
   main.Counter->SetValue(3);
   main.ButtonStop->show();
@@ -591,7 +591,7 @@ int main(int argc, char** argv) {
   ShootInputOutput(shots, machine, QString(SOURCE_DIR) + "/examples");
   ShootSelector(shots);
   ShootCreasing(shots, machine);
-  ShootMainWindow(shots, machine);
+  ShootMainWindow(shots, machine, language);
   CloseErrorLog();
   if (shots.Failed) return 1;
   return ts_file.isEmpty() ? 0 : ListUntranslated(shots.Texts, ts_file);

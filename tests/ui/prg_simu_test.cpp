@@ -71,7 +71,7 @@ class PrgSimu : public testing::Test, public TOtherWindows {
     for (int bit = 0; bit < 48; ++bit) test::Card().SetBitSimulated(bit, false);
   }
   void Open() {
-    Main = std::make_unique<TFormPrgSimu>(test::Machine(), Starts, *this);
+    Main = std::make_unique<TFormPrgSimu>(test::Machine(), Starts, *this, nullptr);
     Bits = std::make_unique<test::TNamedBits>(Place.WorkFile("ionames.txt"), Place.WorkFile("posnames.txt"));
     Io = std::make_unique<TFormIO>(Bits->Bits, test::Machine().Counters());
     Creasing = std::make_unique<TFormCreasing>(Bits->Bits, Starts, test::Machine().Posts());

@@ -39,7 +39,8 @@ void ShowWindow(QWidget* window) {
 
 }  // namespace
 
-TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWindows& others, QWidget* parent)
+TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWindows& others, TLanguage* language,
+                           QWidget* parent)
     : QWidget(parent),
       Panel({.Start = [&starts](const std::string& name) { return starts.StartProgram(name); },
              .Stop = [&starts](const std::string& name) { return starts.StopProgram(name); },
@@ -52,6 +53,7 @@ TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWind
                  },
              .ShowCreasing = [&others] { ShowWindow(others.CreasingPanel()); }}),
       Parts(machine),
+      Languages(language),
       Others(others) {
   setObjectName("FormPrgSimu");
   setWindowTitle("Program Simulation");
@@ -73,7 +75,7 @@ TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWind
   ButtonStopPress = NamedButton(this, "ButtonStopPress", "&Stop");
   ButtonWindow = NamedButton(this, "ButtonWindow", "&Windows");
   ButtonLanguage = NamedButton(this, "ButtonLanguage", "&Language");
-  ButtonLanguage->setEnabled(Language() != nullptr);
+  ButtonLanguage->setEnabled(Languages != nullptr);
   vParam1 = new TvParam(this);
   vParam1->setObjectName("vParam1");
   vParam1->SetCaption("1");
@@ -137,7 +139,7 @@ void TFormPrgSimu::SetAllSimulated(bool simulated) {
 }
 
 void TFormPrgSimu::ButtonLanguageClick() {
-  TLanguage* language = Language();
+  TLanguage* language = Languages;
   if (!language) return;
   QMenu choice(this);
   choice.setObjectName("LanguageChoice");

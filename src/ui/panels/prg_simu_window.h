@@ -13,6 +13,7 @@ class TCounter;
 class TOtherWindows;
 class TProgramStarts;
 class TMachine;
+class TLanguage;
 class TQueuedReceiver;
 class TSavePos;
 class TvCheckBox;
@@ -27,8 +28,10 @@ class TFormPrgSimu : public QWidget {
  public:
   // Starts and stops the cut and press programs through `starts` and opens `others`;
   // both outlive it.
-  // Runs on `machine`, starts programs through `starts`; all three outlive the window.
-  TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWindows& others, QWidget* parent = nullptr);
+  // Runs on `machine`, starts programs through `starts`, offers the languages of
+  // `language` (none: no choice); all outlive the window.
+  TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWindows& others, TLanguage* language,
+               QWidget* parent = nullptr);
   // Switches the simulation of every card bit off.
   ~TFormPrgSimu() override;
 
@@ -56,6 +59,7 @@ class TFormPrgSimu : public QWidget {
 
   TSimulationPanel Panel;
   TMachine& Parts;
+  TLanguage* const Languages;
   TOtherWindows& Others;
   std::shared_ptr<TQueuedReceiver> Receiver;
 };

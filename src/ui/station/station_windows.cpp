@@ -31,7 +31,7 @@ TStationWindows::TStationWindows(TStation& station, const std::string& program_f
   Programs.SetComponents(&Access);
   if (TErrorLog* log = ErrorLog()) ErrorsWindow = std::make_unique<TErrors>(*log);
   TMachine& machine = station.Machine();
-  MainWindow = std::make_unique<TFormPrgSimu>(machine, Starts, static_cast<TOtherWindows&>(*this));
+  MainWindow = std::make_unique<TFormPrgSimu>(machine, Starts, static_cast<TOtherWindows&>(*this), &Language);
   IoWindow = std::make_unique<TFormIO>(NamedBits(station), machine.Counters());
   SelectorWindow = std::make_unique<TFormSelWind>(MainWindow.get());
   CreasingWindow = std::make_unique<TFormCreasing>(IoWindow->IoBits(), Starts, machine.Posts());
