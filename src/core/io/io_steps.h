@@ -62,9 +62,7 @@ class TStepIOCond : public TStepCond {
 class TStepCondAInpOn : public TStepIOCond {
  public:
   using TStepIOCond::TStepIOCond;
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondAInpOn>(Io); }
-  std::string GetKeyword() const override { return "CondAInpOn"; }
-  std::string GetExplanation() const override { return "True when selected input is on  (state)."; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepCondAInpOn>(Io); }
   bool Test(TStepValue& context) override;
   bool WaitInDriver(TStepValue& context, int event_fd, int timeout_ms) override;
 };
@@ -72,9 +70,7 @@ class TStepCondAInpOn : public TStepIOCond {
 class TStepCondAInpOff : public TStepIOCond {
  public:
   using TStepIOCond::TStepIOCond;
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondAInpOff>(Io); }
-  std::string GetKeyword() const override { return "CondAInpOff"; }
-  std::string GetExplanation() const override { return "True when selected input is off (state)."; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepCondAInpOff>(Io); }
   bool Test(TStepValue& context) override;
   bool WaitInDriver(TStepValue& context, int event_fd, int timeout_ms) override;
 };
@@ -83,9 +79,7 @@ class TStepCondAInpOff : public TStepIOCond {
 class TStepDoAOutOn : public TStepIOCond {
  public:
   using TStepIOCond::TStepIOCond;
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepDoAOutOn>(Io); }
-  std::string GetKeyword() const override { return "DoAOutOn"; }
-  std::string GetExplanation() const override { return "Set selected output on (perm)."; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepDoAOutOn>(Io); }
   int Execute(TStepValue& context) override;
   bool IsCondition() const override { return false; }
 
@@ -96,9 +90,7 @@ class TStepDoAOutOn : public TStepIOCond {
 class TStepDoAOutOff : public TStepDoAOutOn {
  public:
   using TStepDoAOutOn::TStepDoAOutOn;
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepDoAOutOff>(Io); }
-  std::string GetKeyword() const override { return "DoAOutOff"; }
-  std::string GetExplanation() const override { return "Set selected output off (perm)."; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepDoAOutOff>(Io); }
 
  protected:
   bool SwitchesOn() const override { return false; }
@@ -108,9 +100,7 @@ class TStepDoAOutOff : public TStepDoAOutOn {
 class TStepCondMeasureGT : public TStepCond {
  public:
   explicit TStepCondMeasureGT(TStationIo& io) : Io(io) {}
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondMeasureGT>(Io); }
-  std::string GetKeyword() const override { return "CondMeas>"; }
-  std::string GetExplanation() const override { return "True when measure is > chosen value"; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepCondMeasureGT>(Io); }
   int GetDecimals() const override { return 1; }
   bool Test(TStepValue& context) override;
 
@@ -123,9 +113,7 @@ class TStepCondMeasureGT : public TStepCond {
 class TStepCondMeasureLT : public TStepCondMeasureGT {
  public:
   using TStepCondMeasureGT::TStepCondMeasureGT;
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondMeasureLT>(Io); }
-  std::string GetKeyword() const override { return "CondMeas<"; }
-  std::string GetExplanation() const override { return "True when measure is < chosen value"; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepCondMeasureLT>(Io); }
   bool Test(TStepValue& context) override;
 };
 
@@ -134,9 +122,7 @@ class TStepCondMeasureLT : public TStepCondMeasureGT {
 class TStepCondMove : public TStepCond {
  public:
   explicit TStepCondMove(TStationIo& io) : Io(io) {}
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCondMove>(Io); }
-  std::string GetKeyword() const override { return "CondMove"; }
-  std::string GetExplanation() const override { return "True when line has gone this much forward(+) or backward(-)"; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepCondMove>(Io); }
   void Prepare(TStepValue& context) override;
   int GetDecimals() const override { return 1; }
   bool Test(TStepValue& context) override;

@@ -14,45 +14,66 @@
 namespace sheetline {
 namespace {
 
-template <class TStepClass, class... TBound>
-void Register(TAvailableSteps& registry, TBound&... bound) {
-  registry.RegisterStep(std::make_unique<TStepClass>(bound...));
+using TMake = std::unique_ptr<TStepBasic>(TStationIo& io, TPostMsgs& posts);
+
+template <class TStepClass>
+std::unique_ptr<TStepBasic> Plain(TStationIo&, TPostMsgs&) {
+  return std::make_unique<TStepClass>();
 }
+template <class TStepClass>
+std::unique_ptr<TStepBasic> OnIo(TStationIo& io, TPostMsgs&) {
+  return std::make_unique<TStepClass>(io);
+}
+template <class TStepClass>
+std::unique_ptr<TStepBasic> OnPosts(TStationIo&, TPostMsgs& posts) {
+  return std::make_unique<TStepClass>(posts);
+}
+
+struct TCommandRow {
+  TCommandInfo Info;
+  TMake* Make;
+};
+
+using enum TCompiledForm;
+
+// Everything the station knows of a command, a row each. The order is the command
+// index of every line the editor shows: never reorder, only add each command at its place.
+constexpr TCommandRow kCommands[] = {
+    {{"---", "Comment for many programs", PassedOver}, Plain<TStepBlockComment>},
+    {{"--", "Comment for one program", PassedOver}, Plain<TStepProgComment>},
+    {{"-", "Pure comment", PassedOver}, Plain<TStepComment>},
+    {{"Label", "Place where to jump", PassedOver}, Plain<TStepLabel>},
+    {{"Program", "Program to run", ProgramHeader}, Plain<TStepProgram>},
+    {{"Goto", "Command to jump", Jump}, Plain<TStepGoto>},
+    {{"IfTrueGoto", "Jump if previous condition true", JumpIfTrue}, Plain<TStepIfTrueGoto>},
+    {{"IfFalseGoto", "Jump if previous condition false", JumpIfFalse}, Plain<TStepIfFalseGoto>},
+    {{"Repeat", "Repeat the program from start!", OwnCode}, Plain<TStepRepeat>},
+    {{"Pause", "Stop the program!", OwnCode}, Plain<TStepPause>},
+    {{"Run", "Continue the program!", OwnCode}, Plain<TStepRun>},
+    {{"Start", "Start and run the program!", OwnCode}, Plain<TStepStart>},
+    {{"Wait", "Waits choosen amount of seconds!", OwnCode}, Plain<TStepWait>},
+    {{"Call", "Subroutine to go", OwnCode}, Plain<TStepCall>},
+    {{"Double", "Real number as a variable", Number}, Plain<TStepDouble>},
+    {{"CondAInpOn", "True when selected input is on  (state).", OwnCode}, OnIo<TStepCondAInpOn>},
+    {{"CondAInpOff", "True when selected input is off (state).", OwnCode}, OnIo<TStepCondAInpOff>},
+    {{"DoAOutOn", "Set selected output on (perm).", OwnCode}, OnIo<TStepDoAOutOn>},
+    {{"DoAOutOff", "Set selected output off (perm).", OwnCode}, OnIo<TStepDoAOutOff>},
+    {{"CondMeas>", "True when measure is > chosen value", OwnCode}, OnIo<TStepCondMeasureGT>},
+    {{"CondMeas<", "True when measure is < chosen value", OwnCode}, OnIo<TStepCondMeasureLT>},
+    {{"CondMove", "True when line has gone this much forward(+) or backward(-)", OwnCode}, OnIo<TStepCondMove>},
+    {{"Post", "Message to post", OwnCode}, OnPosts<TStepPost>},
+    {{"Calc", "Operates to the parameter", Calculation}, Plain<TStepCalc>},
+    {{"ParamCond", "Condition for parameter", Condition}, Plain<TStepParamCondition>},
+    {{"CalcStack", "Operates to the stack", OwnCode}, Plain<TStepCalcStack>},
+    {{"StackCond", "Condition for stack", OwnCode}, Plain<TStepStackCondition>},
+    {{"CalcVParam", "Operates to the VParam", OwnCode}, Plain<TStepCalcParam>},
+    {{"VParamCond", "Condition for VParam", OwnCode}, Plain<TStepParamVCondition>},
+};
 
 }  // namespace
 
-// The order is the command index of every line the editor shows: never reorder, only
-// add each command at its place.
-void RegisterCommandTable(TAvailableSteps& r, TStationIo& io, TPostMsgs& posts) {
-  Register<TStepBlockComment>(r);       // ---         Comment for many programs
-  Register<TStepProgComment>(r);        // --          Comment for one program
-  Register<TStepComment>(r);            // -           Pure comment
-  Register<TStepLabel>(r);              // Label       Place where to jump
-  Register<TStepProgram>(r);            // Program     Program to run
-  Register<TStepGoto>(r);               // Goto        Command to jump
-  Register<TStepIfTrueGoto>(r);         // IfTrueGoto  Jump if previous condition true
-  Register<TStepIfFalseGoto>(r);        // IfFalseGoto Jump if previous condition false
-  Register<TStepRepeat>(r);             // Repeat      Repeat the program from start!
-  Register<TStepPause>(r);              // Pause       Stop the program!
-  Register<TStepRun>(r);                // Run         Continue the program!
-  Register<TStepStart>(r);              // Start       Start and run the program!
-  Register<TStepWait>(r);               // Wait        Waits choosen amount of seconds!
-  Register<TStepCall>(r);               // Call        Subroutine to go
-  Register<TStepDouble>(r);             // Double      Real number as a variable
-  Register<TStepCondAInpOn>(r, io);     // CondAInpOn  True when selected input is on  (state).
-  Register<TStepCondAInpOff>(r, io);    // CondAInpOff True when selected input is off (state).
-  Register<TStepDoAOutOn>(r, io);       // DoAOutOn    Set selected output on (perm).
-  Register<TStepDoAOutOff>(r, io);      // DoAOutOff   Set selected output off (perm).
-  Register<TStepCondMeasureGT>(r, io);  // CondMeas>   True when measure is > chosen value
-  Register<TStepCondMeasureLT>(r, io);  // CondMeas<   True when measure is < chosen value
-  Register<TStepCondMove>(r, io);       // CondMove    True when line has gone this much forward(+) or backward(-)
-  Register<TStepPost>(r, posts);        // Post        Message to post
-  Register<TStepCalc>(r);               // Calc        Operates to the parameter
-  Register<TStepParamCondition>(r);     // ParamCond   Condition for parameter
-  Register<TStepCalcStack>(r);          // CalcStack   Operates to the stack
-  Register<TStepStackCondition>(r);     // StackCond   Condition for stack
-  Register<TStepCalcParam>(r);          // CalcVParam  Operates to the VParam
-  Register<TStepParamVCondition>(r);    // VParamCond  Condition for VParam
+void RegisterCommandTable(TAvailableSteps& registry, TStationIo& io, TPostMsgs& posts) {
+  for (const TCommandRow& row : kCommands) registry.RegisterStep(row.Info, row.Make(io, posts));
 }
 
 }  // namespace sheetline

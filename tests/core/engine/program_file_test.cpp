@@ -103,7 +103,7 @@ TEST_F(ProgramFile, ColumnLayout) {
 // A keyword too long for the command field.
 class TLongKeywordStep : public TStepBasic {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TLongKeywordStep>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TLongKeywordStep>(); }
   std::string GetKeyword() const override { return "AVeryLongKeyword17"; }
   std::string GetParams() const override { return "params"; }
 };

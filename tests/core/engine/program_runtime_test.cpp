@@ -401,7 +401,7 @@ TEST(ProgramRuntime, ADebuggerIsToldTheStepsOnlyWhileItFollowsEveryStep) {
 // A step that reads the timer slack of the thread running it.
 class TSlackProbe : public TStepBasic {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TSlackProbe>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TSlackProbe>(); }
   int Execute(TStepValue&) override {
     Slack = static_cast<long>(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0));
     return Index;
@@ -429,7 +429,7 @@ TEST(ProgramRuntime, TheTimerSettingBecomesTheProgramThreadsTimerSlack) {
 // A step that ignores every wake-up, as a card driver that hangs would.
 class TStuckStep : public TStepBasic {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStuckStep>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStuckStep>(); }
   int Execute(TStepValue&) override {
     Entered = true;
     while (!Released) std::this_thread::sleep_for(1ms);

@@ -230,13 +230,13 @@ TEST_F(StepModel, DoublePreparesItsNumberOrPopsIt) {
 // conditional jumps do.
 class TFakeCondition : public TStepCond {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TFakeCondition>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TFakeCondition>(); }
   bool Test(TStepValue&) override { return Holds; }
   bool Holds = false;
 };
 class TFakeFlagReader : public TStepBasic {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TFakeFlagReader>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TFakeFlagReader>(); }
   bool ReadsCondition() const override { return true; }
 };
 

@@ -2,16 +2,14 @@
 
 #include <iterator>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/calc_operators.h"
-#include "core/engine/steps/comment_steps.h"
 #include "core/engine/steps/flow_steps.h"
 #include "core/engine/steps/param_steps.h"
-#include "core/engine/runtime/step_program.h"
 
 namespace sheetline {
 namespace {
@@ -36,11 +34,6 @@ struct TNames {
   std::unordered_map<std::string_view, int> JumpTargets;
   std::unordered_map<std::string_view, int> Parameters;
 };
-
-template <class TStep>
-bool Is(const TStepBasic& step) {
-  return typeid(step) == typeid(TStep);
-}
 
 // The pieces below are put together in pairs (PrepareAndExecute): each is small and
 // is inlined into the pair, so that running a line costs one call.
@@ -130,7 +123,7 @@ void Use(TInstruction& in) {
 template <std::size_t... Op>
 void UseCalculation(TInstruction& in, int op, std::index_sequence<Op...>) {
   ((op == static_cast<int>(Op) && kCalcOperators[Op].Apply ? Use<PrepareCalculation, ExecuteCalculation<Op>>(in)
-                                                            : void()),
+                                                           : void()),
    ...);
 }
 
@@ -180,34 +173,43 @@ bool CompileJump(TInstruction& in, const TNames& names) {
     if (in.Jump < 0 && IsProgramCommand(jump.Target)) return false;
     if (in.Jump < 0) in.Jump = in.Next;
   }
-  if (Is<TStepIfTrueGoto>(*in.Step))
-    Use<PrepareNothing, ExecuteJumpIfTrue>(in);
-  else if (Is<TStepIfFalseGoto>(*in.Step))
-    Use<PrepareNothing, ExecuteJumpIfFalse>(in);
-  else
-    Use<PrepareNothing, ExecuteJump>(in);
+  switch (in.Step->CompiledForm()) {
+    case TCompiledForm::JumpIfTrue:
+      Use<PrepareNothing, ExecuteJumpIfTrue>(in);
+      break;
+    case TCompiledForm::JumpIfFalse:
+      Use<PrepareNothing, ExecuteJumpIfFalse>(in);
+      break;
+    default:
+      Use<PrepareNothing, ExecuteJump>(in);
+  }
   return true;
 }
 
-// The step's own code runs where a line is none of the plain kinds.
+// The step's own code runs where its command's form is none of the compiled ones; the
+// command table says which class each form's lines are.
 bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps) {
-  const TStepBasic& step = *in.Step;
-  if (Is<TStepLabel>(step) || Is<TStepComment>(step) || Is<TStepProgComment>(step) ||
-      Is<TStepBlockComment>(step)) {
-    Use<PrepareCleared, ExecuteNext>(in);
-    return true;
+  switch (in.Step->CompiledForm()) {
+    case TCompiledForm::PassedOver:
+      Use<PrepareCleared, ExecuteNext>(in);
+      return true;
+    case TCompiledForm::ProgramHeader:
+      Use<PrepareNothing, ExecuteNext>(in);
+      return true;
+    case TCompiledForm::Number:
+      Use<PrepareNumber, ExecuteNext>(in);
+      return true;
+    case TCompiledForm::Calculation:
+      return CompileCalculation(in, names, steps);
+    case TCompiledForm::Condition:
+      return CompileCondition(in, names, steps);
+    case TCompiledForm::Jump:
+    case TCompiledForm::JumpIfTrue:
+    case TCompiledForm::JumpIfFalse:
+      return CompileJump(in, names);
+    case TCompiledForm::OwnCode:
+      return false;
   }
-  if (Is<TStepProgram>(step)) {
-    Use<PrepareNothing, ExecuteNext>(in);
-    return true;
-  }
-  if (Is<TStepDouble>(step)) {
-    Use<PrepareNumber, ExecuteNext>(in);
-    return true;
-  }
-  if (Is<TStepCalc>(step)) return CompileCalculation(in, names, steps);
-  if (Is<TStepParamCondition>(step)) return CompileCondition(in, names, steps);
-  if (Is<TStepGoto>(step) || Is<TStepIfTrueGoto>(step) || Is<TStepIfFalseGoto>(step)) return CompileJump(in, names);
   return false;
 }
 

@@ -34,10 +34,8 @@ class TStepProgram : public TStepLabel {
   TStepProgram();
   ~TStepProgram() override;
 
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepProgram>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepProgram>(); }
   bool Edit() override;
-  std::string GetKeyword() const override { return "Program"; }
-  std::string GetExplanation() const override { return "Program to run"; }
   std::string GetInsertBefore() const override { return "--"; }
   std::string GetInsertAfter() const override { return "Repeat"; }
   void Prepare(TStepValue&) override {}

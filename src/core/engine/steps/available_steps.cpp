@@ -5,7 +5,8 @@
 
 namespace sheetline {
 
-void TAvailableSteps::RegisterStep(std::unique_ptr<TStepBasic> prototype) {
+void TAvailableSteps::RegisterStep(const TCommandInfo& command, std::unique_ptr<TStepBasic> prototype) {
+  prototype->Command = &command;
   // A keyword registered twice stays the first one's.
   Positions.try_emplace(UpperCase(Trim(prototype->GetKeyword())), Count());
   Prototypes.push_back(std::move(prototype));

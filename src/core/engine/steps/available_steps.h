@@ -15,7 +15,8 @@ namespace sheetline {
 // editor works with; files store keywords. Filled once at start-up, only read afterwards.
 class TAvailableSteps {
  public:
-  void RegisterStep(std::unique_ptr<TStepBasic> prototype);
+  // `command` is the prototype's row of the command table; it outlives the registry.
+  void RegisterStep(const TCommandInfo& command, std::unique_ptr<TStepBasic> prototype);
   // Case and surrounding blanks do not count; -1 when no command has the keyword.
   virtual int IndexOfKeyword(std::string_view keyword) const;
   virtual ~TAvailableSteps() = default;

@@ -8,11 +8,9 @@ namespace sheetline {
 // and are where the editor parks a command that is commented out ("Goto::Begin").
 class TStepComment : public TStepBasic {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepComment>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepComment>(); }
 
   bool Edit() override;
-  std::string GetKeyword() const override { return "-"; }
-  std::string GetExplanation() const override { return "Pure comment"; }
   std::string GetParams() const override { return Text; }
   void SetParams(const std::string& text) override { Text = text; }
   bool IsComment() const override { return true; }
@@ -26,10 +24,8 @@ class TStepComment : public TStepBasic {
 // A comment on the level of a program's header.
 class TStepProgComment : public TStepComment {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepProgComment>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepProgComment>(); }
 
-  std::string GetKeyword() const override { return "--"; }
-  std::string GetExplanation() const override { return "Comment for one program"; }
   int GetLevel() const override { return 1; }
 
  protected:
@@ -39,11 +35,9 @@ class TStepProgComment : public TStepComment {
 // A comment above programs, heading a block of them in the outline.
 class TStepBlockComment : public TStepComment {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepBlockComment>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepBlockComment>(); }
 
   bool Edit() override;
-  std::string GetKeyword() const override { return "---"; }
-  std::string GetExplanation() const override { return "Comment for many programs"; }
   // The text, and "   |   " with the level when it is not the usual 2.
   std::string GetParams() const override;
   void SetParams(const std::string& text) override;

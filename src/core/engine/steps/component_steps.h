@@ -39,10 +39,8 @@ bool ComponentFormulaDialog(const std::string& prompt, TSharedFormula<TCalcPValu
 // Applies one operator with one operand to a component's value.
 class TStepCalcParam : public TStepDouble {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCalcParam>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepCalcParam>(); }
   bool Edit() override { return ComponentFormulaDialog("Give formula for VParam", Formula, CalcOperators(), *this); }
-  std::string GetKeyword() const override { return "CalcVParam"; }
-  std::string GetExplanation() const override { return "Operates to the VParam"; }
   int Execute(TStepValue& context) override;
   void Prepare(TStepValue& context) override;
   std::string GetParams() const override;
@@ -55,12 +53,10 @@ class TStepCalcParam : public TStepDouble {
 // Compares a component's value with the operand.
 class TStepParamVCondition : public TStepCond {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepParamVCondition>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepParamVCondition>(); }
   bool Edit() override {
     return ComponentFormulaDialog("Give condition for parameter", Formula, CompareOperators(), *this);
   }
-  std::string GetKeyword() const override { return "VParamCond"; }
-  std::string GetExplanation() const override { return "Condition for VParam"; }
   void Prepare(TStepValue& context) override;
   std::string GetParams() const override { return Formula.Get()->FormatText(true, StepNumber); }
   void SetParams(const std::string& text) override;

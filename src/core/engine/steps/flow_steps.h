@@ -32,10 +32,8 @@ bool IsProgramCommand(std::string_view target);
 // program while the executing one goes on with its next line.
 class TStepGoto : public TStepDouble {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepGoto>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepGoto>(); }
   bool Edit() override;
-  std::string GetKeyword() const override { return "Goto"; }
-  std::string GetExplanation() const override { return "Command to jump"; }
   int Execute(TStepValue& context) override;
   // Value and Condition pass through a jump unchanged.
   void Prepare(TStepValue&) override {}
@@ -67,17 +65,13 @@ class TStepIfGoto : public TStepGoto {
 
 class TStepIfTrueGoto : public TStepIfGoto {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepIfTrueGoto>(); }
-  std::string GetKeyword() const override { return "IfTrueGoto"; }
-  std::string GetExplanation() const override { return "Jump if previous condition true"; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepIfTrueGoto>(); }
   int Execute(TStepValue& context) override { return JumpIf(context, context.Condition); }
 };
 
 class TStepIfFalseGoto : public TStepIfGoto {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepIfFalseGoto>(); }
-  std::string GetKeyword() const override { return "IfFalseGoto"; }
-  std::string GetExplanation() const override { return "Jump if previous condition false"; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepIfFalseGoto>(); }
   int Execute(TStepValue& context) override { return JumpIf(context, !context.Condition); }
 };
 
@@ -85,40 +79,30 @@ class TStepIfFalseGoto : public TStepIfGoto {
 // its own keyword, and only the program name is written.
 class TStepRepeat : public TStepGoto {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepRepeat>(); }
-  std::string GetKeyword() const override { return "Repeat"; }
-  std::string GetExplanation() const override { return "Repeat the program from start!"; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepRepeat>(); }
   std::string GetParams() const override { return ProgName; }
   void SetParams(const std::string& text) override;
 };
 
 class TStepPause : public TStepRepeat {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepPause>(); }
-  std::string GetKeyword() const override { return "Pause"; }
-  std::string GetExplanation() const override { return "Stop the program!"; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepPause>(); }
 };
 
 class TStepRun : public TStepRepeat {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepRun>(); }
-  std::string GetKeyword() const override { return "Run"; }
-  std::string GetExplanation() const override { return "Continue the program!"; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepRun>(); }
 };
 
 class TStepStart : public TStepRepeat {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepStart>(); }
-  std::string GetKeyword() const override { return "Start"; }
-  std::string GetExplanation() const override { return "Start and run the program!"; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepStart>(); }
 };
 
 // A jump that leaves the line after it on the return stack of the program it acts on.
 class TStepCall : public TStepGoto {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCall>(); }
-  std::string GetKeyword() const override { return "Call"; }
-  std::string GetExplanation() const override { return "Subroutine to go"; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepCall>(); }
   int Execute(TStepValue& context) override;
 
  protected:
@@ -129,9 +113,7 @@ class TStepCall : public TStepGoto {
 // time passed (false when a pause or shutdown cut it short).
 class TStepWait : public TStepDouble {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepWait>(); }
-  std::string GetKeyword() const override { return "Wait"; }
-  std::string GetExplanation() const override { return "Waits choosen amount of seconds!"; }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepWait>(); }
   void Prepare(TStepValue& context) override;
   int Execute(TStepValue& context) override;
   int GetDecimals() const override { return 3; }

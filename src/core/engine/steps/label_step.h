@@ -7,11 +7,9 @@ namespace sheetline {
 // A place to jump to; its name is the step's Id, so jumps find it by IndexOfId.
 class TStepLabel : public TStepBasic {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepLabel>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepLabel>(); }
 
   bool Edit() override;
-  std::string GetKeyword() const override { return "Label"; }
-  std::string GetExplanation() const override { return "Place where to jump"; }
   std::string GetParams() const override { return Id; }
   void SetParams(const std::string& text) override { Id = text; }
 };

@@ -33,10 +33,8 @@ bool ParamFormulaDialog(const std::string& prompt, TSharedFormula<TCalcValue>& f
 // Applies one operator with one operand to a program parameter.
 class TStepCalc : public TStepDouble {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCalc>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepCalc>(); }
   bool Edit() override { return ParamFormulaDialog("Give formula", Formula, CalcOperators(), *this); }
-  std::string GetKeyword() const override { return "Calc"; }
-  std::string GetExplanation() const override { return "Operates to the parameter"; }
   int Execute(TStepValue& context) override;
   void Prepare(TStepValue& context) override;
   std::string GetParams() const override;
@@ -50,12 +48,10 @@ class TStepCalc : public TStepDouble {
 // Compares a program parameter with the operand.
 class TStepParamCondition : public TStepCond {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepParamCondition>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepParamCondition>(); }
   bool Edit() override {
     return ParamFormulaDialog("Give condition for parameter", Formula, CompareOperators(), *this);
   }
-  std::string GetKeyword() const override { return "ParamCond"; }
-  std::string GetExplanation() const override { return "Condition for parameter"; }
   void Prepare(TStepValue& context) override;
   std::string GetParams() const override { return Formula.Get()->FormatText(true, StepNumber); }
   void SetParams(const std::string& text) override;

@@ -54,10 +54,8 @@ class TPostMsgs {
 class TStepPost : public TStepDouble {
  public:
   explicit TStepPost(TPostMsgs& posts) : Posts(posts) {}
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepPost>(Posts); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepPost>(Posts); }
   bool Edit() override;
-  std::string GetKeyword() const override { return "Post"; }
-  std::string GetExplanation() const override { return "Message to post"; }
   int Execute(TStepValue& context) override;
   void Prepare(TStepValue&) override {}
   std::string GetParams() const override;

@@ -63,10 +63,8 @@ bool StackFormulaDialog(const std::string& prompt, TSharedFormula<TCalcSValue>& 
 // Computes on the program's real-number stack, one operator per line.
 class TStepCalcStack : public TStepDouble {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepCalcStack>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepCalcStack>(); }
   bool Edit() override { return StackFormulaDialog("Give formula", Formula, CalcStackOperators(), *this); }
-  std::string GetKeyword() const override { return "CalcStack"; }
-  std::string GetExplanation() const override { return "Operates to the stack"; }
   int Execute(TStepValue& context) override;
   std::string GetParams() const override { return Formula.Get()->FormatText(CalcStackOperators(), StepNumber); }
   void SetParams(const std::string& text) override;
@@ -79,12 +77,10 @@ class TStepCalcStack : public TStepDouble {
 // test pops one more value.
 class TStepStackCondition : public TStepCond {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepStackCondition>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepStackCondition>(); }
   bool Edit() override {
     return StackFormulaDialog("Give condition for parameter", Formula, StackCondOperators(), *this);
   }
-  std::string GetKeyword() const override { return "StackCond"; }
-  std::string GetExplanation() const override { return "Condition for stack"; }
   std::string GetParams() const override { return Formula.Get()->FormatText(StackCondOperators(), StepNumber); }
   void SetParams(const std::string& text) override;
   bool HasFormulaText() const override { return true; }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/engine/steps/command_info.h"
 #include "core/engine/steps/step_value.h"
 #include "core/util/object_pool.h"
 
@@ -13,8 +14,9 @@ class TAllSteps;
 class TDialogService;
 class TComponentAccess;
 
-// One step of a logic program. The class decides the keyword, how the parameter text
-// is read and written, how the step is edited and what a program does on arriving.
+// One step of a logic program. Its command (keyword, explanation, how the compiled
+// lines run it) is its row of the command table; the class decides how the parameter
+// text is read and written, how the step is edited and what a program does on arriving.
 // A file has one per line: they come from the pool.
 class TStepBasic : public TPooled {
  public:
@@ -23,17 +25,25 @@ class TStepBasic : public TPooled {
   TStepBasic& operator=(const TStepBasic&) = delete;
   virtual ~TStepBasic() = default;
 
-  // A fresh step of the same class: lines create their steps from the registry's prototypes.
-  virtual std::unique_ptr<TStepBasic> NewInstance() const = 0;
+  // A fresh step of the same class and command: lines create their steps from the
+  // registry's prototypes.
+  std::unique_ptr<TStepBasic> NewInstance() const {
+    std::unique_ptr<TStepBasic> step = MakeFresh();
+    step->Command = Command;
+    return step;
+  }
 
   virtual bool ValueFromStack() const { return false; }
   virtual bool Edit() { return true; }
   virtual bool EditValue() { return Edit(); }
-  virtual std::string GetKeyword() const { return "----------"; }
+  virtual std::string GetKeyword() const { return Command ? std::string(Command->Keyword) : "----------"; }
   // Keywords, separated by ";", that the editor inserts around this step.
   virtual std::string GetInsertBefore() const { return {}; }
   virtual std::string GetInsertAfter() const { return {}; }
-  virtual std::string GetExplanation() const { return "Never use directly!"; }
+  virtual std::string GetExplanation() const {
+    return Command ? std::string(Command->Explanation) : "Never use directly!";
+  }
+  TCompiledForm CompiledForm() const { return Command ? Command->Form : TCompiledForm::OwnCode; }
   virtual std::string GetExtraExplanation() const { return {}; }
   virtual int NextIndex() const;
   // The position to run next: NextIndex to go on, Index to stay on the line and run
@@ -68,12 +78,18 @@ class TStepBasic : public TPooled {
   // The windows' components, through the step's list; none without a list or windows.
   TComponentAccess* Components() const;
 
+  // The step's row of the command table; none for a step the registry did not make.
+  const TCommandInfo* Command = nullptr;
   std::string Id;
   TOneProgStep* Line = nullptr;
   TAllSteps* Steps = nullptr;
   std::string Comment;
   // Kept equal to the line's position by Renumber.
   int Index = 0;
+
+ protected:
+  // A step of the same class, bound as this one is, without its parameters.
+  virtual std::unique_ptr<TStepBasic> MakeFresh() const = 0;
 };
 
 }  // namespace sheetline

@@ -23,13 +23,11 @@ struct TStepNumber {
 // A real-number step; the base of every step that carries a number.
 class TStepDouble : public TStepBasic {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepDouble>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepDouble>(); }
 
   bool ValueFromStack() const override { return StepNumber.FromStack; }
   bool Edit() override;
   bool EditValue() override { return Edit(); }
-  std::string GetKeyword() const override { return "Double"; }
-  std::string GetExplanation() const override { return "Real number as a variable"; }
   void Prepare(TStepValue& context) override;
   std::string GetParams() const override;
   void SetParams(const std::string& text) override;

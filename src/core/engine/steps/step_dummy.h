@@ -7,7 +7,7 @@ namespace sheetline {
 // The step of the end marker line that closes every list of steps.
 class TStepDummy : public TStepBasic {
  public:
-  std::unique_ptr<TStepBasic> NewInstance() const override { return std::make_unique<TStepDummy>(); }
+  std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepDummy>(); }
   int GetLevel() const override { return 2000; }
 };
 
