@@ -134,13 +134,15 @@ TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
   auto* bar = new QVBoxLayout(Panel2);
   bar->setContentsMargins(2, 2, 2, 2);
   bar->setSpacing(2);
-  ButtonRun = NamedButton(Panel2, "ButtonRun", "&Continue", nullptr, bar);
-  ButtonStop = NamedButton(Panel2, "ButtonStop", "St&op", nullptr, bar);
-  ButtonPause = NamedButton(Panel2, "ButtonPause", "&Pause", nullptr, bar);
-  ButtonGoto = NamedButton(Panel2, "ButtonGoto", "&Goto", nullptr, bar);
-  ButtonShow = NamedButton(Panel2, "ButtonShow", "S&how", nullptr, bar);
-  ButtonStep = NamedButton(Panel2, "ButtonStep", "&Step", nullptr, bar);
-  ButtonStack = NamedButton(Panel2, "ButtonStack", "Stack", nullptr, bar);
+  AddButtons(
+      Panel2, bar,
+      {{&ButtonRun, "ButtonRun", "&Continue", nullptr, [this] { Program->Continue(); }},
+       {&ButtonStop, "ButtonStop", "St&op", nullptr, [this] { Program->Stop(); }},
+       {&ButtonPause, "ButtonPause", "&Pause", nullptr, [this] { Program->Pause(); }},
+       {&ButtonGoto, "ButtonGoto", "&Goto", nullptr, [this] { Program->JumpTo(Outline->Outline().SelectedIndex()); }},
+       {&ButtonShow, "ButtonShow", "S&how", nullptr, [this] { ShowCurrent(true); }},
+       {&ButtonStep, "ButtonStep", "&Step", nullptr, [this] { Program->SingleStep(); }},
+       {&ButtonStack, "ButtonStack", "Stack", nullptr, [this] { ButtonStackClick(); }}});
   // The program's state enables them once the window shows one.
   for (QPushButton* button : {ButtonRun, ButtonStop, ButtonPause, ButtonGoto, ButtonShow, ButtonStep, ButtonStack})
     button->setEnabled(false);
@@ -174,13 +176,6 @@ TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
     // The watched values and the breakpoints of the other windows, as they are now.
     Outline->viewport()->update();
   });
-  connect(ButtonStep, &QPushButton::clicked, this, [this] { Program->SingleStep(); });
-  connect(ButtonRun, &QPushButton::clicked, this, [this] { Program->Continue(); });
-  connect(ButtonPause, &QPushButton::clicked, this, [this] { Program->Pause(); });
-  connect(ButtonGoto, &QPushButton::clicked, this, [this] { Program->JumpTo(Outline->Outline().SelectedIndex()); });
-  connect(ButtonShow, &QPushButton::clicked, this, [this] { ShowCurrent(true); });
-  connect(ButtonStop, &QPushButton::clicked, this, [this] { Program->Stop(); });
-  connect(ButtonStack, &QPushButton::clicked, this, &TFormDebug::ButtonStackClick);
   connect(ToggleBreakpoint, &QAction::triggered, this, &TFormDebug::ToggleBreakpointClick);
   Counter1->OnClick = [this](TCounter*) {
     const TStepBasic* step = StepAt(*Program->Steps, Outline->Outline().SelectedIndex());

@@ -81,17 +81,40 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   auto* bar = new QVBoxLayout(Panel2);
   bar->setContentsMargins(2, 2, 2, 2);
   bar->setSpacing(2);
-  ButtonChange = NamedButton(Panel2, "ButtonChange", "<=", "Replaces current step with selected command", bar);
-  ButtonEdit = NamedButton(Panel2, "ButtonEdit", "&Edit", "Edit selected step", bar);
-  ButtonIns = NamedButton(Panel2, "ButtonIns", "&Ins", "Inserts command selected from right pane", bar);
-  ButtonDel = NamedButton(Panel2, "ButtonDel", "&Delete", "Delete's step selected from left pane", bar);
-  ButtonComment = NamedButton(Panel2, "ButtonComment", "&Comment", "Edit the comment and id for selected step", bar);
-  ButtonParams =
-      NamedButton(Panel2, "ButtonParams", "&Params", "Edit program paramteres (= those which has id ending to ?)", bar);
-  ButtonDebug = NamedButton(Panel2, "ButtonDebug", "&Debug", "Debug selected program", bar);
-  ButtonPause = NamedButton(Panel2, "ButtonPause", "&Pau&se", "Pause all programs", bar);
-  ButtonRun = NamedButton(Panel2, "ButtonRun", "&Run", "Start all progams from begin (pause if start from Pause)", bar);
-  ButtonSave = NamedButton(Panel2, "ButtonSave", "S&ave", "Save the program to the disk", bar);
+  AddButtons(
+      Panel2, bar,
+      {{&ButtonChange, "ButtonChange", "<=", "Replaces current step with selected command",
+        [this] {
+          ProgEditor->ReplaceCommand(ListBoxCmds->currentRow());
+          AfterChange();
+        }},
+       {&ButtonEdit, "ButtonEdit", "&Edit", "Edit selected step",
+        [this] {
+          if (ProgEditor->EditSelected()) AfterChange();
+        }},
+       {&ButtonIns, "ButtonIns", "&Ins", "Inserts command selected from right pane",
+        [this] {
+          if (ProgEditor->InsertCommand(ListBoxCmds->currentRow())) AfterChange();
+        }},
+       {&ButtonDel, "ButtonDel", "&Delete", "Delete's step selected from left pane",
+        [this] {
+          ProgEditor->DeleteSelected();
+          AfterChange();
+        }},
+       {&ButtonComment, "ButtonComment", "&Comment", "Edit the comment and id for selected step",
+        [this] {
+          if (ProgEditor->EditComment()) AfterChange();
+        }},
+       {&ButtonParams, "ButtonParams", "&Params", "Edit program paramteres (= those which has id ending to ?)",
+        [this] { ButtonParamsClick(); }},
+       {&ButtonDebug, "ButtonDebug", "&Debug", "Debug selected program", [this] { ProgEditor->OpenDebugger(this); }},
+       {&ButtonPause, "ButtonPause", "&Pau&se", "Pause all programs", [this] { ProgEditor->Pause(); }},
+       {&ButtonRun, "ButtonRun", "&Run", "Start all progams from begin (pause if start from Pause)",
+        [this] { ProgEditor->Run(); }},
+       {&ButtonSave, "ButtonSave", "S&ave", "Save the program to the disk", [this] {
+          ProgEditor->SaveAsked();
+          ButtonSave->setEnabled(ProgEditor->SaveEnabled());
+        }}});
   ParamTimerPeriod = new TvParam(Panel2);
   ParamTimerPeriod->setObjectName("ParamTimerPeriod");
   ParamTimerPeriod->SetCaption("Timer");
@@ -150,31 +173,6 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   connect(ListBoxCmds, &QListWidget::itemClicked, this, [this] { ShowExplanation(); });
   connect(ListBoxCmds, &QListWidget::itemDoubleClicked, this, [this] {
     if (ProgEditor->InsertCommand(ListBoxCmds->currentRow())) AfterChange();
-  });
-  connect(ButtonChange, &QPushButton::clicked, this, [this] {
-    ProgEditor->ReplaceCommand(ListBoxCmds->currentRow());
-    AfterChange();
-  });
-  connect(ButtonEdit, &QPushButton::clicked, this, [this] {
-    if (ProgEditor->EditSelected()) AfterChange();
-  });
-  connect(ButtonIns, &QPushButton::clicked, this, [this] {
-    if (ProgEditor->InsertCommand(ListBoxCmds->currentRow())) AfterChange();
-  });
-  connect(ButtonDel, &QPushButton::clicked, this, [this] {
-    ProgEditor->DeleteSelected();
-    AfterChange();
-  });
-  connect(ButtonComment, &QPushButton::clicked, this, [this] {
-    if (ProgEditor->EditComment()) AfterChange();
-  });
-  connect(ButtonParams, &QPushButton::clicked, this, &TFormProg::ButtonParamsClick);
-  connect(ButtonDebug, &QPushButton::clicked, this, [this] { ProgEditor->OpenDebugger(this); });
-  connect(ButtonPause, &QPushButton::clicked, this, [this] { ProgEditor->Pause(); });
-  connect(ButtonRun, &QPushButton::clicked, this, [this] { ProgEditor->Run(); });
-  connect(ButtonSave, &QPushButton::clicked, this, [this] {
-    ProgEditor->SaveAsked();
-    ButtonSave->setEnabled(ProgEditor->SaveEnabled());
   });
   ParamTimerPeriod->AfterAsk = [this](TvParam*, double& value) {
     ProgEditor->SetTimerPeriod(static_cast<int>(std::lround(value)));

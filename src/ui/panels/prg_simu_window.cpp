@@ -67,14 +67,18 @@ TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWind
   CBSimulatedStartup->setObjectName("CBSimulatedStartup");
   CBSimulatedStartup->setText("Simulated in startup");
   CBSimulatedStartup->setChecked(true);
-  ButtonPrg = NamedButton(this, "ButtonPrg", "&Prg");
-  ButtonIO = NamedButton(this, "ButtonIO", "&IO");
-  ButtonCut = NamedButton(this, "ButtonCut", "&Cut");
-  ButtonStop = NamedButton(this, "ButtonStop", "&Stop");
-  ButtonPress = NamedButton(this, "ButtonPress", "P&ress");
-  ButtonStopPress = NamedButton(this, "ButtonStopPress", "&Stop");
-  ButtonWindow = NamedButton(this, "ButtonWindow", "&Windows");
-  ButtonLanguage = NamedButton(this, "ButtonLanguage", "&Language");
+  AddButtons(this, nullptr,
+             {{&ButtonPrg, "ButtonPrg", "&Prg", nullptr, [this] { ShowWindow(Others.ProgramEditor()); }},
+              {&ButtonIO, "ButtonIO", "&IO", nullptr, [this] { ShowWindow(Others.InputOutput()); }},
+              {&ButtonCut, "ButtonCut", "&Cut", nullptr, [this] { Panel.CutClick(); }},
+              {&ButtonStop, "ButtonStop", "&Stop", nullptr, [this] { Panel.StopClick(); }},
+              {&ButtonPress, "ButtonPress", "P&ress", nullptr, [this] { Panel.PressClick(); }},
+              {&ButtonStopPress, "ButtonStopPress", "&Stop", nullptr, [this] { Panel.StopPressClick(); }},
+              {&ButtonWindow, "ButtonWindow", "&Windows", nullptr,
+               [this] {
+                 if (TFormSelWind* selector = Others.WindowSelector()) selector->exec();
+               }},
+              {&ButtonLanguage, "ButtonLanguage", "&Language", nullptr, [this] { ButtonLanguageClick(); }}});
   ButtonLanguage->setEnabled(Languages != nullptr);
   vParam1 = new TvParam(this);
   vParam1->setObjectName("vParam1");
@@ -109,17 +113,6 @@ TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWind
   layout->addWidget(Counter1, 4, 2);
   ButtonStop->hide();
   ButtonStopPress->hide();
-
-  connect(ButtonPrg, &QPushButton::clicked, this, [this] { ShowWindow(Others.ProgramEditor()); });
-  connect(ButtonIO, &QPushButton::clicked, this, [this] { ShowWindow(Others.InputOutput()); });
-  connect(ButtonCut, &QPushButton::clicked, this, [this] { Panel.CutClick(); });
-  connect(ButtonStop, &QPushButton::clicked, this, [this] { Panel.StopClick(); });
-  connect(ButtonPress, &QPushButton::clicked, this, [this] { Panel.PressClick(); });
-  connect(ButtonStopPress, &QPushButton::clicked, this, [this] { Panel.StopPressClick(); });
-  connect(ButtonLanguage, &QPushButton::clicked, this, [this] { ButtonLanguageClick(); });
-  connect(ButtonWindow, &QPushButton::clicked, this, [this] {
-    if (TFormSelWind* selector = Others.WindowSelector()) selector->exec();
-  });
 
   Receiver = std::make_shared<TQueuedReceiver>(
       this, [this](int message, std::uint16_t, std::int32_t) { Panel.Handle(message); });

@@ -26,4 +26,11 @@ QCheckBox* NamedCheckBox(QWidget* parent, const char* name, const char* caption,
   return Named<QCheckBox>(parent, name, caption, hint, into);
 }
 
+void AddButtons(QWidget* parent, QLayout* into, std::initializer_list<TWindowButton> buttons) {
+  for (const TWindowButton& button : buttons) {
+    *button.Button = NamedButton(parent, button.Name, button.Caption, button.Hint, into);
+    if (button.Click) QObject::connect(*button.Button, &QPushButton::clicked, parent, button.Click);
+  }
+}
+
 }  // namespace sheetline
