@@ -2,7 +2,7 @@
 
 namespace sheetline {
 
-std::mutex& HandOverMutex() {
+std::mutex& THandOver::Mutex() {
   static std::mutex mutex;
   return mutex;
 }
