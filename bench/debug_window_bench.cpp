@@ -20,6 +20,7 @@
 #include "core/station/machine.h"
 #include "gui_ticks.h"
 #include "ui/components/painted/check_box_ini.h"
+#include "ui/components/windows/named_controls.h"
 #include "ui/editor/debug_window.h"
 #include "ui/editor/outline_view.h"
 
@@ -63,8 +64,9 @@ void RunCounting(benchmark::State& state, bool debugger_open) {
   if (debugger_open) {
     program.OpenDebugger(&owner);
     auto* window = owner.findChild<TFormDebug*>();
-    window->CBStep->setChecked(true);
-    QObject::connect(window->Outline->selectionModel(), &QItemSelectionModel::currentChanged, [&] { ++shown; });
+    FindControl<TvCheckBox>(*window, "CBStep")->setChecked(true);
+    QObject::connect(FindControl<TProgOutlineView>(*window, "Outline")->selectionModel(),
+                     &QItemSelectionModel::currentChanged, [&] { ++shown; });
   }
   double longest = 0, calls = 0, left = 0, steps_per_s = 0, shown_per_s = 0;
   for (auto _ : state) {

@@ -47,6 +47,7 @@
 #include "ui/components/painted/speed_button.h"
 #include "ui/components/painted/vparam.h"
 #include "ui/components/windows/app_windows.h"
+#include "ui/components/windows/named_controls.h"
 #include "ui/dialogs/bit_dialog.h"
 #include "ui/dialogs/comment_dialog.h"
 #include "ui/dialogs/formula_dialogs.h"
@@ -311,14 +312,15 @@ void ShootEditor(TShots& shots, TMachine& machine, const QString& demo, const QS
   const QString copy = QDir::current().filePath("sheetline.prg");
   QFile::copy(demo, copy);
   TFormProg editor(std::make_shared<TAllSteps>(machine.Commands()), copy.toStdString());
-  editor.Outline->expandAll();
-  editor.Outline->Outline().SelectIndex(14);
-  editor.Outline->ShowSelection();
-  editor.Outline->OnSelect();
+  TProgOutlineView& outline = *FindControl<TProgOutlineView>(editor, "Outline");
+  outline.expandAll();
+  outline.Outline().SelectIndex(14);
+  outline.ShowSelection();
+  outline.OnSelect();
   editor.show();
   QApplication::processEvents();
   shots.Save(editor, "TFormProg");
-  editor.Outline->collapse(editor.Outline->Model().IndexOf(12));
+  outline.collapse(outline.Model().IndexOf(12));
   QApplication::processEvents();
   shots.Save(editor, "TFormProg-folded");
   // The cycle held at a breakpoint on its sheet count, the watched values beside the lines.
@@ -427,19 +429,19 @@ void ShootCreasing(TShots& shots, TMachine& machine) {
   TDeferredProgramStarts nothing_starts;
   TFormCreasing creasing(bits, nothing_starts, machine.Posts());
   creasing.show();
-  creasing.ParamCreasingCounter->SetValue(1001);
-  creasing.ParamLine1Done->SetValue(1);
-  creasing.ParamLine2TimeOuts->SetValue(1);
-  creasing.ParamLine2TimeOut->SetValue(2.5);
-  creasing.ParamCreasings->SetValue(17);
+  FindControl<TvParam>(creasing, "ParamCreasingCounter")->SetValue(1001);
+  FindControl<TvParam>(creasing, "ParamLine1Done")->SetValue(1);
+  FindControl<TvParam>(creasing, "ParamLine2TimeOuts")->SetValue(1);
+  FindControl<TvParam>(creasing, "ParamLine2TimeOut")->SetValue(2.5);
+  FindControl<TvParam>(creasing, "ParamCreasings")->SetValue(17);
   creasing.SetLineButton(2, true);
-  SetTranslatedText(creasing.StatusBar1, "Start Creasing %1", "2");
+  SetTranslatedText(FindControl<QLabel>(creasing, "StatusBar1"), "Start Creasing %1", "2");
   creasing.TimerCreasingTimer();
-  creasing.Led2->SetLedOn(true);
+  FindControl<TvRndLed>(creasing, "Led2")->SetLedOn(true);
   shots.Save(creasing, "TFormCreasing");
-  creasing.PageControl->setCurrentWidget(creasing.TabParameters);
+  FindControl<QTabWidget>(creasing, "PageControl")->setCurrentWidget(FindControl<QWidget>(creasing, "TabParameters"));
   shots.Save(creasing, "TFormCreasing-parameters");
-  creasing.TimerCreasing->stop();
+  FindControl<QTimer>(creasing, "TimerCreasing")->stop();
 }
 
 struct TNoOtherWindows : TOtherWindows {
@@ -455,8 +457,8 @@ void ShootMainWindow(TShots& shots, TMachine& machine, TLanguage& language) {
   TNoOtherWindows no_others;
   TFormPrgSimu main(machine, nothing_starts, no_others, &language);
   main.show();
-  main.Counter->SetValue(3);
-  main.ButtonStop->show();
+  FindControl<TCounter>(main, "Counter")->SetValue(3);
+  FindControl<QPushButton>(main, "ButtonStop")->show();
   shots.Save(main, "TFormPrgSimu");
 }
 

@@ -21,6 +21,7 @@
 #include "ui/io/io_window.h"
 #include "ui/panels/creasing_logic.h"
 #include "ui/panels/creasing_window.h"
+#include "ui/window_controls.h"
 
 namespace sheetline {
 namespace {
@@ -111,22 +112,23 @@ class CreasingPanel : public testing::Test {
 };
 
 TEST_F(CreasingPanel, ALineRunsItsProgramWhichReportsBack) {
-  Click(Panel->ButtonLine1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Panel->ParamLine1Done->GetValue() == 1; }, 10000));
+  Click(test::Control<TvSpeedButton>(*Panel, "ButtonLine1"));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return test::Control<TvParam>(*Panel, "ParamLine1Done")->GetValue() == 1; }, 10000));
   EXPECT_TRUE(Panel->isVisible());
-  EXPECT_EQ(Panel->StatusBar1->text(), "Ready Creasing 1");
+  EXPECT_EQ(test::Control<QLabel>(*Panel, "StatusBar1")->text(), "Ready Creasing 1");
   EXPECT_EQ(Panel->ActiveLine, 1);
-  EXPECT_FALSE(Panel->ButtonLine1->GetDown());
+  EXPECT_FALSE(test::Control<TvSpeedButton>(*Panel, "ButtonLine1")->GetDown());
   EXPECT_EQ(Value("stops?"), 1);  // the press stopped every creasing program first
 }
 
 TEST_F(CreasingPanel, ALowCreaseLevelKeepsDoCreasingFromStarting) {
   test::Card().SetBit(0, true);
-  Click(Panel->ButtonDoCreasing);
+  Click(test::Control<TvSpeedButton>(*Panel, "ButtonDoCreasing"));
   EXPECT_TRUE(Eventually([&] { return Value("stops?") == 1; }));
   Panel->TimerCreasingTimer();
-  EXPECT_FALSE(Panel->PanelLowLevel->isHidden());
-  EXPECT_TRUE(Panel->LedLow->GetLedOn());
+  EXPECT_FALSE(test::Control<QLabel>(*Panel, "PanelLowLevel")->isHidden());
+  EXPECT_TRUE(test::Control<TvRndLed>(*Panel, "LedLow")->GetLedOn());
   EXPECT_FALSE(Panel->StartCreasing());
   test::Card().SetBit(0, false);
   EXPECT_TRUE(Panel->StartCreasing());
@@ -135,37 +137,39 @@ TEST_F(CreasingPanel, ALowCreaseLevelKeepsDoCreasingFromStarting) {
 
 TEST_F(CreasingPanel, DueCompletionAndAutoClose) {
   Panel->show();
-  Panel->ParamCreasingCounter->SetValue(1001);
+  test::Control<TvParam>(*Panel, "ParamCreasingCounter")->SetValue(1001);
   EXPECT_TRUE(Panel->CheckDue());
   Panel->TimerCreasingTimer();
-  EXPECT_FALSE(Panel->PanelMustDo->isHidden());
-  Panel->ParamLine1TimeOuts->SetValue(1);
-  Panel->ParamLine1Done->SetValue(1);
+  EXPECT_FALSE(test::Control<QLabel>(*Panel, "PanelMustDo")->isHidden());
+  test::Control<TvParam>(*Panel, "ParamLine1TimeOuts")->SetValue(1);
+  test::Control<TvParam>(*Panel, "ParamLine1Done")->SetValue(1);
   Panel->TimerCreasingTimer();
-  EXPECT_FALSE(Panel->PanelLine1TimeOut->isHidden());
-  EXPECT_FALSE(Panel->PanelLine1OK->isHidden());
+  EXPECT_FALSE(test::Control<QLabel>(*Panel, "PanelLine1TimeOut")->isHidden());
+  EXPECT_FALSE(test::Control<QLabel>(*Panel, "PanelLine1OK")->isHidden());
   // With one line only, the cycle still waits for line 2.
-  Panel->ParamNrOfLines->SetValue(1);
-  EXPECT_TRUE(Panel->PanelLine2->isHidden());
+  test::Control<TvParam>(*Panel, "ParamNrOfLines")->SetValue(1);
+  EXPECT_TRUE(test::Control<QWidget>(*Panel, "PanelLine2")->isHidden());
   Panel->TimerCreasingTimer();
-  EXPECT_EQ(Panel->ParamCreasings->GetValue(), 0);
-  Panel->CBAutoClose->setChecked(true);
-  Panel->ParamLine2Done->SetValue(1);
+  EXPECT_EQ(test::Control<TvParam>(*Panel, "ParamCreasings")->GetValue(), 0);
+  test::Control<TvCheckBox>(*Panel, "CBAutoClose")->setChecked(true);
+  test::Control<TvParam>(*Panel, "ParamLine2Done")->SetValue(1);
   Panel->TimerCreasingTimer();
-  EXPECT_EQ(Panel->ParamCreasings->GetValue(), 1);
-  EXPECT_EQ(Panel->ParamCreasingCounter->GetValue(), 0);
-  EXPECT_EQ(Panel->ParamLine1TimeOuts->GetValue(), 0);
+  EXPECT_EQ(test::Control<TvParam>(*Panel, "ParamCreasings")->GetValue(), 1);
+  EXPECT_EQ(test::Control<TvParam>(*Panel, "ParamCreasingCounter")->GetValue(), 0);
+  EXPECT_EQ(test::Control<TvParam>(*Panel, "ParamLine1TimeOuts")->GetValue(), 0);
   EXPECT_FALSE(Panel->isVisible());
-  EXPECT_FALSE(Panel->TimerCreasing->isActive());
+  EXPECT_FALSE(test::Control<QTimer>(*Panel, "TimerCreasing")->isActive());
   EXPECT_TRUE(Eventually([&] { return Value("closed?") == 1; }));
   EXPECT_FALSE(Panel->CheckDue());
 }
 
 TEST_F(CreasingPanel, ATimeoutReleasesEveryButton) {
-  Panel->ButtonLine2->SetDown(true);
+  test::Control<TvSpeedButton>(*Panel, "ButtonLine2")->SetDown(true);
   ASSERT_TRUE(test::Machine().Posts().Post(43, 2, 0));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Panel->StatusBar1->text() == "Creasing 2 TimeOut"; }, 5000));
-  for (TvSpeedButton* button : Panel->LineButtons) EXPECT_FALSE(button->GetDown());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return test::Control<QLabel>(*Panel, "StatusBar1")->text() == "Creasing 2 TimeOut"; }, 5000));
+  for (const char* line : {"ButtonDoCreasing", "ButtonLine1", "ButtonLine2"})
+    EXPECT_FALSE(test::Control<TvSpeedButton>(*Panel, line)->GetDown()) << line;
 }
 
 }  // namespace

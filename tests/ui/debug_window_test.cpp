@@ -14,6 +14,7 @@
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/counter.h"
 #include "ui/editor/outline_view.h"
+#include "ui/window_controls.h"
 
 namespace sheetline {
 namespace {
@@ -58,6 +59,8 @@ TEST(DebugState, ShownPositionMovesOnlyWithTheProgram) {
 // The operator at a running program's debugger window.
 class DebugWindow : public testing::Test {
  protected:
+  TProgOutlineView& View() const { return *test::Control<TProgOutlineView>(*Window, "Outline"); }
+  QPushButton* Button(const char* name) { return test::Control<QPushButton>(*Window, name); }
   void SetUp() override {
     Runner = std::make_unique<TProgramRunner>(
         "Program: P start Top, 1\n"
@@ -88,7 +91,7 @@ class DebugWindow : public testing::Test {
     button->click();
   }
   void UpdateButtons() { QTest::qWait(150); }
-  int Selected() { return Window->Outline->Outline().SelectedIndex(); }
+  int Selected() { return View().Outline().SelectedIndex(); }
 
   test::TSettingsWorkplace Place;
   TDebugWindows Debuggers;
@@ -99,53 +102,53 @@ class DebugWindow : public testing::Test {
 
 TEST_F(DebugWindow, PauseGotoShowAndContinue) {
   EXPECT_EQ(Window->windowTitle(), "Debug P");
-  Click(Window->ButtonPause);
+  Click(Button("ButtonPause"));
   ASSERT_TRUE(Eventually([&] { return !Program().Snapshot().Running; }));
   UpdateButtons();
-  EXPECT_FALSE(Window->ButtonPause->isEnabled());
-  EXPECT_TRUE(Window->ButtonRun->isEnabled());
+  EXPECT_FALSE(Button("ButtonPause")->isEnabled());
+  EXPECT_TRUE(Button("ButtonRun")->isEnabled());
   const int stands = Program().GetCurrentIndex();
   EXPECT_EQ(Selected(), stands);
 
   // Another line chosen by hand stays chosen while the program stands; "S&how" goes back.
-  Window->Outline->Outline().SelectIndex(7);
-  Window->Outline->ShowSelection();
+  View().Outline().SelectIndex(7);
+  View().ShowSelection();
   UpdateButtons();
   EXPECT_EQ(Selected(), 7);
-  Click(Window->ButtonShow);
+  Click(Button("ButtonShow"));
   EXPECT_EQ(Selected(), stands);
-  Window->Outline->Outline().SelectIndex(7);
-  Window->Outline->ShowSelection();
-  Window->Counter1->OnClick(Window->Counter1);
-  EXPECT_EQ(Window->Counter1->GetValue(), Runner->Value("n?"));
+  View().Outline().SelectIndex(7);
+  View().ShowSelection();
+  test::Control<TCounter>(*Window, "Counter1")->OnClick(test::Control<TCounter>(*Window, "Counter1"));
+  EXPECT_EQ(test::Control<TCounter>(*Window, "Counter1")->GetValue(), Runner->Value("n?"));
 
   // "&Goto" to "Other": the program counts m from there.
-  Window->Outline->Outline().SelectIndex(4);
-  Window->Outline->ShowSelection();
-  Click(Window->ButtonGoto);
+  View().Outline().SelectIndex(4);
+  View().ShowSelection();
+  Click(Button("ButtonGoto"));
   EXPECT_TRUE(Eventually([&] { return Runner->Value("m?") > 10; }));
   const double n = Runner->Value("n?");
-  Click(Window->ButtonPause);
+  Click(Button("ButtonPause"));
   ASSERT_TRUE(Eventually([&] { return !Program().Snapshot().Running; }));
-  Click(Window->ButtonStep);
+  Click(Button("ButtonStep"));
   EXPECT_TRUE(Eventually([&] { return !Program().Snapshot().Running && !Program().Snapshot().SingleStepping; }));
-  Click(Window->ButtonRun);
+  Click(Button("ButtonRun"));
   EXPECT_TRUE(Eventually([&] { return Runner->Value("m?") > 20; }));
   EXPECT_EQ(Runner->Value("n?"), n);
-  Click(Window->ButtonStop);
+  Click(Button("ButtonStop"));
   EXPECT_TRUE(Eventually([&] { return Program().IsStopped(); }));
 }
 
 // With "All" checked the selection follows every step within a frame, not only the
 // poll; a line chosen by hand stays until the program moves.
 TEST_F(DebugWindow, AllFollowsEveryStep) {
-  Click(Window->ButtonPause);
+  Click(Button("ButtonPause"));
   ASSERT_TRUE(Eventually([&] { return !Program().Snapshot().Running; }));
-  Window->Timer1->stop();
-  Window->CBStep->setChecked(true);
+  test::Control<QTimer>(*Window, "Timer1")->stop();
+  test::Control<TvCheckBox>(*Window, "CBStep")->setChecked(true);
   for (int step = 0; step < 4; ++step) {
-    Window->Outline->Outline().SelectIndex(7);
-    Window->ButtonStep->click();
+    View().Outline().SelectIndex(7);
+    Button("ButtonStep")->click();
     ASSERT_TRUE(Eventually([&] { return !Program().Snapshot().SingleStepping; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Selected() == Program().GetCurrentIndex(); }, 1000)) << step;
   }
@@ -156,30 +159,30 @@ TEST_F(DebugWindow, AllFollowsEveryStep) {
 TEST_F(DebugWindow, ABreakpointHoldsOncePerVisitAndContinueGoesOn) {
   Window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
-  Window->Outline->Outline().SelectIndex(2);
-  Window->Outline->ShowSelection();
-  QTest::keyClick(Window->Outline, Qt::Key_F9);
+  View().Outline().SelectIndex(2);
+  View().ShowSelection();
+  QTest::keyClick(&View(), Qt::Key_F9);
   ASSERT_TRUE(Runner->Steps->BreakpointAt(2));
-  const QModelIndex marked = Window->Outline->Model().IndexOf(3);
-  EXPECT_FALSE(Window->Outline->Model().data(marked, Qt::DecorationRole).isNull());
-  EXPECT_TRUE(Window->Outline->Model().data(Window->Outline->Model().IndexOf(4), Qt::DecorationRole).isNull());
+  const QModelIndex marked = View().Model().IndexOf(3);
+  EXPECT_FALSE(View().Model().data(marked, Qt::DecorationRole).isNull());
+  EXPECT_TRUE(View().Model().data(View().Model().IndexOf(4), Qt::DecorationRole).isNull());
 
   for (int visit = 0; visit < 3; ++visit) {
     ASSERT_TRUE(Eventually([&] { return Program().IsHolding() && Program().GetCurrentIndex() == 2; })) << visit;
     const double n = Runner->Value("n?");
     UpdateButtons();
     EXPECT_EQ(Selected(), 2);
-    const QString shown = Window->Outline->Model().data(marked).toString();
+    const QString shown = View().Model().data(marked).toString();
     // A count, however far the program ran before the window opened.
     EXPECT_TRUE(shown.endsWith(QString("[n? = %1]").arg(static_cast<qlonglong>(n)))) << shown.toStdString();
-    Click(Window->ButtonRun);
+    Click(Button("ButtonRun"));
     ASSERT_TRUE(Eventually([&] { return Runner->Value("n?") == n + 1; })) << visit;
   }
   // Cleared, the program counts on.
-  Window->Outline->Outline().SelectIndex(2);
-  Window->ToggleBreakpoint->trigger();
+  View().Outline().SelectIndex(2);
+  test::Control<QAction>(*Window, "ToggleBreakpoint")->trigger();
   EXPECT_FALSE(Runner->Steps->HasBreakpoints());
-  Click(Window->ButtonRun);
+  Click(Button("ButtonRun"));
   EXPECT_TRUE(Eventually([&] { return Runner->Value("n?") > 20; }));
 }
 

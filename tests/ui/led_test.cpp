@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "support/settings_workplace.h"
-#include "ui/components/persistence/ini_save.h"
 #include "ui/components/painted/led_color_choice.h"
 #include "ui/components/painted/led_color_dialog.h"
 #include "ui/components/painted/led_colors.h"
 #include "ui/components/painted/rnd_led.h"
+#include "ui/components/persistence/ini_save.h"
 
 namespace sheetline {
 namespace {

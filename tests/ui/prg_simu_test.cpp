@@ -19,6 +19,7 @@
 #include "ui/panels/creasing_window.h"
 #include "ui/panels/other_windows.h"
 #include "ui/panels/prg_simu_window.h"
+#include "ui/window_controls.h"
 
 namespace sheetline {
 namespace {
@@ -124,24 +125,26 @@ class PrgSimu : public testing::Test, public TOtherWindows {
 TEST_F(PrgSimu, CutShowsStopUntilTheProgramReportsTheKnifeUp) {
   Open();
   EXPECT_EQ(Main->windowTitle(), "Program Simulation");
-  EXPECT_TRUE(Main->ButtonStop->isHidden());
-  Main->ButtonCut->click();
-  EXPECT_FALSE(Main->ButtonStop->isHidden());
+  EXPECT_TRUE(test::Control<QPushButton>(*Main, "ButtonStop")->isHidden());
+  test::Control<QPushButton>(*Main, "ButtonCut")->click();
+  EXPECT_FALSE(test::Control<QPushButton>(*Main, "ButtonStop")->isHidden());
   Step("release?").SetValue(1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Main->ButtonStop->isHidden() && Step("lifted?").GetValue() == 1; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return test::Control<QPushButton>(*Main, "ButtonStop")->isHidden() && Step("lifted?").GetValue() == 1; },
+      10000));
   // "PressDone" counts although the file has no "PressLiftUp".
-  Main->ButtonPress->click();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Main->Counter->GetValue() == 1; }, 10000));
+  test::Control<QPushButton>(*Main, "ButtonPress")->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return test::Control<TCounter>(*Main, "Counter")->GetValue() == 1; }, 10000));
 }
 
 TEST_F(PrgSimu, TheCardIsSimulatedAtStartUpAndNoLongerAfterwards) {
   Open();
   EXPECT_TRUE(test::Card().GetBitSimulated(5));
   EXPECT_EQ(Io->ButtonClearSimu->text(), "Clear Simu");
-  Main->CBSimulatedStartup->click();  // off: the bits and the window's button follow
+  test::Control<TvCheckBox>(*Main, "CBSimulatedStartup")->click();  // off: the bits and the window's button follow
   EXPECT_FALSE(test::Card().GetBitSimulated(5));
   EXPECT_EQ(Io->ButtonClearSimu->text(), "Set simu");
-  Main->CBSimulatedStartup->click();
+  test::Control<TvCheckBox>(*Main, "CBSimulatedStartup")->click();
   TearDown();
   EXPECT_FALSE(test::Card().GetBitSimulated(5));
 }
@@ -149,7 +152,7 @@ TEST_F(PrgSimu, TheCardIsSimulatedAtStartUpAndNoLongerAfterwards) {
 TEST_F(PrgSimu, WithSimulatedInStartupOffTheCardIsLeftAsItIs) {
   ASSERT_TRUE(WriteSetting("", "FormPrgSimu-Params", "CBSimulatedStartup", "0"));
   Open();
-  EXPECT_FALSE(Main->CBSimulatedStartup->isChecked());
+  EXPECT_FALSE(test::Control<TvCheckBox>(*Main, "CBSimulatedStartup")->isChecked());
   EXPECT_FALSE(test::Card().GetBitSimulated(5));
 }
 

@@ -20,6 +20,7 @@
 #include "ui/components/painted/vparam.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
+#include "ui/window_controls.h"
 
 namespace sheetline {
 namespace {
@@ -31,6 +32,8 @@ using test::TScriptedDialogs;
 // test's own. Dialogs and message boxes are answered from the test's script.
 class ProgWindow : public testing::Test {
  protected:
+  TProgOutlineView& View() const { return *test::Control<TProgOutlineView>(*Window, "Outline"); }
+  QPushButton* Button(const char* name) { return test::Control<QPushButton>(*Window, name); }
   void SetUp() override {
     File = Place.WorkFile("lines.prg");
     test::WriteText(File,
@@ -47,7 +50,7 @@ class ProgWindow : public testing::Test {
   // The outline's rows as the view shows them, first word only.
   QStringList Rows() const {
     QStringList rows;
-    const QAbstractItemModel* model = Window->Outline->model();
+    const QAbstractItemModel* model = View().model();
     for (int row = 0; row < model->rowCount(); ++row) {
       const QModelIndex index = model->index(row, 0);
       rows.append(model->data(index).toString().trimmed().section(' ', 0, 0));
@@ -57,14 +60,15 @@ class ProgWindow : public testing::Test {
     return rows;
   }
   void ClickCommand(const char* keyword) {
-    QListWidgetItem* item = Window->ListBoxCmds->findItems(keyword, Qt::MatchExactly).value(0);
+    QListWidgetItem* item =
+        test::Control<QListWidget>(*Window, "ListBoxCmds")->findItems(keyword, Qt::MatchExactly).value(0);
     ASSERT_NE(item, nullptr) << keyword;
-    QTest::mouseClick(Window->ListBoxCmds->viewport(), Qt::LeftButton, {},
-                      Window->ListBoxCmds->visualItemRect(item).center());
+    QTest::mouseClick(test::Control<QListWidget>(*Window, "ListBoxCmds")->viewport(), Qt::LeftButton, {},
+                      test::Control<QListWidget>(*Window, "ListBoxCmds")->visualItemRect(item).center());
   }
   void SelectLine(int index) {
-    Window->Outline->Outline().SelectIndex(index);
-    Window->Outline->ShowSelection();
+    View().Outline().SelectIndex(index);
+    View().ShowSelection();
   }
 
   test::TSettingsWorkplace Place;
@@ -78,53 +82,54 @@ class ProgWindow : public testing::Test {
 TEST_F(ProgWindow, ControlsInTheirOrder) {
   EXPECT_EQ(Window->windowTitle(), "Logic Programs - lines.prg");
   QStringList captions;
-  for (const QPushButton* button : Window->Panel2->findChildren<QPushButton*>()) captions.append(button->text());
+  for (const QPushButton* button : test::Control<QWidget>(*Window, "Panel2")->findChildren<QPushButton*>())
+    captions.append(button->text());
   EXPECT_EQ(captions, (QStringList{"<=", "&Edit", "&Ins", "&Delete", "&Comment", "&Params", "&Debug", "&Pau&se", "&Run",
                                    "S&ave"}));
   const std::vector<std::string> keywords = test::Machine().Commands().Keywords();
-  ASSERT_EQ(Window->ListBoxCmds->count(), static_cast<int>(keywords.size()));
-  EXPECT_EQ(Window->ListBoxCmds->item(5)->text().toStdString(), keywords[5]);
-  EXPECT_FALSE(Window->ButtonSave->isEnabled());
-  EXPECT_TRUE(Window->ButtonPause->isEnabled());
-  EXPECT_FALSE(Window->ButtonRun->isEnabled());
-  EXPECT_EQ(Window->focusWidget(), Window->Outline);
+  ASSERT_EQ(test::Control<QListWidget>(*Window, "ListBoxCmds")->count(), static_cast<int>(keywords.size()));
+  EXPECT_EQ(test::Control<QListWidget>(*Window, "ListBoxCmds")->item(5)->text().toStdString(), keywords[5]);
+  EXPECT_FALSE(Button("ButtonSave")->isEnabled());
+  EXPECT_TRUE(Button("ButtonPause")->isEnabled());
+  EXPECT_FALSE(Button("ButtonRun")->isEnabled());
+  EXPECT_EQ(Window->focusWidget(), &View());
 }
 
 TEST_F(ProgWindow, InsertingAProgramAboveTheSelection) {
   SelectLine(4);
   ClickCommand("Program");
-  EXPECT_EQ(Window->PanelExpl->text().toStdString(),
+  EXPECT_EQ(test::Control<QLabel>(*Window, "PanelExpl")->text().toStdString(),
             Window->Editor().Explanation(test::Machine().Commands().IndexOfKeyword("Program")));
   Dialogs.Answers = {{.Name = "Feed"}};
-  Window->ButtonIns->click();
+  Button("ButtonIns")->click();
   EXPECT_EQ(Rows(), (QStringList{"Program", "Label", "Calc", "Goto", "--", "Program", "Repeat", "Double", "Double",
                                  "----------"}));
-  EXPECT_EQ(Window->PanelRow->text(), "7");
-  EXPECT_TRUE(Window->ButtonSave->isEnabled());
-  EXPECT_TRUE(Window->ButtonRun->isEnabled());
-  EXPECT_FALSE(Window->ButtonPause->isEnabled());
-  Window->ButtonRun->click();
-  EXPECT_FALSE(Window->ButtonRun->isEnabled());
+  EXPECT_EQ(test::Control<QLabel>(*Window, "PanelRow")->text(), "7");
+  EXPECT_TRUE(Button("ButtonSave")->isEnabled());
+  EXPECT_TRUE(Button("ButtonRun")->isEnabled());
+  EXPECT_FALSE(Button("ButtonPause")->isEnabled());
+  Button("ButtonRun")->click();
+  EXPECT_FALSE(Button("ButtonRun")->isEnabled());
 }
 
 TEST_F(ProgWindow, ReplacingAStepAndBack) {
   SelectLine(3);
   ClickCommand("-");
-  Window->ButtonChange->click();
+  Button("ButtonChange")->click();
   EXPECT_EQ(Window->Steps().Line(3).GetText(), "- Goto::Loop");
-  EXPECT_EQ(Window->ListBoxCmds->currentItem()->text(), "-");
-  Window->ButtonChange->click();
+  EXPECT_EQ(test::Control<QListWidget>(*Window, "ListBoxCmds")->currentItem()->text(), "-");
+  Button("ButtonChange")->click();
   EXPECT_EQ(Window->Steps().Line(3).GetText(), "Goto Loop");
-  EXPECT_EQ(Window->ListBoxCmds->currentItem()->text(), "Goto");
+  EXPECT_EQ(test::Control<QListWidget>(*Window, "ListBoxCmds")->currentItem()->text(), "Goto");
 }
 
 TEST_F(ProgWindow, DeletingWithTheEndMarkerSelected) {
-  QTest::keyClick(Window->Outline, Qt::Key_End);
+  QTest::keyClick(&View(), Qt::Key_End);
   Messages.Answers = {true};
-  Window->ButtonDel->click();
+  Button("ButtonDel")->click();
   EXPECT_EQ(Messages.Messages, std::vector<std::string>{"Program: Sure to delete item"});
   EXPECT_EQ(Window->Steps().Count(), 7);
-  EXPECT_TRUE(Window->ButtonRun->isEnabled());  // held all the same
+  EXPECT_TRUE(Button("ButtonRun")->isEnabled());  // held all the same
 }
 
 // A value changed in "&Params" is in the file at once; "S&ave" stays off.
@@ -137,20 +142,20 @@ TEST_F(ProgWindow, ParametersAreSavedAtOnce) {
     params->findChild<QPushButton*>("ButtonEdit")->click();
     params->findChild<QPushButton*>("ButtonOK")->click();
   });
-  Window->ButtonParams->click();
+  Button("ButtonParams")->click();
   EXPECT_NE(test::FileText(File).find("len?=250"), std::string::npos);
-  EXPECT_FALSE(Window->ButtonSave->isEnabled());
+  EXPECT_FALSE(Button("ButtonSave")->isEnabled());
 }
 
 TEST_F(ProgWindow, StartingProgramsByName) {
   TDeferredProgramStarts panels;
   EXPECT_FALSE(panels.StartProgram("Count"));  // before the editor stands
   panels.SetEditor(Window.get());
-  Window->CBAutoAdd->setCheckState(Qt::PartiallyChecked);
+  test::Control<TvCheckBox>(*Window, "CBAutoAdd")->setCheckState(Qt::PartiallyChecked);
   EXPECT_FALSE(panels.StartProgram("Feed"));
   EXPECT_TRUE(Messages.Messages.empty());
   EXPECT_EQ(Window->Steps().Count(), 7);
-  Window->CBAutoAdd->setCheckState(Qt::Checked);
+  test::Control<TvCheckBox>(*Window, "CBAutoAdd")->setCheckState(Qt::Checked);
   Messages.Answers = {true};
   EXPECT_FALSE(panels.StartProgram("Feed"));
   EXPECT_EQ(Window->Steps().FindProgram("Feed")->Index, 7);
@@ -163,9 +168,9 @@ TEST_F(ProgWindow, StartingProgramsByName) {
 // The row panel asks which line to go to; the timer entry is kept in the settings.
 TEST_F(ProgWindow, RowPanelAndTimer) {
   Dialogs.Answers = {{.Number = 2}};
-  QTest::mouseClick(Window->PanelRow, Qt::LeftButton);
-  EXPECT_EQ(Window->Outline->Outline().SelectedIndex(), 2);
-  EXPECT_EQ(Window->PanelRow->text(), "2");
+  QTest::mouseClick(test::Control<QLabel>(*Window, "PanelRow"), Qt::LeftButton);
+  EXPECT_EQ(View().Outline().SelectedIndex(), 2);
+  EXPECT_EQ(test::Control<QLabel>(*Window, "PanelRow")->text(), "2");
   EXPECT_EQ(Window->Editor().TimerPeriod(), 10);
   QTimer::singleShot(0, [] {
     QWidget* keypad = QApplication::activeModalWidget();
@@ -173,7 +178,7 @@ TEST_F(ProgWindow, RowPanelAndTimer) {
     QTest::keyClicks(keypad, "5");
     QTest::keyClick(keypad, Qt::Key_Return);
   });
-  EXPECT_TRUE(Window->ParamTimerPeriod->AskValue());
+  EXPECT_TRUE(test::Control<TvParam>(*Window, "ParamTimerPeriod")->AskValue());
   EXPECT_EQ(Window->Editor().TimerPeriod(), 5);
   Window.reset();
   Window = std::make_unique<TFormProg>(Programs, File);

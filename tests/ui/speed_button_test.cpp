@@ -6,8 +6,8 @@
 
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
-#include "ui/components/persistence/ini_save.h"
 #include "ui/components/painted/speed_button_layout.h"
+#include "ui/components/persistence/ini_save.h"
 
 namespace sheetline {
 namespace {

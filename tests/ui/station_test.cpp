@@ -37,6 +37,7 @@
 #include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
 #include "ui/station/station_windows.h"
+#include "ui/window_controls.h"
 
 namespace sheetline {
 namespace {
@@ -80,49 +81,53 @@ TEST_F(Station, CutPressCreasingAndARestartThatFindsEverythingAsItWasLeft) {
   // The demo's own cycle would cut the sheets the operator means to cut; without a sheet
   // in, it has done no more than start the cut.
   ASSERT_TRUE(Windows->Editor().StopProgram("Cycle"));
-  creasing.ParamCreasingLimit->SetValue(1);
+  test::Control<TvParam>(creasing, "ParamCreasingLimit")->SetValue(1);
 
   // A cut: "&Stop" until the knife is up again; the sheet comes from the I/O window,
   // whose inputs are simulated from the start.
-  main.ButtonCut->click();
-  EXPECT_FALSE(main.ButtonStop->isHidden());
+  test::Control<QPushButton>(main, "ButtonCut")->click();
+  EXPECT_FALSE(test::Control<QPushButton>(main, "ButtonStop")->isHidden());
   Windows->Io().BitBox(Windows->Io().BitIndexOf("Sheet in"))->click();
-  ASSERT_TRUE(WithEvents([&] { return Parameter("Sheets?") == 1 && main.ButtonStop->isHidden(); }));
+  ASSERT_TRUE(WithEvents(
+      [&] { return Parameter("Sheets?") == 1 && test::Control<QPushButton>(main, "ButtonStop")->isHidden(); }));
 
   // Each press counts, in the main window and towards the next creasing.
   for (int pressed = 1; pressed <= 2; ++pressed) {
-    main.ButtonPress->click();
+    test::Control<QPushButton>(main, "ButtonPress")->click();
     ASSERT_TRUE(WithEvents([&] {
-      return main.Counter->GetValue() == pressed && creasing.ParamCreasingCounter->GetValue() == pressed &&
-             main.ButtonStopPress->isHidden();
+      return test::Control<TCounter>(main, "Counter")->GetValue() == pressed &&
+             test::Control<TvParam>(creasing, "ParamCreasingCounter")->GetValue() == pressed &&
+             test::Control<QPushButton>(main, "ButtonStopPress")->isHidden();
     })) << pressed;
     if (pressed == 1) {
-      main.ButtonCut->click();  // 1 sheet towards a limit of 1: not yet due
+      test::Control<QPushButton>(main, "ButtonCut")->click();  // 1 sheet towards a limit of 1: not yet due
       EXPECT_FALSE(creasing.isVisible());
-      ASSERT_TRUE(WithEvents([&] { return Parameter("Sheets?") == 2 && main.ButtonStop->isHidden(); }));
+      ASSERT_TRUE(WithEvents(
+          [&] { return Parameter("Sheets?") == 2 && test::Control<QPushButton>(main, "ButtonStop")->isHidden(); }));
     }
   }
-  main.ButtonCut->click();
+  test::Control<QPushButton>(main, "ButtonCut")->click();
   EXPECT_TRUE(creasing.isVisible());
 
   // What the operator leaves behind.
   main.move(40, 60);
   creasing.move(300, 200);
-  main.vParam1->SetValue(12);
-  main.Counter1->SetValue(7);
-  main.CBSimulatedStartup->click();
-  ASSERT_TRUE(WithEvents([&] { return Parameter("Sheets?") == 3 && main.ButtonStop->isHidden(); }));
+  test::Control<TvParam>(main, "vParam1")->SetValue(12);
+  test::Control<TCounter>(main, "Counter1")->SetValue(7);
+  test::Control<TvCheckBox>(main, "CBSimulatedStartup")->click();
+  ASSERT_TRUE(WithEvents(
+      [&] { return Parameter("Sheets?") == 3 && test::Control<QPushButton>(main, "ButtonStop")->isHidden(); }));
   Quit();
 
   Start();
   TFormPrgSimu& again = Windows->Main();
   EXPECT_EQ(again.pos(), QPoint(40, 60));
   EXPECT_EQ(Windows->Creasing().pos(), QPoint(300, 200));
-  EXPECT_EQ(again.vParam1->GetValue(), 12);
-  EXPECT_EQ(again.Counter1->GetValue(), 7);
-  EXPECT_FALSE(again.CBSimulatedStartup->isChecked());
-  EXPECT_EQ(Windows->Creasing().ParamCreasingLimit->GetValue(), 1);
-  EXPECT_EQ(Windows->Creasing().ParamCreasingCounter->GetValue(), 2);
+  EXPECT_EQ(test::Control<TvParam>(again, "vParam1")->GetValue(), 12);
+  EXPECT_EQ(test::Control<TCounter>(again, "Counter1")->GetValue(), 7);
+  EXPECT_FALSE(test::Control<TvCheckBox>(again, "CBSimulatedStartup")->isChecked());
+  EXPECT_EQ(test::Control<TvParam>(Windows->Creasing(), "ParamCreasingLimit")->GetValue(), 1);
+  EXPECT_EQ(test::Control<TvParam>(Windows->Creasing(), "ParamCreasingCounter")->GetValue(), 2);
   EXPECT_EQ(Parameter("Sheets?"), 3);  // the program file was written with the count
   Quit();
 }
@@ -170,7 +175,8 @@ TEST_F(Station, ALogChoiceMadeBeforeHoldsFromTheStart) {
   Start();
   const std::string file = Place.WorkFile("errorlog.txt");
   ASSERT_TRUE(WithEvents([&] { return test::FileText(file).find("\tpe\t") != std::string::npos; }));
-  ASSERT_TRUE(WithEvents([&] { return Windows->Creasing().ParamLine1Done->GetValue() == 1; }));
+  ASSERT_TRUE(
+      WithEvents([&] { return test::Control<TvParam>(Windows->Creasing(), "ParamLine1Done")->GetValue() == 1; }));
   QTest::qWait(100);
   Quit();
   EXPECT_EQ(test::FileText(file).find("Creasing OK"), std::string::npos) << test::FileText(file);
@@ -194,22 +200,28 @@ TEST_F(Station, EveryButtonOfTheMainWindowAndTheCreasingPanelWorksOnTheDemo) {
   TFormPrgSimu& main = Windows->Main();
   TFormCreasing& creasing = Windows->Creasing();
   ASSERT_TRUE(Windows->Editor().StopProgram("Cycle"));
-  for (QPushButton* button : {main.ButtonPrg, main.ButtonIO, main.ButtonWindow, main.ButtonLanguage}) button->click();
+  for (QPushButton* button :
+       {test::Control<QPushButton>(main, "ButtonPrg"), test::Control<QPushButton>(main, "ButtonIO"),
+        test::Control<QPushButton>(main, "ButtonWindow"), test::Control<QPushButton>(main, "ButtonLanguage")})
+    button->click();
   EXPECT_TRUE(Windows->Editor().isVisible());
   EXPECT_TRUE(Windows->Io().isVisible());
-  main.ButtonCut->click();
-  ASSERT_FALSE(main.ButtonStop->isHidden());
-  main.ButtonStop->click();
-  EXPECT_TRUE(main.ButtonStop->isHidden());
+  test::Control<QPushButton>(main, "ButtonCut")->click();
+  ASSERT_FALSE(test::Control<QPushButton>(main, "ButtonStop")->isHidden());
+  test::Control<QPushButton>(main, "ButtonStop")->click();
+  EXPECT_TRUE(test::Control<QPushButton>(main, "ButtonStop")->isHidden());
   EXPECT_TRUE(creasing.isVisible());
-  main.ButtonPress->click();
-  ASSERT_TRUE(WithEvents([&] { return main.Counter->GetValue() == 1 && !main.ButtonStopPress->isHidden(); }));
-  main.ButtonStopPress->click();
-  EXPECT_TRUE(main.ButtonStopPress->isHidden());
-  main.CBSimulatedStartup->click();
-  main.CBSimulatedStartup->click();
+  test::Control<QPushButton>(main, "ButtonPress")->click();
+  ASSERT_TRUE(WithEvents([&] {
+    return test::Control<TCounter>(main, "Counter")->GetValue() == 1 &&
+           !test::Control<QPushButton>(main, "ButtonStopPress")->isHidden();
+  }));
+  test::Control<QPushButton>(main, "ButtonStopPress")->click();
+  EXPECT_TRUE(test::Control<QPushButton>(main, "ButtonStopPress")->isHidden());
+  test::Control<TvCheckBox>(main, "CBSimulatedStartup")->click();
+  test::Control<TvCheckBox>(main, "CBSimulatedStartup")->click();
 
-  const auto status = [&creasing] { return creasing.StatusBar1->text(); };
+  const auto status = [&creasing] { return test::Control<QLabel>(creasing, "StatusBar1")->text(); };
   // As an operator clicks: the press starts "CreasingStopAll", which has paused the
   // creasing programs by the time the button is let go and starts its line's.
   const auto click = [](TvSpeedButton* button) {
@@ -217,23 +229,26 @@ TEST_F(Station, EveryButtonOfTheMainWindowAndTheCreasingPanelWorksOnTheDemo) {
     QTest::qWait(300);
     QTest::mouseRelease(button, Qt::LeftButton);
   };
-  click(creasing.ButtonDoCreasing);
+  click(test::Control<TvSpeedButton>(creasing, "ButtonDoCreasing"));
   ASSERT_TRUE(WithEvents([&] { return status() == "Ready Creasing 0"; })) << status().toStdString();
-  click(creasing.ButtonLine1);
-  ASSERT_TRUE(WithEvents([&] { return creasing.Led1->GetLedOn(); }));  // the pressure under the tool
-  ASSERT_TRUE(WithEvents([&] { return creasing.ParamLine1Done->GetValue() == 1; }));
-  click(creasing.ButtonLine2);
-  ASSERT_TRUE(WithEvents([&] { return creasing.ParamCreasings->GetValue() == 1; }));  // both lines: a creasing done
-  EXPECT_FALSE(creasing.ButtonLine2->GetDown());
+  click(test::Control<TvSpeedButton>(creasing, "ButtonLine1"));
+  ASSERT_TRUE(WithEvents(
+      [&] { return test::Control<TvRndLed>(creasing, "Led1")->GetLedOn(); }));  // the pressure under the tool
+  ASSERT_TRUE(WithEvents([&] { return test::Control<TvParam>(creasing, "ParamLine1Done")->GetValue() == 1; }));
+  click(test::Control<TvSpeedButton>(creasing, "ButtonLine2"));
+  ASSERT_TRUE(WithEvents([&] {
+    return test::Control<TvParam>(creasing, "ParamCreasings")->GetValue() == 1;
+  }));  // both lines: a creasing done
+  EXPECT_FALSE(test::Control<TvSpeedButton>(creasing, "ButtonLine2")->GetDown());
   // A button pressed while its line creases stops it: the tool goes up.
-  click(creasing.ButtonLine1);
+  click(test::Control<TvSpeedButton>(creasing, "ButtonLine1"));
   ASSERT_TRUE(WithEvents([&] { return status() == "Start Creasing 1"; }));
-  click(creasing.ButtonLine1);
-  EXPECT_FALSE(creasing.ButtonLine1->GetDown());
-  creasing.ButtonOK->click();
+  click(test::Control<TvSpeedButton>(creasing, "ButtonLine1"));
+  EXPECT_FALSE(test::Control<TvSpeedButton>(creasing, "ButtonLine1")->GetDown());
+  test::Control<QPushButton>(creasing, "ButtonOK")->click();
   EXPECT_FALSE(creasing.isVisible());
   QTest::qWait(1500);  // what the programs started would still show
-  EXPECT_EQ(creasing.ParamLine1Done->GetValue(), 0);
+  EXPECT_EQ(test::Control<TvParam>(creasing, "ParamLine1Done")->GetValue(), 0);
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
   Quit();
 }
@@ -252,7 +267,7 @@ TEST_F(Station, EveryWindowIsInTheSelectorWithAll) {
     for (int i = 0; i < selector.ListBoxWindows->count(); ++i) listed.append(selector.ListBoxWindows->item(i)->text());
     selector.reject();
   });
-  Windows->Main().ButtonWindow->click();
+  test::Control<QPushButton>(Windows->Main(), "ButtonWindow")->click();
   for (const char* caption :
        {"Program Simulation", "Input/Output", "Counters", "Creasing", "Errors", "Error options", "Debug Cut"})
     EXPECT_TRUE(listed.contains(caption)) << caption << ": " << listed.join(", ").toStdString();
@@ -272,7 +287,7 @@ TEST_F(Station, ClosingTheMainWindowEndsProgramsInComponentSteps) {
   double written = 0;
   for (int cycle = cycles ? std::atoi(cycles) : 5; cycle > 0; --cycle) {
     Start();
-    TvParam& target = *Windows->Main().vParam2;
+    TvParam& target = *test::Control<TvParam>(Windows->Main(), "vParam2");
     EXPECT_EQ(target.GetValue(), written);
     ASSERT_TRUE(WithEvents([&] { return target.GetValue() > written + 100; }));
     Windows->Main().close();

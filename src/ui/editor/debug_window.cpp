@@ -83,8 +83,8 @@ class TDebugView : public TDebuggerView {
         link->Window = nullptr;
         link->EveryStep = false;
       });
-      QObject::connect(Link->Window->CBStep, &QCheckBox::toggled, [link = Link](bool on) { link->EveryStep = on; });
-      Link->EveryStep = Link->Window->CBStep->isChecked();
+      Link->Window->WhenEveryStepChanges([link = Link](bool on) { link->EveryStep = on; });
+      Link->EveryStep = Link->Window->ShowsEveryStep();
     }
     Link->Window->ShowFor(program);
   }
@@ -185,6 +185,12 @@ TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
 }
 
 TFormDebug::~TFormDebug() = default;
+
+bool TFormDebug::ShowsEveryStep() const { return CBStep->isChecked(); }
+
+void TFormDebug::WhenEveryStepChanges(std::function<void(bool)> told) {
+  connect(CBStep, &QCheckBox::toggled, this, std::move(told));
+}
 
 void TFormDebug::ShowFor(TStepProgram& program) {
   show();

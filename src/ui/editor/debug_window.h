@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "core/engine/runtime/debugger_view.h"
@@ -35,7 +36,15 @@ class TFormDebug : public QWidget {
   void RebuildView();
   // The program's line was deleted: the window closes without touching it.
   void ProgramGone();
+  // Whether "All" is checked (every step shown), and a call each time that changes.
+  bool ShowsEveryStep() const;
+  void WhenEveryStepChanges(std::function<void(bool)> told);
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // The controls, each named as the station names it.
   QWidget* Panel2;
   QPushButton* ButtonRun;
   QPushButton* ButtonStop;
@@ -51,10 +60,6 @@ class TFormDebug : public QWidget {
   TProgOutlineView* Outline;
   QAction* ToggleBreakpoint;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
   void ShowCurrent(bool forced);
   void UpdateButtons();
   void ButtonStackClick();

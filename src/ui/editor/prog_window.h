@@ -29,8 +29,8 @@ class TFormProg : public QWidget, public TDebuggerPlace, public TProgramStarts {
  public:
   // Reads the program file into `programs`, the station's program list: the one named
   // in the settings unless another is given.
-  explicit TFormProg(std::shared_ptr<TAllSteps> programs,
-                     const std::string& file_name = TProgEditor::ProgramFileName(), QWidget* parent = nullptr);
+  explicit TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& file_name = TProgEditor::ProgramFileName(),
+                     QWidget* parent = nullptr);
   // Writes unsaved changes and ends every program.
   ~TFormProg() override;
 
@@ -41,6 +41,11 @@ class TFormProg : public QWidget, public TDebuggerPlace, public TProgramStarts {
   bool StartProgram(const std::string& name) override;
   bool StopProgram(const std::string& name) override;
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  // The controls, each named as the station names it.
   TProgOutlineView* Outline;
   QListWidget* ListBoxCmds;
   QSplitter* Splitter1;
@@ -62,10 +67,6 @@ class TFormProg : public QWidget, public TDebuggerPlace, public TProgramStarts {
   QLabel* PanelRow;
   TSavePos* SavePos1;
 
- protected:
-  void hideEvent(QHideEvent* event) override;
-
- private:
   // The panels, the save button and the outline's selection after a change.
   void UpdatePanels();
   void ShowExplanation();

@@ -49,6 +49,17 @@ class TFormCreasing : public QWidget {
   // creasing is due or the crease level is low.
   bool CheckDue();
 
+  // The line of the last message.
+  int ActiveLine = 0;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // The controls, each named as the station names it.
+  // Line number = index = the button's tag.
+  std::array<TvSpeedButton*, kLineButtonCount> LineButtons{};
   QTabWidget* PageControl;
   QWidget* TabCreasing;
   QWidget* TabParameters;
@@ -87,16 +98,6 @@ class TFormCreasing : public QWidget {
   QTimer* TimerCreasing;
   TSavePos* SavePos1;
 
-  // The line of the last message.
-  int ActiveLine = 0;
-  // Line number = index = the button's tag.
-  std::array<TvSpeedButton*, kLineButtonCount> LineButtons{};
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
   void ButtonMouseDown(int tag);
   void ButtonClick(int tag);
   void Answer(const TCreasingReply& reply, int line);

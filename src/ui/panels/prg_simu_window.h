@@ -26,8 +26,6 @@ class TFormPrgSimu : public QWidget {
   Q_OBJECT
 
  public:
-  // Starts and stops the cut and press programs through `starts` and opens `others`;
-  // both outlive it.
   // Runs on `machine`, starts programs through `starts`, offers the languages of
   // `language` (none: no choice); all outlive the window.
   TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWindows& others, TLanguage* language,
@@ -35,6 +33,11 @@ class TFormPrgSimu : public QWidget {
   // Switches the simulation of every card bit off.
   ~TFormPrgSimu() override;
 
+  // Offers the languages found; the one chosen is shown at once.
+  void ButtonLanguageClick();
+
+ private:
+  // The controls, each named as the station names it.
   TCounter* Counter;
   TvCheckBox* CBSimulatedStartup;
   QPushButton* ButtonPrg;
@@ -50,10 +53,6 @@ class TFormPrgSimu : public QWidget {
   TCounter* Counter1;
   TSavePos* SavePos1;
 
-  // Offers the languages found; the one chosen is shown at once.
-  void ButtonLanguageClick();
-
- private:
   // Of every card bit; the Input/Output window's button follows once it stands.
   void SetAllSimulated(bool simulated);
 

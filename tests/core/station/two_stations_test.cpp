@@ -51,7 +51,12 @@ TEST(TwoStations, EachRunsItsProgramWithoutTheOtherSeeingIt) {
   TOneStation a(place, "a", "0 Start\r\n1 Sheet in\r\n2 Knife down\r\n");
   TOneStation b(place, "b", "0 Start\r\n1 Knife down\r\n2 Sheet in\r\n");
   ASSERT_NE(&a.Card(), &b.Card());
-  for (TOneStation* one : {&a, &b}) one->Station.Programs()->FindProgram("Cut")->StartAndRun();
+  for (TOneStation* one : {&a, &b}) {
+    TStepProgram& cut = *one->Station.Programs()->FindProgram("Cut");
+    cut.StartAndRun();
+    // Waiting for "Sheet in".
+    ASSERT_TRUE(Eventually([&] { return cut.GetCurrentIndex() == 2; }));
+  }
 
   a.Card().SetInput(1, true);
   ASSERT_TRUE(Eventually([&] { return a.Done->Received == 1; }));

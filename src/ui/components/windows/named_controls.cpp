@@ -26,6 +26,12 @@ QCheckBox* NamedCheckBox(QWidget* parent, const char* name, const char* caption,
   return Named<QCheckBox>(parent, name, caption, hint, into);
 }
 
+const QWidget* WindowOf(const QObject& control) {
+  for (const QObject* object = &control; object; object = object->parent())
+    if (object->isWidgetType()) return static_cast<const QWidget*>(object)->window();
+  return nullptr;
+}
+
 void AddButtons(QWidget* parent, QLayout* into, std::initializer_list<TWindowButton> buttons) {
   for (const TWindowButton& button : buttons) {
     *button.Button = NamedButton(parent, button.Name, button.Caption, button.Hint, into);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QString>
+#include <QWidget>
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 
 class QCheckBox;
 class QLayout;
 class QPushButton;
-class QWidget;
 
 namespace sheetline {
 
@@ -30,5 +32,17 @@ struct TWindowButton {
 // Makes the buttons in their order, each wired to its click and put into `into` when
 // given: a window lists its buttons as data.
 void AddButtons(QWidget* parent, QLayout* into, std::initializer_list<TWindowButton> buttons);
+
+// The window a control belongs to: that of its nearest widget.
+const QWidget* WindowOf(const QObject& control);
+
+// A window's control by the name the station gives it, as an assistive technology
+// reaches it: the window's own, not one of a window it owns; none when it has none.
+template <class TControl>
+TControl* FindControl(const QWidget& window, const char* name) {
+  for (TControl* found : window.findChildren<TControl*>(QString::fromLatin1(name)))
+    if (WindowOf(*found) == &window) return found;
+  return nullptr;
+}
 
 }  // namespace sheetline
