@@ -8,6 +8,7 @@
 
 #include "ui/components/painted/place_dialog.h"
 #include "ui/components/painted/vparam.h"
+#include "ui/components/windows/named_controls.h"
 
 namespace sheetline {
 
@@ -39,9 +40,7 @@ QComboBox* MakeSortedCombo(QDialog* dialog, const char* name, const std::vector<
 
 TvParam* MakeNumberEntry(QDialog* dialog, const char* name, const char* caption, double value, double lowest,
                          double highest, int decimals) {
-  auto* entry = new TvParam(dialog);
-  entry->setObjectName(name);
-  entry->SetCaption(caption);
+  auto* entry = NamedNumber<TvParam>(dialog, name, caption);
   entry->GetIni()->IniName = "-";  // not kept in the settings
   entry->SetLabelWidth(60);
   entry->SetDesim(decimals);

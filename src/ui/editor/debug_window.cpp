@@ -151,9 +151,7 @@ TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
   CBStep->setText("All");
   CBStep->setToolTip("Show all steps");
   bar->addWidget(CBStep);
-  Counter1 = new TCounter(Panel2);
-  Counter1->setObjectName("Counter1");
-  Counter1->SetCaption("1");
+  Counter1 = NamedNumber<TCounter>(Panel2, "Counter1", "1");
   Counter1->SetLabelWidth(10);
   Counter1->SetColor(QColor(0, 255, 255));
   Counter1->SetDesim(4);

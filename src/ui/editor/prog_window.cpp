@@ -115,10 +115,7 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
           ProgEditor->SaveAsked();
           ButtonSave->setEnabled(ProgEditor->SaveEnabled());
         }}});
-  ParamTimerPeriod = new TvParam(Panel2);
-  ParamTimerPeriod->setObjectName("ParamTimerPeriod");
-  ParamTimerPeriod->SetCaption("Timer");
-  ParamTimerPeriod->setToolTip("Timer period in ms");
+  ParamTimerPeriod = NamedNumber<TvParam>(Panel2, "ParamTimerPeriod", "Timer", "Timer period in ms");
   ParamTimerPeriod->SetLabelAlign(TCounter::TLabelAlign::Top);
   ParamTimerPeriod->SetDesim(0);
   ParamTimerPeriod->MinValue = 0;

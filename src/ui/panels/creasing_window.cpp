@@ -21,6 +21,7 @@
 #include "ui/components/painted/vparam.h"
 #include "ui/components/persistence/save_pos.h"
 #include "ui/components/windows/app_windows.h"
+#include "ui/components/windows/named_controls.h"
 #include "ui/components/windows/program_starts.h"
 #include "ui/panels/creasing_logic.h"
 
@@ -78,16 +79,12 @@ TvSpeedButton* LineButton(QWidget* parent, const char* name, const char* caption
 }
 
 TvParam* Entry(QWidget* group, const char* name, const char* caption, int decimals, const char* hint = nullptr) {
-  auto* entry = new TvParam(group);
-  entry->setObjectName(name);
-  entry->SetCaption(caption);
+  auto* entry = NamedNumber<TvParam>(group, name, caption, hint, group->layout());
   entry->SetDesim(decimals);
   entry->SetLabelWidth(90);
   entry->MaxValue = 1000000;
   entry->GetIni()->AutoSave = true;
   entry->setMinimumSize(200, 24);
-  if (hint) entry->setToolTip(hint);
-  group->layout()->addWidget(entry);
   return entry;
 }
 

@@ -59,9 +59,7 @@ TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWind
   setWindowTitle("Program Simulation");
   SavePos1 = new TSavePos(this);
   SavePos1->setObjectName("SavePos1");
-  Counter = new TCounter(this);
-  Counter->setObjectName("Counter");
-  Counter->SetCaption("0");
+  Counter = NamedNumber<TCounter>(this, "Counter", "0");
   Counter->GetIni()->IniName = "-";
   CBSimulatedStartup = new TvCheckBox(this);
   CBSimulatedStartup->setObjectName("CBSimulatedStartup");
@@ -80,17 +78,11 @@ TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWind
                }},
               {&ButtonLanguage, "ButtonLanguage", "&Language", nullptr, [this] { ButtonLanguageClick(); }}});
   ButtonLanguage->setEnabled(Languages != nullptr);
-  vParam1 = new TvParam(this);
-  vParam1->setObjectName("vParam1");
-  vParam1->SetCaption("1");
+  vParam1 = NamedNumber<TvParam>(this, "vParam1", "1");
   vParam1->MaxValue = 100000;
-  vParam2 = new TvParam(this);
-  vParam2->setObjectName("vParam2");
-  vParam2->SetCaption("2");
+  vParam2 = NamedNumber<TvParam>(this, "vParam2", "2");
   vParam2->MaxValue = 100000;
-  Counter1 = new TCounter(this);
-  Counter1->setObjectName("Counter1");
-  Counter1->SetCaption("1");
+  Counter1 = NamedNumber<TCounter>(this, "Counter1", "1");
   Counter1->GetIni()->AutoSave = true;
   for (TCounter* number : {Counter, static_cast<TCounter*>(vParam1), static_cast<TCounter*>(vParam2), Counter1}) {
     number->SetLabelWidth(16);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLayout>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -19,6 +20,19 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption,
 // The same for a plain check box.
 QCheckBox* NamedCheckBox(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr,
                          QLayout* into = nullptr);
+
+// A number component (a counter or an entry) as every window makes one: named, with
+// its caption and hint, put into `into` when given.
+template <class TNumber>
+TNumber* NamedNumber(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr,
+                     QLayout* into = nullptr) {
+  auto* number = new TNumber(parent);
+  number->setObjectName(name);
+  number->SetCaption(caption);
+  if (hint) number->setToolTip(hint);
+  if (into) into->addWidget(number);
+  return number;
+}
 
 // One button of a window's buttons: where the window keeps it, its name, caption and
 // hint, and what a click does.
