@@ -180,8 +180,8 @@ void ShootKeypad(TShots& shots) {
            if (button->text() == "+/-") button->click();
        }},
   };
-  TFormNumerot& keypad = KeypadDialog();
-  QTimer::singleShot(0, &keypad, [&] {
+  QTimer::singleShot(0, [&] {
+    TFormNumerot& keypad = *qobject_cast<TFormNumerot*>(QApplication::activeModalWidget());
     for (const TStep& step : steps) {
       step.Act(keypad);
       QApplication::processEvents();

@@ -177,9 +177,15 @@ TEST(Keypad, DecimalCommaLocale) {
 
 // The dialog shows the calculator: the keyboard and the marks work as on the keypad.
 TEST(Keypad, DialogAnswersWithTheKeyboardAndMarks) {
-  TFormNumerot& dialog = KeypadDialog();
+  // The keypad as each question shows it.
+  std::vector<TFormNumerot*> shown;
+  const auto keypad = [&shown]() -> TFormNumerot& {
+    shown.push_back(qobject_cast<TFormNumerot*>(QApplication::activeModalWidget()));
+    return *shown.back();
+  };
   double value = 12;
-  QTimer::singleShot(0, &dialog, [&dialog] {
+  QTimer::singleShot(0, [&keypad] {
+    TFormNumerot& dialog = keypad();
     EXPECT_EQ(dialog.windowTitle(), "Input");
     EXPECT_EQ(dialog.EditLuku->text(), "12.0");
     QTest::keyClicks(&dialog, "150");
@@ -196,23 +202,25 @@ TEST(Keypad, DialogAnswersWithTheKeyboardAndMarks) {
   });
   ASSERT_TRUE(AskNumber("Speed", value, 1, 0, 100));
   EXPECT_EQ(value, 15.5);
-  EXPECT_EQ(dialog.LabelPrompt->text(), "Speed");
+  EXPECT_EQ(shown.back()->LabelPrompt->text(), "Speed");
 
-  QTimer::singleShot(0, &dialog, [&dialog] {
+  QTimer::singleShot(0, [&keypad] {
+    TFormNumerot& dialog = keypad();
     QTest::keyClicks(&dialog, "7");
     QTest::mouseClick(dialog.ButtonCancel, Qt::LeftButton);
   });
   EXPECT_FALSE(AskNumber("Speed", value, 1, 0, 100));
   EXPECT_EQ(value, 15.5);
 
-  QTimer::singleShot(0, &dialog, [&dialog] {
+  QTimer::singleShot(0, [&keypad] {
+    TFormNumerot& dialog = keypad();
     QTest::keyClicks(&dialog, "42");
     EXPECT_EQ(dialog.EditLuku->text(), "**");
     QTest::mouseClick(dialog.ButtonOK, Qt::LeftButton);
   });
   EXPECT_TRUE(AskNumber("Code", value, 0, 0, 100, /*password=*/true));
   EXPECT_EQ(value, 42);
-  EXPECT_EQ(&KeypadDialog(), &dialog);  // made once, used again
+  EXPECT_EQ(shown, std::vector<TFormNumerot*>(3, shown.front()));  // made once, used again
 }
 
 }  // namespace

@@ -225,10 +225,14 @@ TEST(Counter, DisplaysInTheLocaleAndStoresWithAPoint) {
   EXPECT_DOUBLE_EQ(counter.GetValue(), -1.7);
 }
 
-// The keypad answers what the test types.
-void AnswerKeypad(const QString& keys, bool confirm) {
-  QTimer::singleShot(0, [keys, confirm] {
-    TFormNumerot& keypad = KeypadDialog();
+// The keypad as it is shown.
+TFormNumerot& ShownKeypad() { return *qobject_cast<TFormNumerot*>(QApplication::activeModalWidget()); }
+
+// The keypad answers what the test types; the prompt it showed goes into `prompt`.
+void AnswerKeypad(const QString& keys, bool confirm, QString* prompt = nullptr) {
+  QTimer::singleShot(0, [keys, confirm, prompt] {
+    TFormNumerot& keypad = ShownKeypad();
+    if (prompt) *prompt = keypad.LabelPrompt->text();
     QTest::keyClicks(&keypad, keys);
     if (confirm)
       QTest::mouseClick(keypad.ButtonOK, Qt::LeftButton);
@@ -264,10 +268,11 @@ TEST(vParam, AskValueRunsItsEvents) {
     events.push_back("set");
     return false;
   };
-  AnswerKeypad("42", true);
+  QString prompt;
+  AnswerKeypad("42", true, &prompt);
   EXPECT_FALSE(param->AskValue());  // AfterSet's answer
   EXPECT_EQ(param->GetValue(), 42);
-  EXPECT_EQ(KeypadDialog().LabelPrompt->text(), "Timer period");
+  EXPECT_EQ(prompt, "Timer period");
   EXPECT_EQ(Stored("FormProg-Params", "TimerPeriod"), "42");  // entered: written at once
   EXPECT_EQ(events, (std::vector<std::string>{"before", "after 42", "set"}));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -20,12 +21,13 @@ class TSimulatedCard final : public TCardDriver {
   static constexpr int kBits = 48;
   static constexpr int kCounters = 8;
 
-  // What a broken card would do, for tests of the error paths.
+  // What a broken card would do, for tests of the error paths; switched while program
+  // threads use the card.
   struct TFaults {
     // Waits react to their bit and time-out only, never to the program's event.
-    bool WaitsIgnoreEvent = false;
+    std::atomic<bool> WaitsIgnoreEvent{false};
     // Every reading gives 0 and every setting is lost.
-    bool Dead = false;
+    std::atomic<bool> Dead{false};
   };
 
   void Reset();

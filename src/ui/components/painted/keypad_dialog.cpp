@@ -250,6 +250,10 @@ void TFormNumerot::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+namespace {
+
+// The one keypad of the application, made at the first question: a number component's
+// click knows only its widget.
 TFormNumerot& KeypadDialog() {
   // No owner; it goes when the application quits, and its position is saved then.
   static TFormNumerot* dialog = [] {
@@ -260,6 +264,8 @@ TFormNumerot& KeypadDialog() {
   }();
   return *dialog;
 }
+
+}  // namespace
 
 bool AskNumber(const QString& prompt, double& value, int decimals, double low, double high, bool password) {
   TFormNumerot& dialog = KeypadDialog();

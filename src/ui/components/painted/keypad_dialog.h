@@ -65,9 +65,6 @@ class TFormNumerot : public QDialog {
   bool Password = false;
 };
 
-// The one keypad of the process, made at the first question.
-TFormNumerot& KeypadDialog();
-
 // Asks for a number on the keypad; `value` changes only when the operator confirms a
 // value within low..high. With `password` every character shows as "*".
 bool AskNumber(const QString& prompt, double& value, int decimals, double low, double high, bool password = false);
