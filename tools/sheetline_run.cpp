@@ -42,7 +42,8 @@ constexpr std::string_view kHelp =
     "       sheetline-run --list FILE\n"
     "       sheetline-run [--start NAME]... [--for MS] [--until-post NAME] [--params] [--trace]\n"
     "                     [--step-by-step]\n"
-    "                     [--names FILE] [--driver PATH] [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
+    "                     [--names FILE] [--driver PATH | --modbus HOST[:PORT] [--modbus-map FILE]]\n"
+    "                     [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
     "                     [--bits] [--progname NAME] FILE\n"
     "\n"
     "Reads a logic program file; unknown commands, and numbers that do not read as written,\n"
@@ -74,6 +75,12 @@ constexpr std::string_view kHelp =
     "                     when there is one; posnames.txt beside it likewise)\n"
     "  --driver PATH      the card driver library, an absolute path (default: the\n"
     "                     simulated card)\n"
+    "  --modbus HOST[:PORT]  the machine's remote I/O on a Modbus/TCP server (port 502 unless\n"
+    "                     given); the link's loss and return and refused requests are\n"
+    "                     told on standard error\n"
+    "  --modbus-map FILE  where the bits and counters are on the server (default: the\n"
+    "                     setting ModbusMap of section Card, else modbus.map of the\n"
+    "                     working folder)\n"
     "  --input BIT=0|1@MS  at MS milliseconds, set that input (a number or a name)\n"
     "  --counter N=RATE@MS  from MS milliseconds on, counter N (1 to 8) counts RATE pulses a second\n"
     "  --bits             print the 48 bits at the end\n"
@@ -97,6 +104,7 @@ struct TOptions {
   std::string File;
   std::string Names;
   std::string Driver;
+  TModbusChoice Modbus;
   std::vector<TMachineEvent> Machine;
   bool Bits = false;
   std::vector<std::string> Starts;
@@ -300,7 +308,7 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
     const std::string arg = argv[i];
     const bool takes_value = arg == "--dump" || arg == "--list" || arg == "--start" || arg == "--for" ||
                              arg == "--until-post" || arg == "--names" || arg == "--driver" || arg == "--input" ||
-                             arg == "--counter" || arg == "--progname";
+                             arg == "--counter" || arg == "--progname" || arg == "--modbus" || arg == "--modbus-map";
     if (takes_value && i + 1 >= argc) return Usage(arg + " needs a value");
     if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
@@ -319,6 +327,10 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
       options.Names = argv[++i];
     } else if (arg == "--driver") {
       options.Driver = argv[++i];
+    } else if (arg == "--modbus") {
+      options.Modbus.Server = argv[++i];
+    } else if (arg == "--modbus-map") {
+      options.Modbus.MapFile = argv[++i];
     } else if (arg == "--input" || arg == "--counter") {
       TMachineEvent event;
       if (!ReadMachineEvent(argv[++i], arg == "--input", event))
@@ -344,6 +356,7 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
     }
   }
   if (options.File.empty()) return Usage("no FILE given");
+  if (!options.Driver.empty() && !options.Modbus.Server.empty()) return Usage("give --driver or --modbus, not both");
   return std::nullopt;
 }
 
@@ -365,6 +378,7 @@ int main(int argc, char** argv) {
   TStationOptions station_options;
   station_options.ProgramName = options.ProgramName;
   station_options.DriverLibrary = options.Driver;
+  station_options.Modbus = options.Modbus;
   station_options.ErrorLog = false;
   ChooseNameFiles(options.Names, station_options);
   TStation station(station_options);

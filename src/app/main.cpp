@@ -23,15 +23,18 @@ namespace {
 using namespace sheetline;
 
 constexpr const char* kUsage =
-    "Usage: sheetline [--driver PATH] [PROGRAM_FILE]\n"
-    "  --driver PATH   the card driver library (an absolute path); without it the setting\n"
-    "                  \"DriverLibrary\" of section \"Card\", else the simulated card\n"
+    "Usage: sheetline [--driver PATH | --modbus HOST[:PORT]] [PROGRAM_FILE]\n"
+    "  --driver PATH   the card driver library (an absolute path); without it and\n"
+    "                  --modbus the settings of section \"Card\", else the simulated card\n"
+    "  --modbus HOST[:PORT]  the machine's remote I/O on a Modbus/TCP server, its map\n"
+    "                  named by the setting \"ModbusMap\" (else modbus.map)\n"
     "  PROGRAM_FILE    the program file for this run instead of \"PrgFileName\" of the\n"
     "                  settings (which stays as it is)\n"
     "  --help, --version\n";
 
 struct TArguments {
   std::string Driver;
+  std::string Modbus;
   std::string ProgramFile;
 };
 
@@ -54,6 +57,8 @@ std::optional<TArguments> ReadArguments(int argc, char** argv, int& status) {
     }
     if (argument == "--driver" && i + 1 < argc) {
       arguments.Driver = argv[++i];
+    } else if (argument == "--modbus" && i + 1 < argc) {
+      arguments.Modbus = argv[++i];
     } else if (!argument.empty() && argument[0] != '-' && arguments.ProgramFile.empty()) {
       arguments.ProgramFile = argument;
     } else {
@@ -126,13 +131,13 @@ int main(int argc, char** argv) {
   }
   TStationOptions options;
   options.DriverLibrary = arguments->Driver;
+  options.Modbus.Server = arguments->Modbus;
   options.DriverFromSettings = true;
   options.NamesFile = "ionames.txt";
   options.PosNamesFile = "posnames.txt";
   TStation station(options);
   std::optional<TStationWindows> windows(
-      std::in_place, station,
-      arguments->ProgramFile.empty() ? TProgEditor::ProgramFileName() : arguments->ProgramFile);
+      std::in_place, station, arguments->ProgramFile.empty() ? TProgEditor::ProgramFileName() : arguments->ProgramFile);
   int exit_code = 0;
   TEndWithMainWindow ends_with_main;
   if (!end_asked) {

@@ -24,7 +24,7 @@ TSimulatedCard::TCounter* TSimulatedCard::CounterLocked(int counter) {
 
 void TSimulatedCard::Advance(TCounter& counter) {
   const auto now = std::chrono::steady_clock::now();
-  if (counter.Rate != 0 && counter.Enabled) {
+  if (counter.Rate != 0 && counter.Enabled && !counter.RateMeasured) {
     const double pulses = counter.Rate * std::chrono::duration<double>(now - counter.RateSince).count();
     counter.Pulses += pulses;
     counter.TotalPulses += std::fabs(pulses);
@@ -202,7 +202,18 @@ void TSimulatedCard::MovePulses(int counter, double pulses) {
 
 void TSimulatedCard::SetPulseRate(int counter, double pulses_per_second) {
   std::lock_guard lock(Mutex);
-  if (TCounter* found = CounterLocked(counter)) found->Rate = pulses_per_second;
+  if (TCounter* found = CounterLocked(counter)) {
+    found->Rate = pulses_per_second;
+    found->RateMeasured = false;
+  }
+}
+
+void TSimulatedCard::SetMeasuredRate(int counter, double pulses_per_second) {
+  std::lock_guard lock(Mutex);
+  if (TCounter* found = CounterLocked(counter)) {
+    found->Rate = pulses_per_second;
+    found->RateMeasured = true;
+  }
 }
 
 }  // namespace sheetline

@@ -16,7 +16,7 @@ namespace sheetline {
 // inversion. Counters count pulses, moved by tests (MovePulses) or by a clock
 // (SetPulseRate); the count is the pulses times the multiplier, backwards when the
 // direction is inverted, from the value last set.
-class TSimulatedCard final : public TCardDriver {
+class TSimulatedCard : public TCardDriver {
  public:
   static constexpr int kBits = 48;
   static constexpr int kCounters = 8;
@@ -72,6 +72,9 @@ class TSimulatedCard final : public TCardDriver {
   void SetInput(int bit, bool level);
   void MovePulses(int counter, double pulses);
   void SetPulseRate(int counter, double pulses_per_second);
+  // The speed a counter was measured at elsewhere: shown as its speed, never added to
+  // its pulses (those are moved as they are counted).
+  void SetMeasuredRate(int counter, double pulses_per_second);
 
   TFaults Faults;
 
@@ -94,6 +97,7 @@ class TSimulatedCard final : public TCardDriver {
     bool Enabled = true;
     bool Simulated = false;
     double Rate = 0;
+    bool RateMeasured = false;
     std::chrono::steady_clock::time_point RateSince;
   };
   struct TWaiter {

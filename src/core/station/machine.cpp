@@ -6,15 +6,18 @@
 namespace sheetline {
 namespace {
 
-std::unique_ptr<TCardDriver> CardOrSimulated(std::unique_ptr<TCardDriver> card) {
-  return card ? std::move(card) : std::make_unique<TSimulatedCard>();
+// The card given, or a simulated card of the machine's own.
+std::unique_ptr<TCardDriver> CardOrSimulated(std::unique_ptr<TCardDriver> card, TSimulatedCard*& own) {
+  if (card) return card;
+  auto simulated = std::make_unique<TSimulatedCard>();
+  own = simulated.get();
+  return simulated;
 }
 
 }  // namespace
 
 TMachine::TMachine(std::unique_ptr<TCardDriver> card)
-    : CardInUse(CardOrSimulated(std::move(card))), CounterRows(*CardInUse), StepIo(*CardInUse, CounterRows) {
-  OwnCard = dynamic_cast<TSimulatedCard*>(CardInUse.get());
+    : CardInUse(CardOrSimulated(std::move(card), OwnCard)), CounterRows(*CardInUse), StepIo(*CardInUse, CounterRows) {
   RegisterCommandTable(Registry, StepIo, Messages);
 }
 

@@ -17,7 +17,8 @@ class TSimulatedCard;
 // command registry bound to them.
 class TMachine {
  public:
-  // The card a driver library gives; none for a simulated card of the machine's own.
+  // The card a driver library or a Modbus server gives; none for a simulated card of
+  // the machine's own.
   explicit TMachine(std::unique_ptr<TCardDriver> card = nullptr);
   TMachine(const TMachine&) = delete;
   TMachine& operator=(const TMachine&) = delete;

@@ -4,11 +4,10 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/errorlog/error_log.h"
-#include "core/io/driver_loader.h"
-#include "core/io/driver_trial.h"
 #include "core/platform/file_io.h"
 #include "core/platform/program_identity.h"
 #include "core/settings/ini_read_order.h"
+#include "core/station/card_choice.h"
 #include "core/station/station_messages.h"
 #include "core/util/number_locale.h"
 
@@ -40,13 +39,8 @@ TStation::TStation(const TStationOptions& options)
   if (SettingsOnly) return;
   // What saves of a station that was killed left behind.
   RemoveStaleSaves(WorkingDir());
-  // A refused driver library has been reported; the simulated card runs instead.
-  std::string driver = options.DriverLibrary;
-  if (driver.empty() && options.DriverFromSettings) driver = ReadSetting("", "Card", "DriverLibrary", "");
-  std::unique_ptr<TCardDriver> card;
-  if (const auto functions = UseDriverLibrary(driver, DefaultDriverTrial()))
-    card = std::make_unique<TLibraryCard>(*functions);
-  Parts.emplace(std::move(card));
+  // A refused card has been reported; the simulated card runs instead.
+  Parts.emplace(ChooseCard(options.DriverLibrary, options.Modbus, options.DriverFromSettings, HasErrorLog));
   RegisterStationMessages(Parts->Posts());
   Parts->Card().CreateDriver();
   Parts->Card().EnableIO(true);

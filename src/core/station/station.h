@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/io/io_bits.h"
+#include "core/station/card_choice.h"
 #include "core/station/machine.h"
 
 namespace sheetline {
@@ -16,7 +17,9 @@ struct TStationOptions {
   bool SettingsOnly = false;
   // The card driver library, an absolute path; empty for the simulated card.
   std::string DriverLibrary;
-  // Without DriverLibrary, the setting "DriverLibrary" of section "Card" names it.
+  // A Modbus/TCP server's remote I/O instead, with the map of its bits.
+  TModbusChoice Modbus;
+  // Without DriverLibrary or Modbus, the settings of section "Card" choose the card.
   bool DriverFromSettings = false;
   // The error log with its file "errorlog.txt" in the working folder. Tools that
   // report on standard error go without it.

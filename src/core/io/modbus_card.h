@@ -1,0 +1,93 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/io/modbus_map.h"
+#include "core/io/simulated_card.h"
+
+namespace sheetline {
+
+class TModbusLink;
+
+struct TModbusOptions {
+  std::string Host;
+  int Port = 502;
+  int Unit = 1;
+  TModbusMap Map;
+  std::chrono::milliseconds Poll{5};
+  // The outputs as the station ends: all off, or kept as the programs left them.
+  bool OutputsOffAtEnd = true;
+  // Told of the link's loss and return ("ce") and of refused requests ("me").
+  std::function<void(const std::string&)> LinkReport;
+  std::function<void(const std::string&)> AnswerReport;
+};
+
+// A card whose bits and counters live on a Modbus/TCP server (remote I/O). The card in
+// memory is the station's image of the machine: steps read and wait on it as on the
+// simulated card. A poll thread reads the mapped inputs and counters into it every
+// poll period, waking waiting programs on a change, and writes the outputs the steps
+// switched, all changes of a cycle in one request per run of coils, at once. A lost
+// link is made anew with a growing pause (100 ms to 5 s); on its return every output
+// is written again, as the programs left it, before anything is read. Simulated bits
+// and counters are the station's: never read from the server nor written to it.
+class TModbusCard final : public TSimulatedCard {
+ public:
+  explicit TModbusCard(TModbusOptions options);
+  // Writes the outputs' end state (see OutputsOffAtEnd) before the link closes.
+  ~TModbusCard() override;
+
+  void SetBit(int bit, bool on) override;
+  // The link is up: what the inputs show is the server's.
+  bool LinkUp() const { return Up.load(); }
+
+ private:
+  // A run of consecutive addresses in one table, and the bits or the counter it holds.
+  struct TRun {
+    int Address = 0;
+    std::vector<int> Bits;
+  };
+  void Poll();
+  // One cycle; false when the link went.
+  bool Cycle(bool rewrite_all);
+  bool ReadInputs();
+  bool ReadCounters();
+  bool WriteOutputs(bool all);
+  bool Request(bool done, const std::string& error);
+  void Wait(std::chrono::milliseconds time);
+
+  const TModbusOptions Options;
+  std::vector<TRun> InputRuns;
+  std::vector<TRun> CoilRuns;
+  std::unique_ptr<TModbusLink> Link;
+  std::atomic<bool> Up{false};
+  // The outputs' levels as the server last took them; written again when they differ.
+  std::vector<int> Written;
+  bool WatchdogOn = false;
+  struct TCounterReading {
+    bool Read = false;
+    std::uint32_t Raw = 0;
+    std::chrono::steady_clock::time_point At;
+  };
+  std::vector<TCounterReading> CounterReadings;
+  // The refused requests told since the link came up, and why the link went.
+  std::set<std::string> Refused;
+  std::string LinkError;
+
+  std::mutex WakeMutex;
+  std::condition_variable Wake;
+  bool OutputsChanged = false;
+  bool Stopping = false;
+  std::thread Poller;
+};
+
+}  // namespace sheetline

@@ -1,0 +1,99 @@
+#include "core/io/modbus_map.h"
+
+#include <vector>
+
+#include "core/util/number_text.h"
+#include "core/util/text_fields.h"
+
+namespace sheetline {
+namespace {
+
+constexpr int kLastAddress = 65535;
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t begin = line.find_first_not_of(" \t", at);
+    if (begin == std::string_view::npos) break;
+    const std::size_t end = line.find_first_of(" \t", begin);
+    words.push_back(line.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+    at = end == std::string_view::npos ? line.size() : end;
+  }
+  return words;
+}
+
+// A whole number within low..high, decimal digits only.
+bool Number(std::string_view text, int low, int high, int& value) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  return ReadWholeNumber(text, value) && value >= low && value <= high;
+}
+
+// One line's entry into the map; the reason when it does not read.
+std::string ReadLine(const std::vector<std::string_view>& words, TModbusMap& map) {
+  const std::string_view kind = words[0];
+  if (kind == "bit") {
+    if (words.size() != 4) return "a bit line is: bit FIRST[-LAST] input|coil ADDRESS";
+    const std::string_view range = words[1];
+    const std::size_t dash = range.find('-');
+    int first = 0, last = 0, address = 0;
+    if (!Number(range.substr(0, dash), 0, TModbusMap::kBits - 1, first) ||
+        !Number(dash == std::string_view::npos ? range : range.substr(dash + 1), 0, TModbusMap::kBits - 1, last) ||
+        last < first)
+      return "\"" + std::string(range) + "\" is no bit range within 0-47";
+    if (words[2] != "input" && words[2] != "coil") return "a bit is an \"input\" or a \"coil\"";
+    if (!Number(words[3], 0, kLastAddress - (last - first), address)) return "the address is not within 0-65535";
+    for (int bit = first; bit <= last; ++bit) {
+      TModbusMap::TBitPlace& place = map.Bits[static_cast<std::size_t>(bit)];
+      if (place.Mapped) return "bit " + std::to_string(bit) + " is mapped twice";
+      place = {true, words[2] == "coil", address + bit - first};
+    }
+    return {};
+  }
+  if (kind == "counter") {
+    if (words.size() != 5) return "a counter line is: counter N input|holding ADDRESS high-first|low-first";
+    int counter = 0, address = 0;
+    if (!Number(words[1], 1, TModbusMap::kCounters, counter)) return "a counter is 1-8";
+    if (words[2] != "input" && words[2] != "holding") return "a counter is in \"input\" or \"holding\" registers";
+    if (!Number(words[3], 0, kLastAddress - 1, address)) return "the address is not within 0-65534";
+    if (words[4] != "high-first" && words[4] != "low-first") return "the word order is \"high-first\" or \"low-first\"";
+    TModbusMap::TCounterPlace& place = map.Counters[static_cast<std::size_t>(counter - 1)];
+    if (place.Mapped) return "counter " + std::to_string(counter) + " is mapped twice";
+    place = {true, words[2] == "holding", address, words[4] == "high-first"};
+    return {};
+  }
+  if (kind == "watchdog") {
+    int address = 0;
+    if (words.size() != 3 || words[1] != "coil") return "a watchdog line is: watchdog coil ADDRESS";
+    if (!Number(words[2], 0, kLastAddress, address)) return "the address is not within 0-65535";
+    if (map.WatchdogCoil) return "the watchdog is mapped twice";
+    map.WatchdogCoil = address;
+    return {};
+  }
+  return "\"" + std::string(kind) + "\" is none of bit, counter, watchdog";
+}
+
+}  // namespace
+
+bool ReadModbusMap(std::string_view text, TModbusMap& map, std::string& error) {
+  map = {};
+  int line_number = 0;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t end = text.find('\n', at);
+    std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    at = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    ++line_number;
+    line = line.substr(0, line.find('#'));
+    const std::vector<std::string_view> words = Words(line.substr(0, line.find('\r')));
+    if (words.empty()) continue;
+    const std::string reason = ReadLine(words, map);
+    if (!reason.empty()) {
+      error = "line " + std::to_string(line_number) + ": " + reason;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sheetline

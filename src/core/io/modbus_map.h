@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sheetline {
+
+// Where the station's 48 bits and 8 counters live on a Modbus server, as a map file
+// says it, a line each ("#" starts a note):
+//   bit FIRST[-LAST] input|coil ADDRESS         the bits on consecutive addresses
+//   counter N input|holding ADDRESS high-first|low-first
+//                                               two registers, 32 bits, unsigned
+//   watchdog coil ADDRESS                       written every cycle, on and off in turn
+struct TModbusMap {
+  static constexpr int kBits = 48;
+  static constexpr int kCounters = 8;
+
+  struct TBitPlace {
+    bool Mapped = false;
+    bool Coil = false;
+    int Address = 0;
+  };
+  struct TCounterPlace {
+    bool Mapped = false;
+    bool Holding = false;
+    int Address = 0;
+    bool HighFirst = true;
+  };
+
+  std::array<TBitPlace, kBits> Bits{};
+  // Counter n at n - 1.
+  std::array<TCounterPlace, kCounters> Counters{};
+  std::optional<int> WatchdogCoil;
+};
+
+// False with "line N: reason" in `error` at the first line that does not read.
+bool ReadModbusMap(std::string_view text, TModbusMap& map, std::string& error);
+
+}  // namespace sheetline

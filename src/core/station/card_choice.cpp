@@ -1,0 +1,77 @@
+#include "core/station/card_choice.h"
+
+#include <iostream>
+
+#include "core/errorlog/error_log.h"
+#include "core/io/card_driver.h"
+#include "core/io/driver_loader.h"
+#include "core/io/driver_trial.h"
+#include "core/io/modbus_card.h"
+#include "core/platform/file_io.h"
+#include "core/platform/services.h"
+#include "core/settings/ini_read_order.h"
+#include "core/util/number_text.h"
+
+namespace sheetline {
+namespace {
+
+int SettingNumber(std::string_view key, int otherwise) {
+  int value = otherwise;
+  return ReadWholeNumber(ReadSetting("", "Card", key, ""), value) ? value : otherwise;
+}
+
+// A link's and a server's words go into the error log's categories, or on standard
+// error for a tool without a log.
+std::function<void(const std::string&)> Reporter(bool error_log, bool link) {
+  if (!error_log) return [](const std::string& text) { std::cerr << text << '\n'; };
+  const TStationErrorCategories& categories = RegisterStationErrorCategories();
+  TCommError* category = link ? categories.CommunicationError : categories.ModbusError;
+  return [category](const std::string& text) { category->Report(text); };
+}
+
+std::unique_ptr<TCardDriver> ModbusCard(const TModbusChoice& choice, bool from_settings, bool error_log) {
+  TModbusOptions options;
+  std::string server = choice.Server;
+  if (server.empty()) server = ReadSetting("", "Card", "ModbusHost", "");
+  const std::size_t colon = server.rfind(':');
+  options.Host = server.substr(0, colon);
+  options.Port = from_settings ? SettingNumber("ModbusPort", 502) : 502;
+  if (colon != std::string::npos && !ReadWholeNumber(server.substr(colon + 1), options.Port)) options.Port = -1;
+  options.Unit = from_settings ? SettingNumber("ModbusUnit", 1) : 1;
+  options.Poll = std::chrono::milliseconds(std::max(1, SettingNumber("ModbusPollMs", 5)));
+  options.OutputsOffAtEnd = ReadSetting("", "Card", "ModbusOutputsAtEnd", "off") != "kept";
+  std::string map_file = choice.MapFile.empty() ? ReadSetting("", "Card", "ModbusMap", "") : choice.MapFile;
+  if (map_file.empty() && FileExists("modbus.map")) map_file = "modbus.map";
+  std::string bytes, error;
+  if (options.Host.empty() || options.Port < 1 || options.Port > 65535) {
+    error = "\"" + server + "\" is no server (HOST or HOST:PORT)";
+  } else if (map_file.empty()) {
+    error = "no map names the bits' places (setting \"ModbusMap\" of section \"Card\")";
+  } else if (ReadWholeFile(map_file, bytes, error) != TReadResult::Read) {
+    error = "the map \"" + map_file + "\" can't be read: " + error;
+  } else if (!ReadModbusMap(bytes, options.Map, error)) {
+    error = "the map \"" + map_file + "\", " + error;
+  }
+  if (!error.empty()) {
+    UserMessages().ShowMessage("Modbus card not used, the simulated card is used: " + error);
+    return nullptr;
+  }
+  options.LinkReport = Reporter(error_log, true);
+  options.AnswerReport = Reporter(error_log, false);
+  return std::make_unique<TModbusCard>(std::move(options));
+}
+
+}  // namespace
+
+std::unique_ptr<TCardDriver> ChooseCard(const std::string& driver_library, const TModbusChoice& modbus,
+                                        bool from_settings, bool error_log) {
+  const std::string backend = from_settings ? ReadSetting("", "Card", "Backend", "") : std::string();
+  if (!modbus.Server.empty() || backend == "modbus") return ModbusCard(modbus, from_settings, error_log);
+  std::string driver = driver_library;
+  if (driver.empty() && from_settings && backend != "simulated") driver = ReadSetting("", "Card", "DriverLibrary", "");
+  if (const auto functions = UseDriverLibrary(driver, DefaultDriverTrial()))
+    return std::make_unique<TLibraryCard>(*functions);
+  return nullptr;
+}
+
+}  // namespace sheetline
