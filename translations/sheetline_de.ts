@@ -899,5 +899,13 @@
         <source>x</source>
         <translation>x</translation>
     </message>
+    <message>
+        <source>Link down</source>
+        <translation>Verbindung unterbrochen</translation>
+    </message>
+    <message>
+        <source>Lit while the link to the machine&apos;s remote I/O is down</source>
+        <translation>Leuchtet, solange die Verbindung zur Fern-E/A der Maschine unterbrochen ist</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
 #include "core/io/driver_loader.h"
+#include "core/io/modbus_card.h"
 #include "core/io/simulated_card.h"
 #include "core/platform/shared_library.h"
 #include "core/station/command_table.h"
@@ -21,7 +22,9 @@
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
 #include "ui/components/painted/counter.h"
+#include "ui/components/painted/rnd_led.h"
 #include "ui/components/painted/vparam.h"
+#include "ui/components/windows/named_controls.h"
 #include "ui/io/bit_properties.h"
 #include "ui/io/bit_properties_dialog.h"
 #include "ui/io/counters_window.h"
@@ -222,6 +225,37 @@ TEST(IoWindowDriver, ThePollReadsTheCardThroughTheDriverLibrary) {
     EXPECT_EQ(window.Counter1->GetValue(), 12.5);
     EXPECT_EQ(window.Counter1Speed->GetValue(), 3);
   }
+}
+
+// On a card whose link is down the window lights its lamp and greys the bits the link
+// brings; the station's own bits stay as they are. A card in the station shows no lamp.
+TEST(IoWindowLink, ALinkDownIsShownAndTheBitsItBringsGreyed) {
+  test::TSettingsWorkplace place;
+  TModbusOptions options;
+  options.Host = "127.0.0.1";
+  options.Port = 1;  // nobody listens: the link stays down
+  std::string error;
+  ASSERT_TRUE(ReadModbusMap("bit 0-7 input 0\nbit 8 coil 0\n", options.Map, error)) << error;
+  TModbusCard card(std::move(options));
+  TCounters counters(card);
+  TIoBits bits(card, place.WorkFile("ionames.txt"), "");
+  TFormIO window(bits, counters);
+  window.show();
+  card.SetBitSimulated(2, true);
+  window.Timer1Timer();
+  EXPECT_TRUE(FindControl<QWidget>(window, "PanelLink")->isVisible());
+  EXPECT_TRUE(FindControl<TvRndLed>(window, "LedLink")->IsLit());
+  EXPECT_FALSE(window.BitBox(1)->isEnabled());
+  EXPECT_FALSE(window.BitBox(8)->isEnabled());
+  EXPECT_TRUE(window.BitBox(2)->isEnabled());   // simulated: the station's
+  EXPECT_TRUE(window.BitBox(20)->isEnabled());  // not on the server
+
+  TSimulatedCard own;
+  TCounters own_counters(own);
+  TIoBits own_bits(own, place.WorkFile("ionames.txt"), "");
+  TFormIO own_window(own_bits, own_counters);
+  own_window.show();
+  EXPECT_FALSE(FindControl<QWidget>(own_window, "PanelLink")->isVisible());
 }
 
 }  // namespace

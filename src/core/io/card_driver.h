@@ -42,6 +42,13 @@ class TCardDriver {
   virtual void EnableCounter(int counter, bool enable) = 0;
   virtual void SetSpeed(int counter, double speed) = 0;
   virtual void SetCounterSimulated(int counter, bool simulated) = 0;
+
+  // A card that reaches the machine over a link (remote I/O): whether the link is up,
+  // and whether what the card shows of a bit is the machine's now. A card in the
+  // station is never cut off.
+  virtual bool OnLink() const { return false; }
+  virtual bool LinkUp() const { return true; }
+  virtual bool BitTrusted(int) { return true; }
 };
 
 // A card driver library, called through the functions it exported.

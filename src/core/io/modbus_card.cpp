@@ -72,6 +72,11 @@ void TModbusCard::SetBit(int bit, bool on) {
   Wake.notify_one();
 }
 
+bool TModbusCard::BitTrusted(int bit) {
+  if (bit < 0 || bit >= TModbusMap::kBits || !Options.Map.Bits[static_cast<std::size_t>(bit)].Mapped) return true;
+  return Up.load() || GetBitSimulated(bit);
+}
+
 void TModbusCard::Wait(std::chrono::milliseconds time) {
   std::unique_lock lock(WakeMutex);
   Wake.wait_for(lock, time, [this] { return Stopping || OutputsChanged; });

@@ -47,8 +47,12 @@ class TModbusCard final : public TSimulatedCard {
   ~TModbusCard() override;
 
   void SetBit(int bit, bool on) override;
-  // The link is up: what the inputs show is the server's.
-  bool LinkUp() const { return Up.load(); }
+  bool OnLink() const override { return true; }
+  // What the inputs show is the server's.
+  bool LinkUp() const override { return Up.load(); }
+  // A mapped bit is not while the link is down; the station's own (simulated or not
+  // mapped) always are.
+  bool BitTrusted(int bit) override;
 
  private:
   // A run of consecutive addresses in one table, and the bits or the counter it holds.

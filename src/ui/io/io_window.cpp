@@ -13,6 +13,7 @@
 #include "ui/components/language/translator.h"
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/counter.h"
+#include "ui/components/painted/rnd_led.h"
 #include "ui/components/painted/vparam.h"
 #include "ui/components/persistence/save_pos.h"
 #include "ui/components/windows/app_windows.h"
@@ -26,6 +27,7 @@ namespace sheetline {
 namespace {
 
 constexpr double kDefaultEncoderMultiplier = 0.09;
+constexpr int kLinkColor = 1;  // red
 
 }  // namespace
 
@@ -56,6 +58,11 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner)
   ButtonClearSimu->setProperty("Tag", 0);
   ButtonCounters = NamedButton(this, "ButtonCounters", "Cou&nters...", nullptr, bar);
   ButtonCounters->setToolTip("Show the counter properties");
+  // Only for a card on a link.
+  PanelLink = LampRow(this, "PanelLink", LedLink, "LedLink", kLinkColor, "Link down",
+                      "Lit while the link to the machine's remote I/O is down");
+  PanelLink->setVisible(Bits.Card.OnLink());
+  bar->addWidget(PanelLink);
   bar->addStretch();
 
   PanelBits = new QScrollArea(this);
@@ -128,8 +135,11 @@ void TFormIO::Timer1Timer() {
   std::string report;
   for (TvIoBit* box : Boxes) {
     box->SetFromCard(boxes[static_cast<std::size_t>(box->BitNr)]);
+    // A bit the link no longer brings is greyed, and not switched from here.
+    box->setEnabled(Bits.Card.BitTrusted(box->BitNr));
     box->ShowState(report);
   }
+  if (Bits.Card.OnLink()) LedLink->SetLedOn(!Bits.Card.LinkUp());
   const int encoder = CounterRows.EncoderCounter();
   Counter1->SetValue(Bits.Card.ReadCounter(encoder));
   Counter1Speed->SetValue(Bits.Card.ReadSpeed(encoder));

@@ -18,6 +18,7 @@ class TCounters;
 class TFormCounters;
 class TSavePos;
 class TvIoBit;
+class TvRndLed;
 
 // "Input/Output": the card's 48 bits as check boxes, the encoder counter's value and
 // speed, the counters' zeroing, the simulation of all bits and the Counters window.
@@ -55,6 +56,8 @@ class TFormIO : public QWidget {
   QTimer* Timer1;
   TSavePos* SavePos1;
   TFormCounters* Counters;
+  QWidget* PanelLink;
+  TvRndLed* LedLink;
 
  private:
   void ButtonClearClick();

@@ -29,8 +29,8 @@ namespace sheetline {
 namespace {
 
 constexpr int kFirstMessageId = 41;  // "CreasingStart", "CreasingOK", "CreasingTimeOut"
-constexpr unsigned kRed = 1;
-constexpr unsigned kLime = 2;
+constexpr int kRed = 1;
+constexpr int kLime = 2;
 
 void Report(const std::string& text) {
   TErrorLog* log = ErrorLog();
@@ -46,24 +46,6 @@ QLabel* Flag(QWidget* parent, const char* name, const char* text, const char* co
   if (hint) flag->setToolTip(hint);
   flag->hide();
   return flag;
-}
-
-// A lamp and its label above a line's button.
-QWidget* LampRow(QWidget* parent, const char* name, TvRndLed*& led, const char* led_name, unsigned color,
-                 const char* text, const char* hint = nullptr) {
-  auto* row = new QWidget(parent);
-  row->setObjectName(name);
-  if (hint) row->setToolTip(hint);
-  led = new TvRndLed(row);
-  led->setObjectName(led_name);
-  led->IniSection = "Leds";
-  led->SetLedOnColor(static_cast<int>(color));
-  led->setFixedSize(20, 20);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(led);
-  layout->addWidget(new QLabel(text, row), 1);
-  return row;
 }
 
 TvSpeedButton* LineButton(QWidget* parent, const char* name, const char* caption, int group) {

@@ -1,8 +1,12 @@
 #include "ui/components/windows/named_controls.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+
+#include "ui/components/painted/rnd_led.h"
 
 namespace sheetline {
 namespace {
@@ -30,6 +34,23 @@ const QWidget* WindowOf(const QObject& control) {
   for (const QObject* object = &control; object; object = object->parent())
     if (object->isWidgetType()) return static_cast<const QWidget*>(object)->window();
   return nullptr;
+}
+
+QWidget* LampRow(QWidget* parent, const char* name, TvRndLed*& lamp, const char* lamp_name, int color, const char* text,
+                 const char* hint) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(name);
+  if (hint) row->setToolTip(hint);
+  lamp = new TvRndLed(row);
+  lamp->setObjectName(lamp_name);
+  lamp->IniSection = "Leds";
+  lamp->SetLedOnColor(color);
+  lamp->setFixedSize(20, 20);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(lamp);
+  layout->addWidget(new QLabel(text, row), 1);
+  return row;
 }
 
 void AddButtons(QWidget* parent, QLayout* into, std::initializer_list<TWindowButton> buttons) {

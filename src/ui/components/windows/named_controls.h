@@ -5,13 +5,13 @@
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
-#include <type_traits>
 
 class QCheckBox;
-class QLayout;
 class QPushButton;
 
 namespace sheetline {
+
+class TvRndLed;
 
 // A push button as every window makes one: named as the station names it (settings and
 // tests find it by that name), with its caption and hint, and put into `into` when given.
@@ -33,6 +33,11 @@ TNumber* NamedNumber(QWidget* parent, const char* name, const char* caption, con
   if (into) into->addWidget(number);
   return number;
 }
+
+// A lamp with its label beside it, as every window makes one: the row is named `name`,
+// the lamp `lamp_name`, lit in colour `color` (an index of the lamp colours).
+QWidget* LampRow(QWidget* parent, const char* name, TvRndLed*& lamp, const char* lamp_name, int color, const char* text,
+                 const char* hint = nullptr);
 
 // One button of a window's buttons: where the window keeps it, its name, caption and
 // hint, and what a click does.
