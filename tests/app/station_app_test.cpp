@@ -47,12 +47,36 @@ TEST(StationApp, OneStationPerFolderAndSignalsEndItCleanly) {
   }
 }
 
+// On remote I/O whose server stopped answering (SIGSTOP) nothing waits on the network
+// for long: SIGTERM ends the station as ever. The bound only tells a hang.
+TEST(StationApp, ASilentModbusServerHoldsUpNoEnd) {
+  test::TTempFolder folder;
+  const std::string script =
+      "cd " + folder.Root + " && cp " + SOURCE_DIR + "/examples/* ." +
+      " && export QT_QPA_PLATFORM=offscreen SHEETLINE_USER_REGISTRY=$PWD/user SHEETLINE_MACHINE_REGISTRY=$PWD/machine;"
+      " /usr/bin/python3 " MODBUS_MACHINE
+      " >machine.out 2>/dev/null & machine=$!;"
+      " for i in $(seq 400); do grep -q port machine.out && break; sleep 0.05; done;"
+      " port=$(awk '/^port/{print $2}' machine.out); kill -STOP $machine; " +
+      kStation +
+      " --modbus 127.0.0.1:$port sheetline.prg >station.out 2>&1 & station=$!;"
+      " for i in $(seq 300); do [ -e sheetline.lock ] && break; sleep 0.1; done; sleep 1;"
+      " start=$(date +%s%N); kill -TERM $station; wait $station; echo station=$?;"
+      " echo ms=$(( ($(date +%s%N) - start) / 1000000 )); kill -CONT $machine; kill -KILL $machine";
+  const test::TCommandRun run = test::RunCommand(script);
+  EXPECT_NE(run.Out.find("station=0"), std::string::npos) << run.Out;
+  const std::size_t at = run.Out.find("ms=");
+  ASSERT_NE(at, std::string::npos) << run.Out;
+  EXPECT_LT(std::stoi(run.Out.substr(at + 3)), 5000) << run.Out;
+}
+
 // What the station reports reaches "errorlog.txt" while it runs: a station killed a
 // second after its reports has every one of them in the file.
 TEST(StationApp, ReportsAreInTheLogFileASecondLaterWhateverEndsTheStation) {
   test::TTempFolder folder;
   const std::string script =
-      "cd " + folder.Root + " && cp " + SOURCE_DIR + "/examples/* . && printf '%s\\n'"
+      "cd " + folder.Root + " && cp " + SOURCE_DIR +
+      "/examples/* . && printf '%s\\n'"
       " '  Double:           Odd?=1,5'"
       " 'Program:            Reporter start Report, 10'"
       " 'Label:              Report'"
@@ -61,7 +85,9 @@ TEST(StationApp, ReportsAreInTheLogFileASecondLaterWhateverEndsTheStation) {
       " '  Post:             42 CreasingOK;2;0'"
       " '  Pause:            ' >> sheetline.prg"
       " && export QT_QPA_PLATFORM=offscreen SHEETLINE_USER_REGISTRY=$PWD/user SHEETLINE_MACHINE_REGISTRY=$PWD/machine;"
-      " " + kStation + " sheetline.prg >station.out 2>&1 & station=$!;"
+      " " +
+      kStation +
+      " sheetline.prg >station.out 2>&1 & station=$!;"
       " for i in $(seq 600); do grep -q 'Creasing OK: 2' errorlog.txt 2>/dev/null && break; sleep 0.1; done;"
       " sleep 1; kill -KILL $station; wait $station; cut -f2,3 errorlog.txt";
   const test::TCommandRun run = test::RunCommand(script);
@@ -77,12 +103,14 @@ TEST(StationApp, LeavesTheOperatorsFilesAndTellsAFailedSave) {
   test::TTempFolder folder;
   const std::string run_station =
       " && export QT_QPA_PLATFORM=offscreen SHEETLINE_USER_REGISTRY=$PWD/user SHEETLINE_MACHINE_REGISTRY=$PWD/machine;"
-      " " + kStation + " sheetline.prg >station.out 2>&1 & station=$!; sleep 2; kill -TERM $station;"
+      " " +
+      kStation +
+      " sheetline.prg >station.out 2>&1 & station=$!; sleep 2; kill -TERM $station;"
       " wait $station; echo status=$?;";
   const std::string demo = std::string(SOURCE_DIR) + "/examples";
-  const test::TCommandRun unchanged = test::RunCommand("cd " + folder.Root + " && cp " + demo + "/* ." + run_station +
-                                                       " cmp sheetline.prg " + demo + "/sheetline.prg && cmp ionames.txt " +
-                                                       demo + "/ionames.txt && echo same");
+  const test::TCommandRun unchanged =
+      test::RunCommand("cd " + folder.Root + " && cp " + demo + "/* ." + run_station + " cmp sheetline.prg " + demo +
+                       "/sheetline.prg && cmp ionames.txt " + demo + "/ionames.txt && echo same");
   EXPECT_EQ(unchanged.Out, "status=0\nsame\n");
   const test::TCommandRun protected_file = test::RunCommand(
       "cd " + folder.Root + " && cat " + SOURCE_DIR + "/tests/app/component_loop.prg >> sheetline.prg" +
@@ -95,8 +123,10 @@ TEST(StationApp, LeavesTheOperatorsFilesAndTellsAFailedSave) {
             "sheetline.prg.unsaved\n1\n");
   // A program file of garbage: one message, which a signal closes; nothing written.
   const test::TCommandRun garbage = test::RunCommand(
-      "cd " + folder.Root + " && chmod 644 sheetline.prg && rm -f errorlog.txt && for i in $(seq 1540); do printf '\\001\\377 %d\\n' $i;"
-      " done > sheetline.prg && cp sheetline.prg before.prg" + run_station +
+      "cd " + folder.Root +
+      " && chmod 644 sheetline.prg && rm -f errorlog.txt && for i in $(seq 1540); do printf '\\001\\377 %d\\n' $i;"
+      " done > sheetline.prg && cp sheetline.prg before.prg" +
+      run_station +
       " cmp sheetline.prg before.prg && echo kept; grep -c 'no command, kept as written: 1540 lines' errorlog.txt");
   EXPECT_EQ(garbage.Out, "status=0\nkept\n1\n");
   // The windows' places, written as the station ends, to a store made read-only.
@@ -129,19 +159,21 @@ TEST(StationApp, InstallsWithItsDesktopEntryTranslationsAndDemo) {
 TEST(StationApp, EndsCleanlyWhileProgramsAreInComponentSteps) {
   const char* cycles = std::getenv("SHEETLINE_STRESS_CYCLES");
   test::TTempFolder folder;
-  const std::string script =
-      "cd " + folder.Root + " && cp " + SOURCE_DIR + "/examples/* . && cat " + SOURCE_DIR +
-      "/tests/app/component_loop.prg >> sheetline.prg && export QT_QPA_PLATFORM=offscreen"
-      " SHEETLINE_USER_REGISTRY=$PWD/user SHEETLINE_MACHINE_REGISTRY=$PWD/machine;"
-      " lines=$(" SHEETLINE_RUN " --list sheetline.prg | wc -l);"
-      " for i in $(seq " + std::string(cycles ? cycles : "5") + "); do " + kStation +
-      " sheetline.prg >station.out 2>&1 & station=$!;"
-      "   sleep 0.$((i % 8 + 1)); kill -TERM $station;"
-      "   (sleep 60; kill -KILL $station) >/dev/null 2>&1 & watchdog=$!;"
-      "   wait $station; status=$?; kill $watchdog 2>/dev/null;"
-      "   [ $status -eq 0 ] || { echo \"run $i ended with $status\"; cat station.out; }; "
-      "   [ \"$(" SHEETLINE_RUN " --list sheetline.prg | wc -l)\" = \"$lines\" ] || echo \"run $i tore the file\";"
-      " done; echo done";
+  const std::string script = "cd " + folder.Root + " && cp " + SOURCE_DIR + "/examples/* . && cat " + SOURCE_DIR +
+                             "/tests/app/component_loop.prg >> sheetline.prg && export QT_QPA_PLATFORM=offscreen"
+                             " SHEETLINE_USER_REGISTRY=$PWD/user SHEETLINE_MACHINE_REGISTRY=$PWD/machine;"
+                             " lines=$(" SHEETLINE_RUN
+                             " --list sheetline.prg | wc -l);"
+                             " for i in $(seq " +
+                             std::string(cycles ? cycles : "5") + "); do " + kStation +
+                             " sheetline.prg >station.out 2>&1 & station=$!;"
+                             "   sleep 0.$((i % 8 + 1)); kill -TERM $station;"
+                             "   (sleep 60; kill -KILL $station) >/dev/null 2>&1 & watchdog=$!;"
+                             "   wait $station; status=$?; kill $watchdog 2>/dev/null;"
+                             "   [ $status -eq 0 ] || { echo \"run $i ended with $status\"; cat station.out; }; "
+                             "   [ \"$(" SHEETLINE_RUN
+                             " --list sheetline.prg | wc -l)\" = \"$lines\" ] || echo \"run $i tore the file\";"
+                             " done; echo done";
   const test::TCommandRun run = test::RunCommand(script);
   EXPECT_EQ(run.Out, "done\n");
 }
