@@ -29,15 +29,17 @@ std::function<void(const std::string&)> Reporter(bool error_log, bool link) {
   return [category](const std::string& text) { category->Report(text); };
 }
 
-std::unique_ptr<TCardDriver> ModbusCard(const TModbusChoice& choice, bool from_settings, bool error_log) {
+// The server, its unit, the poll and the outputs' end from the settings; the server and
+// the map given on the command line win.
+std::unique_ptr<TCardDriver> ModbusCard(const TModbusChoice& choice, bool error_log) {
   TModbusOptions options;
   std::string server = choice.Server;
   if (server.empty()) server = ReadSetting("", "Card", "ModbusHost", "");
   const std::size_t colon = server.rfind(':');
   options.Host = server.substr(0, colon);
-  options.Port = from_settings ? SettingNumber("ModbusPort", 502) : 502;
+  options.Port = SettingNumber("ModbusPort", 502);
   if (colon != std::string::npos && !ReadWholeNumber(server.substr(colon + 1), options.Port)) options.Port = -1;
-  options.Unit = from_settings ? SettingNumber("ModbusUnit", 1) : 1;
+  options.Unit = SettingNumber("ModbusUnit", 1);
   options.Poll = std::chrono::milliseconds(std::max(1, SettingNumber("ModbusPollMs", 5)));
   options.OutputsOffAtEnd = ReadSetting("", "Card", "ModbusOutputsAtEnd", "off") != "kept";
   std::string map_file = choice.MapFile.empty() ? ReadSetting("", "Card", "ModbusMap", "") : choice.MapFile;
@@ -66,7 +68,7 @@ std::unique_ptr<TCardDriver> ModbusCard(const TModbusChoice& choice, bool from_s
 std::unique_ptr<TCardDriver> ChooseCard(const std::string& driver_library, const TModbusChoice& modbus,
                                         bool from_settings, bool error_log) {
   const std::string backend = from_settings ? ReadSetting("", "Card", "Backend", "") : std::string();
-  if (!modbus.Server.empty() || backend == "modbus") return ModbusCard(modbus, from_settings, error_log);
+  if (!modbus.Server.empty() || backend == "modbus") return ModbusCard(modbus, error_log);
   std::string driver = driver_library;
   if (driver.empty() && from_settings && backend != "simulated") driver = ReadSetting("", "Card", "DriverLibrary", "");
   if (const auto functions = UseDriverLibrary(driver, DefaultDriverTrial()))
