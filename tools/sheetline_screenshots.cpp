@@ -32,7 +32,9 @@
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
 #include "core/io/io_bits.h"
+#include "core/io/modbus_card.h"
 #include "core/io/simulated_card.h"
+#include "core/platform/file_io.h"
 #include "core/station/machine.h"
 #include "core/station/station.h"
 #include "core/station/station_messages.h"
@@ -422,6 +424,24 @@ void ShootInputOutput(TShots& shots, TMachine& machine, const QString& demo) {
   shots.Save(dialog, "TFormAskBit");
 }
 
+// "Input/Output" on remote I/O whose link is down: the lamp lit, the demo's mapped bits
+// greyed.
+void ShootLinkDown(TShots& shots, const QString& demo) {
+  TModbusOptions options;
+  options.Host = "127.0.0.1";
+  options.Port = 1;  // nobody listens
+  std::string bytes, error;
+  ReadWholeFile(QDir(demo).filePath("modbus.map").toStdString(), bytes, error);
+  ReadModbusMap(bytes, options.Map, error);
+  TModbusCard card(std::move(options));
+  TCounters counters(card);
+  TIoBits bits(card);
+  TFormIO io(bits, counters);
+  io.show();
+  io.Timer1Timer();
+  shots.Save(io, "TFormIO-link-down");
+}
+
 // "Creasing" while creasing is due: line 1 done, line 2 running after a timeout; then
 // its parameters page.
 void ShootCreasing(TShots& shots, TMachine& machine) {
@@ -591,6 +611,7 @@ int main(int argc, char** argv) {
   ShootEditor(shots, machine, QString(SOURCE_DIR) + "/examples/sheetline.prg",
               QString(SOURCE_DIR) + "/examples/ionames.txt");
   ShootInputOutput(shots, machine, QString(SOURCE_DIR) + "/examples");
+  ShootLinkDown(shots, QString(SOURCE_DIR) + "/examples");
   ShootSelector(shots);
   ShootCreasing(shots, machine);
   ShootMainWindow(shots, machine, language);
