@@ -13,9 +13,10 @@ constexpr auto kTimeout = 100ms;
 constexpr auto kFirstPause = 100ms;
 constexpr auto kLongestPause = 5000ms;
 
+}  // namespace
+
 // The mapped bits of one kind in runs of consecutive addresses: a request each.
-template <class TRun>
-std::vector<TRun> Runs(const TModbusMap& map, bool coils) {
+std::vector<TModbusCard::TRun> TModbusCard::Runs(const TModbusMap& map, bool coils) {
   std::vector<int> bits;
   for (int bit = 0; bit < TModbusMap::kBits; ++bit) {
     const auto& place = map.Bits[static_cast<std::size_t>(bit)];
@@ -34,12 +35,10 @@ std::vector<TRun> Runs(const TModbusMap& map, bool coils) {
   return runs;
 }
 
-}  // namespace
-
 TModbusCard::TModbusCard(TModbusOptions options)
     : Options(std::move(options)),
-      InputRuns(Runs<TRun>(Options.Map, false)),
-      CoilRuns(Runs<TRun>(Options.Map, true)),
+      InputRuns(Runs(Options.Map, false)),
+      CoilRuns(Runs(Options.Map, true)),
       Link(std::make_unique<TModbusLink>(Options.Host, Options.Port, Options.Unit, kTimeout)),
       Written(TModbusMap::kBits, -1),
       CounterReadings(TModbusMap::kCounters) {
@@ -84,7 +83,10 @@ void TModbusCard::Wait(std::chrono::milliseconds time) {
 }
 
 void TModbusCard::Poll() {
-  const std::string server = Options.Host + ":" + std::to_string(Options.Port);
+  const std::string link = "Modbus link to " + Options.Host + ":" + std::to_string(Options.Port);
+  const auto tell = [this, &link](const std::string& what) {
+    if (Options.LinkReport) Options.LinkReport(link + what);
+  };
   auto pause = std::chrono::milliseconds(kFirstPause);
   bool down_told = false;
   bool rewrite = true;
@@ -97,13 +99,13 @@ void TModbusCard::Poll() {
       std::string error;
       if (!Link->Connect(error)) {
         Up = false;
-        if (!down_told && Options.LinkReport) Options.LinkReport("Modbus link to " + server + " is down: " + error);
+        if (!down_told) tell(" is down: " + error);
         down_told = true;
         Wait(pause);
         pause = std::min<std::chrono::milliseconds>(pause * 2, kLongestPause);
         continue;
       }
-      if (down_told && Options.LinkReport) Options.LinkReport("Modbus link to " + server + " is back");
+      if (down_told) tell(" is back");
       down_told = false;
       pause = kFirstPause;
       rewrite = true;
@@ -111,7 +113,7 @@ void TModbusCard::Poll() {
     }
     if (!Cycle(rewrite)) {
       Up = false;
-      if (!down_told && Options.LinkReport) Options.LinkReport("Modbus link to " + server + " is lost: " + LinkError);
+      if (!down_told) tell(" is lost: " + LinkError);
       down_told = true;
       continue;
     }

@@ -55,11 +55,12 @@ class TModbusCard final : public TSimulatedCard {
   bool BitTrusted(int bit) override;
 
  private:
-  // A run of consecutive addresses in one table, and the bits or the counter it holds.
+  // A run of consecutive addresses in one table, and the bits it holds.
   struct TRun {
     int Address = 0;
     std::vector<int> Bits;
   };
+  static std::vector<TRun> Runs(const TModbusMap& map, bool coils);
   void Poll();
   // One cycle; false when the link went.
   bool Cycle(bool rewrite_all);

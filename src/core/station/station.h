@@ -46,7 +46,7 @@ class TStation {
   TStation(const TStation&) = delete;
   TStation& operator=(const TStation&) = delete;
 
-  // The simulated card runs (no driver library, or a refused one).
+  // The station's own simulated card runs (no driver library nor Modbus card, or a refused one).
   bool OwnCard() const { return Parts && Parts->Simulated(); }
   // What the programs run on; only a station of settings has none.
   TMachine& Machine() { return *Parts; }

@@ -27,7 +27,6 @@ namespace sheetline {
 namespace {
 
 constexpr double kDefaultEncoderMultiplier = 0.09;
-constexpr int kLinkColor = 1;  // red
 
 }  // namespace
 
@@ -59,7 +58,7 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner)
   ButtonCounters = NamedButton(this, "ButtonCounters", "Cou&nters...", nullptr, bar);
   ButtonCounters->setToolTip("Show the counter properties");
   // Only for a card on a link.
-  PanelLink = LampRow(this, "PanelLink", LedLink, "LedLink", kLinkColor, "Link down",
+  PanelLink = LampRow(this, "PanelLink", LedLink, "LedLink", kLedRed, "Link down",
                       "Lit while the link to the machine's remote I/O is down");
   PanelLink->setVisible(Bits.Card.OnLink());
   bar->addWidget(PanelLink);

@@ -12,6 +12,9 @@ constexpr std::array<unsigned, 8> kLedOnPalette = {0xC0C0C0, 0x0000FF, 0x00FF00,
                                                    0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 constexpr std::array<unsigned, 8> kLedOffPalette = {0x000000, 0x000080, 0x008000, 0x008080,
                                                     0x800000, 0x800080, 0x808000, 0x808080};
+// The palette places the windows light their lamps in.
+constexpr int kLedRed = 1;
+constexpr int kLedLime = 2;
 
 // What a lamp keeps in its settings entry: "-1000,$0000FF,$000080,$000000", the blink
 // rate (negative: steady) and the on, off and negative colours.
