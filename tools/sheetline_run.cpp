@@ -21,6 +21,7 @@
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/post_msgs.h"
+#include "core/engine/trace/trace_export.h"
 #include "core/io/card_driver.h"
 #include "core/io/io_bits.h"
 #include "core/io/io_steps.h"
@@ -28,6 +29,7 @@
 #include "core/platform/message_receiver.h"
 #include "core/station/station.h"
 #include "core/station/station_messages.h"
+#include "core/station/trace_names.h"
 #include "core/util/number_text.h"
 
 namespace {
@@ -41,7 +43,7 @@ constexpr std::string_view kHelp =
     "Usage: sheetline-run --dump FILE\n"
     "       sheetline-run --list FILE\n"
     "       sheetline-run [--start NAME]... [--for MS] [--until-post NAME] [--params] [--trace]\n"
-    "                     [--step-by-step]\n"
+    "                     [--step-by-step] [--record FILE.csv|FILE.vcd]\n"
     "                     [--names FILE] [--driver PATH | --modbus HOST[:PORT] [--modbus-map FILE]]\n"
     "                     [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
     "                     [--bits] [--progname NAME] FILE\n"
@@ -71,6 +73,9 @@ constexpr std::string_view kHelp =
     "  --trace            print every step run\n"
     "  --step-by-step     run every step on its own, as under a debugger, instead of the\n"
     "                     compiled lines (the results are the same, only slower)\n"
+    "  --record FILE      record the run as the station's trace does (bits, posts, program\n"
+    "                     states, counters, measures and parameters) and write it at the end\n"
+    "                     as CSV (time,signal,value) or as a value change dump (.vcd)\n"
     "  --names FILE       the I/O name file (default: ionames.txt of the working folder,\n"
     "                     when there is one; posnames.txt beside it likewise)\n"
     "  --driver PATH      the card driver library, an absolute path (default: the\n"
@@ -87,8 +92,8 @@ constexpr std::string_view kHelp =
     "  --progname NAME    the program whose settings are used (default sheetline)\n"
     "  --help             show this text\n"
     "\n"
-    "Exit status: 0 when the file was read (and run), 2 for a bad option, an unknown\n"
-    "program or a file that can't be read.\n";
+    "Exit status: 0 when the file was read (and run), 1 when the record can't be written,\n"
+    "2 for a bad option, an unknown program or a file that can't be read.\n";
 
 // What the machine does to the simulated card during a run.
 struct TMachineEvent {
@@ -113,6 +118,7 @@ struct TOptions {
   bool Params = false;
   bool Trace = false;
   bool StepByStep = false;
+  std::string Record;
   std::string ProgramName = "sheetline";
 };
 
@@ -223,6 +229,19 @@ void PlayMachine(std::vector<TMachineEvent> events, TStation& station, TOutput& 
   }
 }
 
+// The whole ring, named as the station names its signals.
+bool WriteRecord(const std::string& file_name, TStation& station) {
+  TTraceRecorder& recorder = *station.Recorder();
+  std::vector<TTraceRecord> records;
+  recorder.Read(0, records);
+  const TTraceNames names(recorder, station.Bits(), station.Machine().Posts());
+  std::string error;
+  if (WriteTraceFile(file_name, records, [&names](TTraceSignal signal) { return names.Name(signal); }, error))
+    return true;
+  std::cerr << "sheetline-run: the record can't be written: " << error << "\n";
+  return false;
+}
+
 int Run(const TOptions& options, TStation& station) {
   const std::shared_ptr<TAllSteps>& steps = station.Programs();
   for (const TMachineEvent& event : options.Machine) {
@@ -266,6 +285,7 @@ int Run(const TOptions& options, TStation& station) {
   machine.join();
   steps->TerminateAll();
   io.OutputObserver = nullptr;
+  if (!options.Record.empty() && !WriteRecord(options.Record, station)) return 1;
 
   if (options.Bits) {
     for (int n = 0; n < TIoBits::kBits; ++n)
@@ -308,7 +328,8 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
     const std::string arg = argv[i];
     const bool takes_value = arg == "--dump" || arg == "--list" || arg == "--start" || arg == "--for" ||
                              arg == "--until-post" || arg == "--names" || arg == "--driver" || arg == "--input" ||
-                             arg == "--counter" || arg == "--progname" || arg == "--modbus" || arg == "--modbus-map";
+                             arg == "--counter" || arg == "--progname" || arg == "--modbus" || arg == "--modbus-map" ||
+                             arg == "--record";
     if (takes_value && i + 1 >= argc) return Usage(arg + " needs a value");
     if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
@@ -338,6 +359,9 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
                                       : "--counter needs N=RATE@MS, N a counter of the card (1 to " +
                                             std::to_string(TSimulatedCard::kCounters) + ")");
       options.Machine.push_back(event);
+    } else if (arg == "--record") {
+      options.Record = argv[++i];
+      if (!IsTraceFileName(options.Record)) return Usage("--record needs a FILE ending in .csv or .vcd");
     } else if (arg == "--progname") {
       options.ProgramName = argv[++i];
     } else if (arg == "--bits") {
@@ -380,6 +404,7 @@ int main(int argc, char** argv) {
   station_options.DriverLibrary = options.Driver;
   station_options.Modbus = options.Modbus;
   station_options.ErrorLog = false;
+  station_options.Trace = !options.Record.empty();
   ChooseNameFiles(options.Names, station_options);
   TStation station(station_options);
 

@@ -13,6 +13,7 @@
 
 #include "support/run_command.h"
 #include "support/temp_folder.h"
+#include "support/vcd_reader.h"
 
 namespace {
 
@@ -105,6 +106,61 @@ TEST_P(GoldenRuns, PostsAndParametersAsExpected) {
     EXPECT_EQ(run.Err, "") << path;
     EXPECT_EQ(WithoutTimes(run.Out), ReadFile(fs::path(base).replace_extension(".run"))) << path;
   }
+}
+
+// The bit a dump's variable is: "2_Knife_down" or "Bit_7"; -1 for another signal.
+int BitOfVariable(const std::string& name) {
+  const std::string digits = name.rfind("Bit_", 0) == 0 ? name.substr(4) : name;
+  return std::isdigit(static_cast<unsigned char>(digits[0])) ? std::stoi(digits) : -1;
+}
+
+// The run recorded as a dump: a dump by the grammar, in which the outputs change in the
+// order the run printed them ("out" lines that switch a bit to the state it has are no
+// change), from the programs' first start on (the name file may switch outputs before).
+TEST_P(GoldenRuns, RecordHoldsTheOutputsInOrder) {
+  const fs::path base = fs::path(PROGRAMS_DIR) / GetParam();
+  const fs::path program = fs::path(base).replace_extension(".prg");
+  std::string first_line;
+  std::getline(std::istringstream(ReadFile(program)), first_line);
+  std::string options = first_line.substr(7, first_line.find_last_not_of("\r") - 6);
+  for (std::size_t at; (at = options.find("%DIR%")) != std::string::npos;) options.replace(at, 5, PROGRAMS_DIR);
+  const sheetline::test::TTempFolder folder;
+  const std::string record = folder.Path("run.vcd");
+  const TRun run = RunTool(options + " --record '" + record + "'", program);
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(WithoutTimes(run.Out), ReadFile(fs::path(base).replace_extension(".run")));
+
+  sheetline::test::TVcd vcd;
+  std::string error;
+  ASSERT_TRUE(sheetline::test::ReadVcd(ReadFile(record), vcd, error)) << error;
+  EXPECT_EQ(vcd.Timescale, "1us");
+  std::map<int, std::string> state;
+  std::map<int, std::string> printed_state;
+  std::vector<std::pair<int, std::string>> recorded;
+  for (const auto& [name, change] : vcd.InOrder) {
+    if (name.rfind("Start_", 0) == 0 && printed_state.empty()) printed_state = state;
+    const int bit = BitOfVariable(name);
+    if (bit < 0) continue;
+    if (!printed_state.empty()) recorded.push_back({bit, change.Value});
+    state[bit] = change.Value;
+  }
+  std::vector<std::pair<int, std::string>> printed;
+  std::istringstream lines(run.Out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("out\t", 0) != 0) continue;
+    std::istringstream fields(line.substr(4));
+    std::string ms, bit, value;
+    std::getline(fields, ms, '\t');
+    std::getline(fields, bit, '\t');
+    std::getline(fields, value, '\t');
+    if (printed_state[std::stoi(bit)] != value) printed.push_back({std::stoi(bit), value});
+    printed_state[std::stoi(bit)] = value;
+  }
+  // The inputs the run sets change too: only the outputs' changes are compared.
+  std::erase_if(recorded, [&printed](const auto& change) {
+    return std::none_of(printed.begin(), printed.end(), [&change](const auto& out) { return out.first == change.first; });
+  });
+  EXPECT_EQ(recorded, printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GoldenRuns, testing::ValuesIn(ProgramFiles(".run")), TestName);

@@ -6,6 +6,8 @@
 
 namespace sheetline {
 
+class TTraceRecorder;
+
 // The card as the rest of the station calls it: the simulated card, or a driver
 // library through its function table. Each station holds its own.
 class TCardDriver {
@@ -49,6 +51,11 @@ class TCardDriver {
   virtual bool OnLink() const { return false; }
   virtual bool LinkUp() const { return true; }
   virtual bool BitTrusted(int) { return true; }
+
+  // From now on the card records every change of its bits' states as it happens,
+  // beginning with the states they have; false for a card that can't tell its changes,
+  // whose bits are to be read over and over instead.
+  virtual bool TraceBits(TTraceRecorder*) { return false; }
 };
 
 // A card driver library, called through the functions it exported.

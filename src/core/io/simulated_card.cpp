@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine/trace/trace_recorder.h"
+
 namespace sheetline {
 namespace {
 
@@ -38,8 +40,11 @@ bool TSimulatedCard::GetBit(int bit) {
 }
 
 void TSimulatedCard::SetLevelLocked(int bit, bool level) {
+  const bool was = StateLocked(bit);
   Bits[static_cast<std::size_t>(bit)].Level = level;
   const bool state = StateLocked(bit);
+  // Under the card's lock, so that the records of a bit are in the order of its changes.
+  if (Recorder && state != was) Recorder->Record(TTraceKind::Bit, bit, state);
   for (const TWaiter& waiter : Waiters)
     if (waiter.Bit == bit && waiter.On == state) waiter.Wake->Set();
 }
@@ -48,6 +53,14 @@ void TSimulatedCard::SetBit(int bit, bool on) {
   std::lock_guard lock(Mutex);
   if (Faults.Dead || !ValidBit(bit)) return;
   SetLevelLocked(bit, on != Bits[static_cast<std::size_t>(bit)].Inverted);
+}
+
+bool TSimulatedCard::TraceBits(TTraceRecorder* recorder) {
+  std::lock_guard lock(Mutex);
+  Recorder = recorder;
+  if (Recorder)
+    for (int bit = 0; bit < kBits; ++bit) Recorder->Record(TTraceKind::Bit, bit, StateLocked(bit));
+  return true;
 }
 
 void TSimulatedCard::SetInput(int bit, bool level) {

@@ -76,6 +76,8 @@ class TSimulatedCard : public TCardDriver {
   // its pulses (those are moved as they are counted).
   void SetMeasuredRate(int counter, double pulses_per_second);
 
+  bool TraceBits(TTraceRecorder* recorder) override;
+
   TFaults Faults;
 
  private:
@@ -121,6 +123,7 @@ class TSimulatedCard : public TCardDriver {
   TBit Bits[kBits];
   TCounter Counters[kCounters];
   std::vector<TWaiter> Waiters;
+  TTraceRecorder* Recorder = nullptr;
 };
 
 }  // namespace sheetline

@@ -1,5 +1,7 @@
 #include "core/station/station.h"
 
+#include <algorithm>
+#include <iostream>
 #include <mutex>
 
 #include "core/engine/model/all_steps.h"
@@ -10,6 +12,7 @@
 #include "core/station/card_choice.h"
 #include "core/station/station_messages.h"
 #include "core/util/number_locale.h"
+#include "core/util/number_text.h"
 
 namespace sheetline {
 namespace {
@@ -19,6 +22,16 @@ namespace {
 std::mutex shared_parts_mutex;
 int stations_with_settings = 0;
 int stations_with_error_log = 0;
+
+constexpr int kDefaultTraceRecords = 1000000;
+constexpr int kDefaultTracePeriodMs = 10;
+
+// The trace's figures go to the error log's "cd", or on standard error for a tool without a log.
+std::function<void(const std::string&)> TraceReporter(bool error_log) {
+  if (!error_log) return [](const std::string& text) { std::cerr << text << '\n'; };
+  TCommError* category = RegisterStationErrorCategories().CommunicationDebug;
+  return [category](const std::string& text) { category->Report(text); };
+}
 
 }  // namespace
 
@@ -45,10 +58,44 @@ TStation::TStation(const TStationOptions& options)
   Parts->Card().CreateDriver();
   Parts->Card().EnableIO(true);
   ProgramList = std::make_shared<TAllSteps>(Parts->Commands());
+  if (options.Trace) StartTrace();
+}
+
+void TStation::StartTrace() {
+  int records = kDefaultTraceRecords;
+  int period_ms = kDefaultTracePeriodMs;
+  ReadWholeNumber(ReadSetting("", "Trace", "TraceRecords", ""), records);
+  ReadWholeNumber(ReadSetting("", "Trace", "TracePeriodMs", ""), period_ms);
+  if (records <= 0) return;
+  TraceRing = std::make_unique<TTraceRecorder>(static_cast<std::size_t>(records));
+  TMachine& machine = *Parts;
+  const bool card_records = machine.Card().TraceBits(TraceRing.get());
+  machine.Posts().SetRecorder(TraceRing.get());
+  ProgramList->SetRecorder(TraceRing.get());
+  TTraceSampler::TParts parts{*TraceRing, machine.Card(), machine.Counters(), ProgramList, !card_records,
+                              std::chrono::milliseconds(std::max(1, period_ms)), TraceReporter(HasErrorLog)};
+  TraceSampler = std::make_unique<TTraceSampler>(std::move(parts));
+}
+
+// Stops what records before what it records from goes; the figures of a ring that
+// wrapped are told.
+void TStation::EndTrace() {
+  if (!TraceRing) return;
+  TraceSampler.reset();
+  Parts->Card().TraceBits(nullptr);
+  Parts->Posts().SetRecorder(nullptr);
+  const std::uint64_t written = TraceRing->Written();
+  if (written > TraceRing->Capacity())
+    TraceReporter(HasErrorLog)("Trace: " + std::to_string(written) + " records made, the first " +
+                               std::to_string(TraceRing->Oldest()) + " dropped from the start by the ring of " +
+                               std::to_string(TraceRing->Capacity()));
 }
 
 TStation::~TStation() {
+  if (TraceSampler) TraceSampler.reset();
   if (ProgramList) ProgramList->TerminateAll();
+  EndTrace();
+  if (ProgramList) ProgramList->SetRecorder(nullptr);
   ProgramList.reset();
   if (Parts) Parts->Io().SetBits(nullptr);
   NamedBits.reset();

@@ -7,6 +7,7 @@
 #include "core/io/io_bits.h"
 #include "core/station/card_choice.h"
 #include "core/station/machine.h"
+#include "core/station/trace_sampler.h"
 
 namespace sheetline {
 
@@ -28,6 +29,9 @@ struct TStationOptions {
   // steps know the bits by number only.
   std::string NamesFile;
   std::string PosNamesFile;
+  // Records the machine's history (bits, posts, programs, sampled numbers) in a ring of
+  // the size the setting "TraceRecords" of section "Trace" gives (0: no recording).
+  bool Trace = false;
 };
 
 class TAllSteps;
@@ -55,6 +59,9 @@ class TStation {
   TIoBits* Bits();
   // The lines of the program file and their programs; empty until a file is read into it.
   const std::shared_ptr<TAllSteps>& Programs() const { return ProgramList; }
+  // The machine's history and what samples its numbers; none unless recording.
+  TTraceRecorder* Recorder() { return TraceRing.get(); }
+  TTraceSampler* Sampler() { return TraceSampler.get(); }
 
  private:
   const bool SettingsOnly;
@@ -64,6 +71,11 @@ class TStation {
   std::optional<TMachine> Parts;
   std::optional<TIoBits> NamedBits;
   std::shared_ptr<TAllSteps> ProgramList;
+  std::unique_ptr<TTraceRecorder> TraceRing;
+  std::unique_ptr<TTraceSampler> TraceSampler;
+
+  void StartTrace();
+  void EndTrace();
 };
 
 }  // namespace sheetline

@@ -22,6 +22,7 @@ class TAvailableSteps;
 class TComponentAccess;
 class TDebuggerFactory;
 class TCompiledLines;
+class TTraceRecorder;
 
 // The program a step is, when it is a "Program" line's.
 TStepProgram* ProgramOf(TStepBasic* step);
@@ -90,6 +91,10 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // Whether a program thread has been started since the lines were read.
   bool ProgramsStarted() const { return ThreadsStarted.load(); }
   void NoteProgramStarted() { ThreadsStarted = true; }
+
+  // Where the programs record their starts and run states; none: they record nothing.
+  void SetRecorder(TTraceRecorder* recorder) { TraceRecorder = recorder; }
+  TTraceRecorder* Recorder() const { return TraceRecorder.load(std::memory_order_relaxed); }
 
   // While halted every program is paused and none can be started.
   void SetHalted(bool halted);
@@ -189,6 +194,7 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   std::vector<TRunState*> StepWaits;
   std::atomic<bool> Halted{false};
   std::atomic<bool> ThreadsStarted{false};
+  std::atomic<TTraceRecorder*> TraceRecorder{nullptr};
   std::atomic<std::uint64_t> StructureVersion{0};
   std::atomic<std::uint64_t> ChangeVersion{0};
   std::atomic<int> BreakpointCount{0};

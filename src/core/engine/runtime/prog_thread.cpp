@@ -6,6 +6,7 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/trace/trace_recorder.h"
 #include "core/platform/timer_slack.h"
 
 namespace sheetline {
@@ -67,6 +68,7 @@ void TProgThread::Execute() {
     }
   }
   if (lines.owns_lock()) lines.unlock();
+  Program.TraceState(kProgramEnded);
   End();
 }
 

@@ -13,6 +13,7 @@
 #include "core/engine/runtime/prog_thread.h"
 #include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/number_notes.h"
+#include "core/engine/trace/trace_recorder.h"
 #include "core/platform/services.h"
 #include "core/util/number_text.h"
 #include "core/util/text_fields.h"
@@ -254,10 +255,26 @@ bool TStepProgram::TakeHold() {
 }
 
 void TStepProgram::Park() {
+  if (!State.IsRunning()) TraceState(State.IsStopped() ? kProgramStopped : kProgramPaused);
   State.Park([this](TRunState::TRequests& requests) {
     std::shared_lock lines(Steps->LinesLock);
     Apply(requests);
   });
+  if (!State.IsTerminated()) TraceState(kProgramRunning);
+}
+
+void TStepProgram::TraceStart() {
+  TTraceRecorder* recorder = Steps->Recorder();
+  if (!recorder) return;
+  // Read by whoever starts: the thread that edits the lines, or a program holding them.
+  TraceName = recorder->NameIndex(Id);
+  recorder->Record(TTraceKind::ProgramStart, TraceName, 1);
+}
+
+void TStepProgram::TraceState(int state) {
+  if (state == TracedState || TraceName < 0) return;
+  TracedState = state;
+  if (TTraceRecorder* recorder = Steps->Recorder()) recorder->Record(TTraceKind::ProgramState, TraceName, state);
 }
 
 // Where a start puts the program: the step named by StartId, else the program's own
@@ -298,6 +315,7 @@ bool TStepProgram::StartProgram(bool and_run) {
   }
   bool started_paused = false;
   const int position = StartPosition(started_paused);
+  TraceStart();
   if (!CurrentThread()) {
     // Only the making of the thread is serialised: a program that has one is started
     // without the runtime lock, so that busy programs restarting themselves never

@@ -139,6 +139,11 @@ class TStepProgram : public TStepLabel {
   bool TakeHold();
   // Parks the thread until the program runs, applying starts and returns meanwhile.
   void Park();
+  // Records a start, with the name the records know the program by from now on.
+  void TraceStart();
+  // Records the run state when it differs from the last one recorded; the program's
+  // thread only.
+  void TraceState(int state);
 
   // The program's run state; the list reaches it to ask waits inside steps to end.
   TRunState State;
@@ -154,6 +159,10 @@ class TStepProgram : public TStepLabel {
   // The breakpoint of the line the program stands on has held it already: it runs the
   // line when continued. Owned like Context; a move to a line is a new arrival.
   bool BreakpointServed = false;
+  // The run state last recorded; owned by the program's thread.
+  int TracedState = -1;
+  // The program's name in the records, taken at every start.
+  std::atomic<int> TraceName{-1};
   // The lines compiled as the thread last ran them. Owned like Context.
   std::shared_ptr<const TCompiledLines> Compiled;
   // Made once, under the runtime lock, and kept until the program goes; other

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <shared_mutex>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/engine/steps/step_double.h"
+#include "core/engine/trace/trace_recorder.h"
 #include "core/platform/message_receiver.h"
 
 namespace sheetline {
@@ -41,12 +43,15 @@ class TPostMsgs {
   // Posts the entry's message to its window without waiting; false when there is no
   // such entry or its window is gone.
   bool Post(int id, std::uint16_t w, std::int32_t l) const;
+  // Every post is recorded there from now on, whether a window takes it or not.
+  void SetRecorder(TTraceRecorder* recorder) { Recorder = recorder; }
 
  private:
   int IndexLocked(int id) const;
 
   mutable std::shared_mutex Mutex;
   std::vector<TPostMsg> Messages;
+  std::atomic<TTraceRecorder*> Recorder{nullptr};
 };
 
 // "1 CutDone;0;0": the entry's Id and, for the reader of the file, its name; then the

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace sheetline {
+
+// What a record is of. Bits, counters and measures are known by their number; posts by
+// the message's Id; programs, parameters and components by a name the recorder keeps
+// (TTraceRecorder::NameIndex).
+enum class TTraceKind : std::uint8_t {
+  Bit,           // a bit's state as the card reports it: 0 or 1
+  Post,          // a posted message: the long parameter, the word in Aux
+  ProgramState,  // a program's run state: TTraceProgramState
+  ProgramStart,  // a program was started: 1
+  Counter,       // a counter row's count (0 "Timer", 1 to 3 "Counter 1" to "Counter 3")
+  Measure,       // one of the 21 measures of the encoder counter
+  Parameter,     // a program parameter ("x?")
+  Component,     // a number component of a window ("Window.Component")
+};
+
+// A program's run state as a trace shows it: 0 ended or never started.
+enum TTraceProgramState { kProgramEnded = 0, kProgramRunning = 1, kProgramPaused = 2, kProgramStopped = 3 };
+
+struct TTraceSignal {
+  TTraceKind Kind = TTraceKind::Bit;
+  int Index = 0;
+  friend auto operator<=>(const TTraceSignal&, const TTraceSignal&) = default;
+  // Steps at a change (bits, program states) rather than a curve (numbers); a post or a
+  // start is an event, at one moment only.
+  bool IsLevel() const { return Kind == TTraceKind::Bit || Kind == TTraceKind::ProgramState; }
+  bool IsEvent() const { return Kind == TTraceKind::Post || Kind == TTraceKind::ProgramStart; }
+};
+
+struct TTraceRecord {
+  // Microseconds of the steady clock since the recorder was made.
+  std::int64_t TimeUs = 0;
+  TTraceSignal Signal;
+  std::uint16_t Aux = 0;
+  double Value = 0;
+};
+
+// The machine's history as a ring of a fixed number of records. Any thread records
+// without waiting for any other (a slot is claimed by one atomic addition and published
+// by its sequence number); the oldest records are written over when the ring is full.
+// Readers copy what is still in the ring and skip a slot that is rewritten meanwhile.
+class TTraceRecorder {
+ public:
+  explicit TTraceRecorder(std::size_t capacity);
+  TTraceRecorder(const TTraceRecorder&) = delete;
+  TTraceRecorder& operator=(const TTraceRecorder&) = delete;
+
+  std::int64_t NowUs() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - Origin).count();
+  }
+  void Record(TTraceKind kind, int index, double value, std::uint16_t aux = 0) {
+    Record(TTraceRecord{NowUs(), {kind, index}, aux, value});
+  }
+  void Record(const TTraceRecord& record);
+
+  std::size_t Capacity() const { return Size; }
+  // Records made since the start; the ring holds the last Capacity() of them.
+  std::uint64_t Written() const { return Head.load(std::memory_order_acquire); }
+  // The first record still in the ring, by its number since the start.
+  std::uint64_t Oldest() const {
+    const std::uint64_t written = Written();
+    return written > Size ? written - Size : 0;
+  }
+  // Appends the records from number `from` on (those still in the ring) to `out`, in the
+  // order they were made; returns the number to read from next time.
+  std::uint64_t Read(std::uint64_t from, std::vector<TTraceRecord>& out) const;
+
+  // The number that stands for a name in the records (programs, parameters, components);
+  // takes a mutex, so program threads ask at a start, never per step.
+  int NameIndex(std::string_view name);
+  std::string Name(int index) const;
+
+ private:
+  // Sequence 2n+1 while record n is written, 2n+2 once it is whole.
+  struct TSlot {
+    std::atomic<std::uint64_t> Sequence{0};
+    std::atomic<std::int64_t> TimeUs{0};
+    std::atomic<std::uint64_t> What{0};
+    std::atomic<double> Value{0};
+  };
+
+  const std::chrono::steady_clock::time_point Origin = std::chrono::steady_clock::now();
+  const std::size_t Size;
+  std::unique_ptr<TSlot[]> Slots;
+  std::atomic<std::uint64_t> Head{0};
+
+  mutable std::mutex NamesMutex;
+  std::vector<std::string> Names;
+  std::unordered_map<std::string, int> NameIndexes;
+};
+
+}  // namespace sheetline
