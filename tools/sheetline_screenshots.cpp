@@ -38,6 +38,7 @@
 #include "core/station/machine.h"
 #include "core/station/station.h"
 #include "core/station/station_messages.h"
+#include "core/station/trace_names.h"
 #include "ui/components/language/language.h"
 #include "ui/components/language/translator.h"
 #include "ui/components/painted/check_box_ini.h"
@@ -71,6 +72,7 @@
 #include "ui/panels/other_windows.h"
 #include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
+#include "ui/trace/trace_window.h"
 #include "ui/station/station_windows.h"
 
 namespace {
@@ -497,6 +499,33 @@ void ShootSelector(TShots& shots) {
   shots.Save(selector, "TFormSelWind");
 }
 
+// "Trace" over the demo's first cut and press: a sheet comes in, the knife goes down for
+// the cut's time (the cursors on its edges), the programs run and pause, the messages
+// come, the sheets are counted.
+void ShootTrace(TShots& shots, TFormTrace& trace, TMachine& machine, TTraceRecorder& recorder) {
+  machine.Card().SetBit(1, true);
+  const TTraceSignal press_done{TTraceKind::Post, 4};
+  for (int i = 0; i < 100 && !trace.Scope().History().Changes(press_done); ++i) {
+    QTest::qWait(50);
+    trace.Poll();
+  }
+  QTest::qWait(150);
+  TTraceScope& scope = trace.Scope();
+  // By key, the same in every language.
+  for (const char* key : {"bit:1", "bit:8", "program:Cut", "post:1", "program:Press", "post:4", "param:Sheets?",
+                          "counter:0"})
+    scope.Show(*TraceSignalOfKey(key, recorder));
+  trace.show();
+  scope.ZoomAll();
+  const TTraceSignal knife{TTraceKind::Bit, 8};
+  if (const auto down = scope.History().FindEdge(knife, true, scope.From())) {
+    scope.SetCursor(0, *down);
+    if (const auto up = scope.History().FindEdge(knife, false, *down)) scope.SetCursor(1, *up);
+  }
+  trace.Poll();
+  shots.Save(trace, "TFormTrace");
+}
+
 // The station's five windows as they look at start-up, on a copy of the demo and with
 // no settings yet, each shown in turn.
 void ShootStation(TShots& shots, const QString& demo) {
@@ -511,6 +540,7 @@ void ShootStation(TShots& shots, const QString& demo) {
     options.ErrorLog = false;
     options.NamesFile = "ionames.txt";
     options.PosNamesFile = "posnames.txt";
+    options.Trace = true;
     TStation modules(options);
     TStationWindows station(modules, work.filePath("sheetline.prg").toStdString());
     const std::pair<QWidget*, const char*> windows[] = {{&station.Main(), "start-up-TFormPrgSimu"},
@@ -523,6 +553,7 @@ void ShootStation(TShots& shots, const QString& demo) {
       QTest::qWait(50);
       shots.Save(*window, name);
     }
+    ShootTrace(shots, *station.Trace(), modules.Machine(), *modules.Recorder());
   }
   QDir::setCurrent(before);
 }

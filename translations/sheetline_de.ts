@@ -907,5 +907,213 @@
         <source>Lit while the link to the machine&apos;s remote I/O is down</source>
         <translation>Leuchtet, solange die Verbindung zur Fern-E/A der Maschine unterbrochen ist</translation>
     </message>
+    <message>
+        <source>%1 signals</source>
+        <translation>%1 Signale</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Everything</source>
+        <translation>&amp;Gesamt</translation>
+    </message>
+    <message>
+        <source>&amp;Hold</source>
+        <translation>Ha&amp;lten</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Trace...</source>
+        <translation>A&amp;ufzeichnung...</translation>
+    </message>
+    <message>
+        <source>&amp;Trigger</source>
+        <translation>&amp;Trigger</translation>
+    </message>
+    <message>
+        <source>&amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>A bit triggers as it rises or as it falls; a message whenever it is posted</source>
+        <translation>Ein Bit löst bei steigender oder fallender Flanke aus, eine Meldung bei jedem Senden</translation>
+    </message>
+    <message>
+        <source>A signal by its name: a bit, a counter, a parameter, a program, a message, or Window.Component</source>
+        <translation>Ein Signal über seinen Namen: ein Bit, ein Zähler, ein Parameter, ein Programm, eine Meldung oder Fenster.Komponente</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Vorlauf</translation>
+    </message>
+    <message>
+        <source>Bit</source>
+        <translation>Bit</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv);;Value change dump (*.vcd)</source>
+        <translation>CSV (*.csv);;Value Change Dump (*.vcd)</translation>
+    </message>
+    <message>
+        <source>Do&amp;wn</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
+    <message>
+        <source>Export &amp;view...</source>
+        <translation>&amp;Ansicht exportieren...</translation>
+    </message>
+    <message>
+        <source>Export a&amp;ll...</source>
+        <translation>Alles e&amp;xportieren...</translation>
+    </message>
+    <message>
+        <source>Export the trace</source>
+        <translation>Aufzeichnung exportieren</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Fallend</translation>
+    </message>
+    <message>
+        <source>Held</source>
+        <translation>Gehalten</translation>
+    </message>
+    <message>
+        <source>Hold the view, or let it follow the machine</source>
+        <translation>Die Ansicht anhalten oder der Maschine folgen lassen</translation>
+    </message>
+    <message>
+        <source>Measure</source>
+        <translation>Messwert</translation>
+    </message>
+    <message>
+        <source>Move the selected row down</source>
+        <translation>Die gewählte Zeile nach unten schieben</translation>
+    </message>
+    <message>
+        <source>Move the selected row up</source>
+        <translation>Die gewählte Zeile nach oben schieben</translation>
+    </message>
+    <message>
+        <source>No signal is named &quot;%1&quot;</source>
+        <translation>Kein Signal heißt „%1“</translation>
+    </message>
+    <message>
+        <source>No trigger is chosen</source>
+        <translation>Kein Trigger gewählt</translation>
+    </message>
+    <message>
+        <source>Post</source>
+        <translation>Meldung</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Steigend</translation>
+    </message>
+    <message>
+        <source>Run until the trigger comes, then hold</source>
+        <translation>Laufen, bis der Trigger kommt, dann halten</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Läuft</translation>
+    </message>
+    <message>
+        <source>Show everything recorded</source>
+        <translation>Alles Aufgezeichnete zeigen</translation>
+    </message>
+    <message>
+        <source>Show half the time</source>
+        <translation>Die halbe Zeit zeigen</translation>
+    </message>
+    <message>
+        <source>Show the machine&apos;s history over time</source>
+        <translation>Den Verlauf der Maschine über die Zeit zeigen</translation>
+    </message>
+    <message>
+        <source>Show the signal named in the box</source>
+        <translation>Das im Feld genannte Signal zeigen</translation>
+    </message>
+    <message>
+        <source>Show twice the time</source>
+        <translation>Die doppelte Zeit zeigen</translation>
+    </message>
+    <message>
+        <source>Take the selected row away</source>
+        <translation>Die gewählte Zeile entfernen</translation>
+    </message>
+    <message>
+        <source>The bit or the message that triggers</source>
+        <translation>Das Bit oder die Meldung, die auslöst</translation>
+    </message>
+    <message>
+        <source>The share of the view before the trigger</source>
+        <translation>Der Anteil der Ansicht vor dem Trigger</translation>
+    </message>
+    <message>
+        <source>The trace is not written to &quot;%1&quot;: </source>
+        <translation>Die Aufzeichnung ist nicht nach „%1“ geschrieben: </translation>
+    </message>
+    <message>
+        <source>Trace</source>
+        <translation>Aufzeichnung</translation>
+    </message>
+    <message>
+        <source>Trigger</source>
+        <translation>Trigger</translation>
+    </message>
+    <message>
+        <source>Triggered at %1</source>
+        <translation>Ausgelöst bei %1</translation>
+    </message>
+    <message>
+        <source>Waiting for the trigger</source>
+        <translation>Wartet auf den Trigger</translation>
+    </message>
+    <message>
+        <source>Write every record still kept to a file</source>
+        <translation>Alle noch gehaltenen Aufzeichnungen in eine Datei schreiben</translation>
+    </message>
+    <message>
+        <source>Write the view&apos;s records to a file</source>
+        <translation>Die Aufzeichnungen der Ansicht in eine Datei schreiben</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>&amp;Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>ended</source>
+        <translation>beendet</translation>
+    </message>
+    <message>
+        <source>held</source>
+        <translation>gehalten</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>pausiert</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>läuft</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
 </context>
 </TS>

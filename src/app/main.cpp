@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   options.DriverFromSettings = true;
   options.NamesFile = "ionames.txt";
   options.PosNamesFile = "posnames.txt";
+  options.Trace = true;
   TStation station(options);
   std::optional<TStationWindows> windows(
       std::in_place, station, arguments->ProgramFile.empty() ? TProgEditor::ProgramFileName() : arguments->ProgramFile);

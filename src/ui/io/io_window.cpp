@@ -30,7 +30,7 @@ constexpr double kDefaultEncoderMultiplier = 0.09;
 
 }  // namespace
 
-TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner)
+TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* trace)
     : QWidget(owner, Qt::Window), Bits(bits), CounterRows(counters) {
   setObjectName("FormIO");
   setWindowTitle("Input/Output");
@@ -57,6 +57,14 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner)
   ButtonClearSimu->setProperty("Tag", 0);
   ButtonCounters = NamedButton(this, "ButtonCounters", "Cou&nters...", nullptr, bar);
   ButtonCounters->setToolTip("Show the counter properties");
+  ButtonTrace = NamedButton(this, "ButtonTrace", "&Trace...", "Show the machine's history over time", bar);
+  ButtonTrace->setVisible(trace != nullptr);
+  if (trace)
+    connect(ButtonTrace, &QPushButton::clicked, trace, [trace] {
+      trace->showNormal();
+      trace->raise();
+      trace->activateWindow();
+    });
   // Only for a card on a link.
   PanelLink = LampRow(this, "PanelLink", LedLink, "LedLink", kLedRed, "Link down",
                       "Lit while the link to the machine's remote I/O is down");

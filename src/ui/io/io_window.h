@@ -26,8 +26,9 @@ class TFormIO : public QWidget {
   Q_OBJECT
 
  public:
-  // Shows `bits` and `counters`, which outlive the window, and edits the bits' names.
-  TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner = nullptr);
+  // Shows `bits` and `counters`, which outlive the window, and edits the bits' names;
+  // opens the station's `trace` window (none: the station does not record).
+  TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner = nullptr, QWidget* trace = nullptr);
   // Saves the name file when a name line changed.
   ~TFormIO() override;
 
@@ -52,6 +53,7 @@ class TFormIO : public QWidget {
   QPushButton* ButtonClear;
   QPushButton* ButtonClearSimu;
   QPushButton* ButtonCounters;
+  QPushButton* ButtonTrace;
   QScrollArea* PanelBits;
   QTimer* Timer1;
   TSavePos* SavePos1;

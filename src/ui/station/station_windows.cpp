@@ -12,6 +12,7 @@
 #include "ui/panels/creasing_window.h"
 #include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
+#include "ui/trace/trace_window.h"
 
 namespace sheetline {
 namespace {
@@ -32,7 +33,9 @@ TStationWindows::TStationWindows(TStation& station, const std::string& program_f
   if (TErrorLog* log = ErrorLog()) ErrorsWindow = std::make_unique<TErrors>(*log);
   TMachine& machine = station.Machine();
   MainWindow = std::make_unique<TFormPrgSimu>(machine, Starts, static_cast<TOtherWindows&>(*this), &Language);
-  IoWindow = std::make_unique<TFormIO>(NamedBits(station), machine.Counters());
+  if (TTraceRecorder* recorder = station.Recorder())
+    TraceWindow = std::make_unique<TFormTrace>(*recorder, station.Sampler(), NamedBits(station), machine.Posts());
+  IoWindow = std::make_unique<TFormIO>(NamedBits(station), machine.Counters(), nullptr, TraceWindow.get());
   SelectorWindow = std::make_unique<TFormSelWind>(MainWindow.get());
   CreasingWindow = std::make_unique<TFormCreasing>(IoWindow->IoBits(), Starts, machine.Posts());
   EditorWindow = std::make_unique<TFormProg>(station.Programs(), program_file);
@@ -47,6 +50,7 @@ TStationWindows::~TStationWindows() {
   CreasingWindow.reset();
   SelectorWindow.reset();
   IoWindow.reset();
+  TraceWindow.reset();
   MainWindow.reset();
   ErrorsWindow.reset();
   Programs.SetComponents(nullptr);

@@ -17,13 +17,14 @@ class TFormIO;
 class TFormProg;
 class TFormPrgSimu;
 class TFormSelWind;
+class TFormTrace;
 class TAllSteps;
 class TStation;
 
 // The station's windows, made in their order: the error log's "Errors" first, when the
 // station keeps an error log, so that what is reported from the start reaches its list
 // and file at once and the operator's choices of what to log apply from the start; then
-// the main window, Input/Output, the window selector, the creasing panel and the program
+// the main window, the trace (when the station records), Input/Output, which opens it, the window selector, the creasing panel and the program
 // editor last, so that every named message is registered before the editor starts the
 // programs. They go in the reverse order: the editor first writes the program file and
 // ends every program thread, the main window switches the card's simulation off, and
@@ -43,6 +44,8 @@ class TStationWindows : private TOtherWindows {
   TErrors* Errors() { return ErrorsWindow.get(); }
   TFormPrgSimu& Main() { return *MainWindow; }
   TFormIO& Io() { return *IoWindow; }
+  // None when the station does not record.
+  TFormTrace* Trace() { return TraceWindow.get(); }
   TFormSelWind& Selector() { return *SelectorWindow; }
   TFormCreasing& Creasing() { return *CreasingWindow; }
   TFormProg& Editor() { return *EditorWindow; }
@@ -64,6 +67,7 @@ class TStationWindows : private TOtherWindows {
   TDeferredProgramStarts Starts;
   std::unique_ptr<TErrors> ErrorsWindow;
   std::unique_ptr<TFormPrgSimu> MainWindow;
+  std::unique_ptr<TFormTrace> TraceWindow;
   std::unique_ptr<TFormIO> IoWindow;
   std::unique_ptr<TFormSelWind> SelectorWindow;
   std::unique_ptr<TFormCreasing> CreasingWindow;

@@ -186,7 +186,7 @@ TEST(TraceExport, VcdReadsBackByItsGrammar) {
 
 TEST(TraceNames, KeysStayTheSameAndBadOnesAreRefused) {
   TTraceRecorder recorder(8);
-  const TTraceSignal signals[] = {{TTraceKind::Bit, 47},
+  const TTraceSignal chosen[] = {{TTraceKind::Bit, 47},
                                   {TTraceKind::Post, 3},
                                   {TTraceKind::ProgramState, recorder.NameIndex("Cut")},
                                   {TTraceKind::ProgramStart, recorder.NameIndex("Cut")},
@@ -194,11 +194,11 @@ TEST(TraceNames, KeysStayTheSameAndBadOnesAreRefused) {
                                   {TTraceKind::Measure, 20},
                                   {TTraceKind::Parameter, recorder.NameIndex("x?")},
                                   {TTraceKind::Component, recorder.NameIndex("Creasing.Depth")}};
-  for (const TTraceSignal& signal : signals) {
+  for (const TTraceSignal& signal : chosen) {
     const std::string key = TraceSignalKey(signal, recorder);
     EXPECT_EQ(TraceSignalOfKey(key, recorder), signal) << key;
   }
-  EXPECT_EQ(TraceSignalKey(signals[2], recorder), "program:Cut");
+  EXPECT_EQ(TraceSignalKey(chosen[2], recorder), "program:Cut");
   for (const char* bad : {"bit:48", "bit:-1", "bit:x", "counter:4", "param:", "nothing:1", "bit"})
     EXPECT_EQ(TraceSignalOfKey(bad, recorder), std::nullopt) << bad;
 }

@@ -53,9 +53,9 @@ void TTraceHistory::Trim(std::size_t limit) {
 }
 
 std::vector<TTraceSignal> TTraceHistory::Signals() const {
-  std::vector<TTraceSignal> signals;
-  for (const auto& entry : BySignal) signals.push_back(entry.first);
-  return signals;
+  std::vector<TTraceSignal> chosen;
+  for (const auto& entry : BySignal) chosen.push_back(entry.first);
+  return chosen;
 }
 
 const TTraceHistory::TChanges* TTraceHistory::Changes(TTraceSignal signal) const {
@@ -95,10 +95,10 @@ std::optional<std::int64_t> TTraceHistory::FindEdge(TTraceSignal signal, bool ri
   return std::nullopt;
 }
 
-std::vector<TTraceRecord> TTraceHistory::Records(const std::vector<TTraceSignal>& signals, std::int64_t from_us,
+std::vector<TTraceRecord> TTraceHistory::Records(const std::vector<TTraceSignal>& chosen, std::int64_t from_us,
                                                  std::int64_t to_us) const {
   std::vector<TTraceRecord> records;
-  for (const TTraceSignal& signal : signals) {
+  for (const TTraceSignal& signal : chosen) {
     const TChanges* changes = Changes(signal);
     if (!changes) continue;
     auto it = signal.IsEvent() ? std::upper_bound(changes->begin(), changes->end(), from_us - 1, ChangeBefore)

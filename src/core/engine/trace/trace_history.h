@@ -47,7 +47,7 @@ class TTraceHistory {
   std::optional<std::int64_t> FindEdge(TTraceSignal signal, bool rising, std::int64_t after_us) const;
   // The signals' records from `from_us` to `to_us`, each signal's value at `from_us`
   // first, as a file of that stretch holds them (sorted by time).
-  std::vector<TTraceRecord> Records(const std::vector<TTraceSignal>& signals, std::int64_t from_us,
+  std::vector<TTraceRecord> Records(const std::vector<TTraceSignal>& chosen, std::int64_t from_us,
                                     std::int64_t to_us) const;
 
  private:
