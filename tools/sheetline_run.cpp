@@ -236,7 +236,8 @@ bool WriteRecord(const std::string& file_name, TStation& station) {
   recorder.Read(0, records);
   const TTraceNames names(recorder, station.Bits(), station.Machine().Posts());
   std::string error;
-  if (WriteTraceFile(file_name, records, [&names](TTraceSignal signal) { return names.Name(signal); }, error))
+  if (WriteTraceFile(
+          file_name, records, [&names](TTraceSignal signal) { return names.Name(signal); }, error))
     return true;
   std::cerr << "sheetline-run: the record can't be written: " << error << "\n";
   return false;

@@ -72,8 +72,8 @@
 #include "ui/panels/other_windows.h"
 #include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
-#include "ui/trace/trace_window.h"
 #include "ui/station/station_windows.h"
+#include "ui/trace/trace_window.h"
 
 namespace {
 
@@ -512,8 +512,8 @@ void ShootTrace(TShots& shots, TFormTrace& trace, TMachine& machine, TTraceRecor
   QTest::qWait(150);
   TTraceScope& scope = trace.Scope();
   // By key, the same in every language.
-  for (const char* key : {"bit:1", "bit:8", "program:Cut", "post:1", "program:Press", "post:4", "param:Sheets?",
-                          "counter:0"})
+  for (const char* key :
+       {"bit:1", "bit:8", "program:Cut", "post:1", "program:Press", "post:4", "param:Sheets?", "counter:0"})
     scope.Show(*TraceSignalOfKey(key, recorder));
   trace.show();
   scope.ZoomAll();

@@ -43,8 +43,7 @@ bool ReadVcd(const std::string& text, TVcd& vcd, std::string& error) {
     } else if (word == "$timescale") {
       if (!Words(in, words) || words.empty()) return error = "a $timescale needs a scale", false;
       vcd.Timescale = words[0];
-    } else if (word == "$scope" || word == "$upscope" || word == "$version" || word == "$date" ||
-               word == "$comment") {
+    } else if (word == "$scope" || word == "$upscope" || word == "$version" || word == "$date" || word == "$comment") {
       if (!Words(in, words)) return error = word + " without $end", false;
     } else {
       return error = "unknown declaration " + word, false;

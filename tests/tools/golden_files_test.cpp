@@ -158,7 +158,8 @@ TEST_P(GoldenRuns, RecordHoldsTheOutputsInOrder) {
   }
   // The inputs the run sets change too: only the outputs' changes are compared.
   std::erase_if(recorded, [&printed](const auto& change) {
-    return std::none_of(printed.begin(), printed.end(), [&change](const auto& out) { return out.first == change.first; });
+    return std::none_of(printed.begin(), printed.end(),
+                        [&change](const auto& out) { return out.first == change.first; });
   });
   EXPECT_EQ(recorded, printed);
 }

@@ -37,6 +37,7 @@
 #include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
 #include "ui/station/station_windows.h"
+#include "ui/trace/trace_window.h"
 #include "ui/window_controls.h"
 
 namespace sheetline {
@@ -55,6 +56,7 @@ class Station : public testing::Test {
     TStationOptions options;
     options.NamesFile = Place.WorkFile("ionames.txt");
     options.PosNamesFile = Place.WorkFile("posnames.txt");
+    options.Trace = true;
     Modules = std::make_unique<TStation>(options);
     Windows = std::make_unique<TStationWindows>(*Modules, Place.WorkFile("sheetline.prg"));
     Windows->Main().show();
@@ -269,7 +271,7 @@ TEST_F(Station, EveryWindowIsInTheSelectorWithAll) {
   });
   test::Control<QPushButton>(Windows->Main(), "ButtonWindow")->click();
   for (const char* caption :
-       {"Program Simulation", "Input/Output", "Counters", "Creasing", "Errors", "Error options", "Debug Cut"})
+       {"Program Simulation", "Input/Output", "Counters", "Trace", "Creasing", "Errors", "Error options", "Debug Cut"})
     EXPECT_TRUE(listed.contains(caption)) << caption << ": " << listed.join(", ").toStdString();
   EXPECT_TRUE(listed.filter("Logic Programs").size() == 1) << listed.join(", ").toStdString();
   EXPECT_FALSE(listed.contains("Select Window"));
@@ -296,12 +298,20 @@ TEST_F(Station, ClosingTheMainWindowEndsProgramsInComponentSteps) {
   }
 }
 
-// Screen readers and test robots find every control of the five windows by its
-// caption and role, the station's painted components among them.
+// Screen readers and test robots find every control of the station's windows by its
+// caption and role, the station's painted components among them; the trace, opened
+// from Input/Output, tells what its drawing shows.
 TEST_F(Station, EveryControlTellsItsNameAndRole) {
   Start();
-  QWidget* const windows[] = {&Windows->Main(), &Windows->Io(), &Windows->Selector(), &Windows->Creasing(),
-                              &Windows->Editor()};
+  Windows->Io().show();
+  test::Control<QPushButton>(Windows->Io(), "ButtonTrace")->click();
+  ASSERT_TRUE(Windows->Trace() && Windows->Trace()->isVisible());
+  QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(test::Control<QWidget>(*Windows->Trace(), "Plot"));
+  EXPECT_EQ(plot->text(QAccessible::Name), "Trace");
+  EXPECT_TRUE(plot->text(QAccessible::Description).contains("running"))
+      << plot->text(QAccessible::Description).toStdString();
+  QWidget* const windows[] = {&Windows->Main(),     &Windows->Io(),     &Windows->Selector(),
+                              &Windows->Creasing(), &Windows->Editor(), Windows->Trace()};
   int controls = 0;
   for (QWidget* window : windows) {
     window->show();

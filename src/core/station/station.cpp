@@ -72,8 +72,13 @@ void TStation::StartTrace() {
   const bool card_records = machine.Card().TraceBits(TraceRing.get());
   machine.Posts().SetRecorder(TraceRing.get());
   ProgramList->SetRecorder(TraceRing.get());
-  TTraceSampler::TParts parts{*TraceRing, machine.Card(), machine.Counters(), ProgramList, !card_records,
-                              std::chrono::milliseconds(std::max(1, period_ms)), TraceReporter(HasErrorLog)};
+  TTraceSampler::TParts parts{*TraceRing,
+                              machine.Card(),
+                              machine.Counters(),
+                              ProgramList,
+                              !card_records,
+                              std::chrono::milliseconds(std::max(1, period_ms)),
+                              TraceReporter(HasErrorLog)};
   TraceSampler = std::make_unique<TTraceSampler>(std::move(parts));
 }
 

@@ -53,8 +53,9 @@ std::string TTraceNames::Name(TTraceSignal signal) const {
     case TTraceKind::ProgramStart:
       return Words.Start + " " + Recorder.Name(signal.Index);
     case TTraceKind::Counter:
-      return signal.Index >= 0 && signal.Index < TCounters::kRows ? Words.Counters[static_cast<std::size_t>(signal.Index)]
-                                                                  : Words.Counters[0] + " " + number;
+      return signal.Index >= 0 && signal.Index < TCounters::kRows
+                 ? Words.Counters[static_cast<std::size_t>(signal.Index)]
+                 : Words.Counters[0] + " " + number;
     case TTraceKind::Measure:
       return Words.Measure + " " + number;
     case TTraceKind::Parameter:

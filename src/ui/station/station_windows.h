@@ -24,14 +24,15 @@ class TStation;
 // The station's windows, made in their order: the error log's "Errors" first, when the
 // station keeps an error log, so that what is reported from the start reaches its list
 // and file at once and the operator's choices of what to log apply from the start; then
-// the main window, the trace (when the station records), Input/Output, which opens it, the window selector, the creasing panel and the program
-// editor last, so that every named message is registered before the editor starts the
-// programs. They go in the reverse order: the editor first writes the program file and
-// ends every program thread, the main window switches the card's simulation off, and
-// "Errors" takes what was reported until then. With them: the language chosen, the
-// windows' answers to the core's questions and the component access of the program
-// threads. The windows are handed the station's bits and program list and what they
-// open; the panels start programs through the editor.
+// the main window, the trace (when the station records), Input/Output, which opens it,
+// the window selector, the creasing panel and the program editor last, so that every
+// named message is registered before the editor starts the programs. They go in the
+// reverse order: the editor first writes the program file and ends every program
+// thread, the main window switches the card's simulation off, and "Errors" takes what
+// was reported until then. With them: the language chosen, the windows' answers to the
+// core's questions and the component access of the program threads. The windows are
+// handed the station's bits and program list and what they open; the panels start
+// programs through the editor.
 class TStationWindows : private TOtherWindows {
  public:
   // The station reads its bits' names, which the windows show and go by.

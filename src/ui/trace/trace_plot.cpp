@@ -97,9 +97,8 @@ void TTracePlot::SelectRow(std::optional<std::size_t> row) {
 
 void TTracePlot::Refresh() {
   setMinimumHeight(RowTop(Scope.Shown().size()) + kAxisHeight);
-  QString description = Translated("%1 signals").arg(Scope.Shown().size()) + ", " +
-                        SecondsText(Scope.From(), 1000) + " - " + SecondsText(Scope.To(), 1000) + ", " +
-                        Translated(Scope.Holding() ? "held" : "running");
+  QString description = Translated("%1 signals").arg(Scope.Shown().size()) + ", " + SecondsText(Scope.From(), 1000) +
+                        " - " + SecondsText(Scope.To(), 1000) + ", " + Translated(Scope.Holding() ? "held" : "running");
   for (int which = 0; which < 2; ++which)
     if (const auto cursor = Scope.Cursor(which))
       description += ", " + QString(which == 0 ? "A " : "B ") + SecondsText(*cursor, 1);

@@ -53,7 +53,8 @@ TFormTrace::TFormTrace(TTraceRecorder& recorder, TTraceSampler* sampler, TIoBits
   ComboSignal->setObjectName("ComboSignal");
   ComboSignal->setEditable(true);
   ComboSignal->setInsertPolicy(QComboBox::NoInsert);
-  ComboSignal->setToolTip("A signal by its name: a bit, a counter, a parameter, a program, a message, or Window.Component");
+  ComboSignal->setToolTip(
+      "A signal by its name: a bit, a counter, a parameter, a program, a message, or Window.Component");
   ComboSignal->setMinimumContentsLength(24);
   signals_bar->addWidget(ComboSignal, 1);
   AddButtons(this, signals_bar,
@@ -72,8 +73,7 @@ TFormTrace::TFormTrace(TTraceRecorder& recorder, TTraceSampler* sampler, TIoBits
                  View.Zoom(2, (View.From() + View.To()) / 2);
                  Poll();
                }},
-              {&ButtonZoomAll, "ButtonZoomAll", "&Everything", "Show everything recorded",
-               [this] {
+              {&ButtonZoomAll, "ButtonZoomAll", "&Everything", "Show everything recorded", [this] {
                  View.ZoomAll();
                  Poll();
                }}});
@@ -164,9 +164,9 @@ TFormTrace::~TFormTrace() { SaveChoices(); }
 
 TTraceNames TFormTrace::Names() const {
   TTraceWords words;
-  for (auto [word, source] : {std::pair{&words.Bit, "Bit"}, std::pair{&words.Post, "Post"},
-                              std::pair{&words.Program, "Program"}, std::pair{&words.Start, "Start"},
-                              std::pair{&words.Measure, "Measure"}})
+  for (auto [word, source] :
+       {std::pair{&words.Bit, "Bit"}, std::pair{&words.Post, "Post"}, std::pair{&words.Program, "Program"},
+        std::pair{&words.Start, "Start"}, std::pair{&words.Measure, "Measure"}})
     *word = Translated(source).toStdString();
   for (std::string& counter : words.Counters) counter = Translated(Text(counter)).toStdString();
   return TTraceNames(Recorder, &Bits, Posts, words);
@@ -196,8 +196,8 @@ void TFormTrace::FillChoices() {
 }
 
 bool TFormTrace::ShowSignal(const QString& text) {
-  const std::optional<TTraceSignal> signal = FindTraceSignal(
-      text.trimmed().toStdString(), TraceCandidates(View.History(), Posts), Names(), Bits, Recorder);
+  const std::optional<TTraceSignal> signal =
+      FindTraceSignal(text.trimmed().toStdString(), TraceCandidates(View.History(), Posts), Names(), Bits, Recorder);
   if (!signal || (signal->Kind == TTraceKind::Component && !Sampler)) {
     Problem = Translated("No signal is named \"%1\"").arg(text);
     ShowState();

@@ -159,9 +159,9 @@ TEST(TraceExport, CsvHasOneRowPerChangeInTimeOrder) {
 
 TEST(TraceExport, VcdReadsBackByItsGrammar) {
   const std::vector<TTraceRecord> records = {
-      At(10, TTraceKind::Bit, 2, 0),        At(10, TTraceKind::ProgramState, 0, kProgramRunning),
-      At(20, TTraceKind::Bit, 2, 1),        At(20, TTraceKind::Parameter, 0, 2.5),
-      At(30, TTraceKind::Post, 1, 0),       At(40, TTraceKind::ProgramState, 0, kProgramStopped),
+      At(10, TTraceKind::Bit, 2, 0),  At(10, TTraceKind::ProgramState, 0, kProgramRunning),
+      At(20, TTraceKind::Bit, 2, 1),  At(20, TTraceKind::Parameter, 0, 2.5),
+      At(30, TTraceKind::Post, 1, 0), At(40, TTraceKind::ProgramState, 0, kProgramStopped),
       At(35, TTraceKind::Bit, 3, 1),
   };
   test::TVcd vcd;
@@ -187,13 +187,13 @@ TEST(TraceExport, VcdReadsBackByItsGrammar) {
 TEST(TraceNames, KeysStayTheSameAndBadOnesAreRefused) {
   TTraceRecorder recorder(8);
   const TTraceSignal chosen[] = {{TTraceKind::Bit, 47},
-                                  {TTraceKind::Post, 3},
-                                  {TTraceKind::ProgramState, recorder.NameIndex("Cut")},
-                                  {TTraceKind::ProgramStart, recorder.NameIndex("Cut")},
-                                  {TTraceKind::Counter, 1},
-                                  {TTraceKind::Measure, 20},
-                                  {TTraceKind::Parameter, recorder.NameIndex("x?")},
-                                  {TTraceKind::Component, recorder.NameIndex("Creasing.Depth")}};
+                                 {TTraceKind::Post, 3},
+                                 {TTraceKind::ProgramState, recorder.NameIndex("Cut")},
+                                 {TTraceKind::ProgramStart, recorder.NameIndex("Cut")},
+                                 {TTraceKind::Counter, 1},
+                                 {TTraceKind::Measure, 20},
+                                 {TTraceKind::Parameter, recorder.NameIndex("x?")},
+                                 {TTraceKind::Component, recorder.NameIndex("Creasing.Depth")}};
   for (const TTraceSignal& signal : chosen) {
     const std::string key = TraceSignalKey(signal, recorder);
     EXPECT_EQ(TraceSignalOfKey(key, recorder), signal) << key;

@@ -75,8 +75,7 @@ std::vector<TPostMsg> TPostMsgs::Entries() const {
 }
 
 bool TPostMsgs::Post(int id, std::uint16_t w, std::int32_t l) const {
-  if (TTraceRecorder* recorder = Recorder.load(std::memory_order_relaxed))
-    recorder->Record(TTraceKind::Post, id, l, w);
+  if (TTraceRecorder* recorder = Recorder.load(std::memory_order_relaxed)) recorder->Record(TTraceKind::Post, id, l, w);
   std::shared_ptr<TMessageReceiver> window;
   int message_number = 0;
   {

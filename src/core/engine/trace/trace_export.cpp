@@ -125,8 +125,8 @@ bool IsTraceFileName(const std::string& file_name) {
   return file_name.ends_with(".csv") || file_name.ends_with(".vcd");
 }
 
-bool WriteTraceFile(const std::string& file_name, const std::vector<TTraceRecord>& records,
-                    const TTraceNaming& name, std::string& error) {
+bool WriteTraceFile(const std::string& file_name, const std::vector<TTraceRecord>& records, const TTraceNaming& name,
+                    std::string& error) {
   if (!IsTraceFileName(file_name)) {
     error = "a trace is written as .csv or .vcd";
     return false;

@@ -20,8 +20,8 @@ std::string TraceCsv(const std::vector<TTraceRecord>& records, const TTraceNamin
 std::string TraceVcd(const std::vector<TTraceRecord>& records, const TTraceNaming& name);
 // The records as CSV or VCD, by the file's extension (".csv", ".vcd"); false with the
 // reason when the extension is neither or the file can't be written.
-bool WriteTraceFile(const std::string& file_name, const std::vector<TTraceRecord>& records,
-                    const TTraceNaming& name, std::string& error);
+bool WriteTraceFile(const std::string& file_name, const std::vector<TTraceRecord>& records, const TTraceNaming& name,
+                    std::string& error);
 // Whether a file name ends in an extension a trace can be written as.
 bool IsTraceFileName(const std::string& file_name);
 

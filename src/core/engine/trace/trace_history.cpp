@@ -43,7 +43,8 @@ void TTraceHistory::Trim(std::size_t limit) {
   for (auto& [signal, changes] : BySignal) {
     const auto after = std::upper_bound(changes.begin(), changes.end(), cut, ChangeBefore);
     auto keep = after == changes.begin() || signal.IsEvent() ? after : after - 1;
-    if (keep != changes.begin() && keep != changes.end() && !signal.IsEvent()) keep->TimeUs = std::max(keep->TimeUs, cut);
+    if (keep != changes.begin() && keep != changes.end() && !signal.IsEvent())
+      keep->TimeUs = std::max(keep->TimeUs, cut);
     changes.erase(changes.begin(), keep);
     Total += changes.size();
     if (!changes.empty()) First = std::min(First, changes.front().TimeUs);
@@ -72,7 +73,7 @@ std::optional<double> TTraceHistory::ValueAt(TTraceSignal signal, std::int64_t t
 }
 
 std::pair<std::size_t, std::size_t> TTraceHistory::Span(TTraceSignal signal, std::int64_t from_us,
-                                                         std::int64_t to_us) const {
+                                                        std::int64_t to_us) const {
   const TChanges* changes = Changes(signal);
   if (!changes) return {0, 0};
   auto begin = std::upper_bound(changes->begin(), changes->end(), from_us, ChangeBefore);
@@ -107,7 +108,8 @@ std::vector<TTraceRecord> TTraceHistory::Records(const std::vector<TTraceSignal>
       const TChange& start = *(it - 1);
       records.push_back({from_us, signal, start.Aux, start.Value});
     }
-    for (; it != changes->end() && it->TimeUs <= to_us; ++it) records.push_back({it->TimeUs, signal, it->Aux, it->Value});
+    for (; it != changes->end() && it->TimeUs <= to_us; ++it)
+      records.push_back({it->TimeUs, signal, it->Aux, it->Value});
   }
   std::stable_sort(records.begin(), records.end(),
                    [](const TTraceRecord& a, const TTraceRecord& b) { return a.TimeUs < b.TimeUs; });

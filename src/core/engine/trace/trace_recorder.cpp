@@ -61,7 +61,7 @@ int TTraceRecorder::NameIndex(std::string_view name) {
 std::string TTraceRecorder::Name(int index) const {
   const std::lock_guard lock(NamesMutex);
   return index >= 0 && static_cast<std::size_t>(index) < Names.size() ? Names[static_cast<std::size_t>(index)]
-                                                                       : std::string();
+                                                                      : std::string();
 }
 
 }  // namespace sheetline
