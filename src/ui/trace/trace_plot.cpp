@@ -59,7 +59,6 @@ TTracePlot::TTracePlot(TTraceScope& scope, std::function<QString(TTraceSignal)> 
     : QWidget(parent), Scope(scope), Name(std::move(name)) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(false);
-  setAutoFillBackground(true);
   setAccessibleName(Translated("Trace"));
   Refresh();
 }
@@ -74,10 +73,16 @@ int TTracePlot::RowTop(std::size_t row) const {
   return top;
 }
 
-int TTracePlot::XOf(std::int64_t time_us) const {
-  const double share = static_cast<double>(time_us - Scope.From()) / static_cast<double>(Scope.To() - Scope.From());
-  return kNamesWidth + static_cast<int>(std::clamp(std::lround(share * PlotWidth()), -1L, PlotWidth() + 1L));
+TTracePlot::TTimeAxis TTracePlot::Axis() const {
+  TTimeAxis axis;
+  axis.From = Scope.From();
+  axis.Width = PlotWidth();
+  axis.PixelsPerUs = static_cast<double>(axis.Width) / static_cast<double>(Scope.To() - axis.From);
+  axis.NowX = std::min(axis.X(Scope.NowUs()), kNamesWidth + axis.Width);
+  return axis;
 }
+
+int TTracePlot::XOf(std::int64_t time_us) const { return Axis().X(time_us); }
 
 std::int64_t TTracePlot::TimeAt(int x) const {
   const double share = static_cast<double>(x - kNamesWidth) / PlotWidth();
@@ -107,6 +112,7 @@ void TTracePlot::Refresh() {
 }
 
 void TTracePlot::paintEvent(QPaintEvent*) {
+  Frame = Axis();
   QPainter painter(this);
   painter.fillRect(rect(), palette().base());
   const int rows_end = RowTop(Scope.Shown().size());
@@ -129,7 +135,7 @@ void TTracePlot::PaintAxis(QPainter& painter, int top) {
   const std::int64_t span = Scope.To() - from;
   const std::int64_t step = TickStep(static_cast<double>(span) / std::max(1, PlotWidth() / 110));
   for (std::int64_t tick = (from / step + (from > 0 ? 1 : 0)) * step; tick <= Scope.To(); tick += step) {
-    const int x = XOf(tick);
+    const int x = Frame.X(tick);
     painter.drawLine(x, top, x, top + 5);
     // Kept whole inside the widget: the last label moves left rather than being cut.
     const int left = std::min(x - 55, width() - 110);
@@ -173,37 +179,53 @@ void TTracePlot::PaintLevel(QPainter& painter, TTraceSignal signal, int top, int
   const TTraceHistory::TChanges* changes = Scope.History().Changes(signal);
   if (!changes) return;
   const auto [begin, end] = Scope.History().Span(signal, Scope.From(), Scope.To());
-  painter.setPen(QPen(kLevelColor, 2));
   const int high = top, low = top + height;
   const auto y_of = [&](double value) { return value != 0 ? high : low; };
-  int x = XOf((*changes)[begin].TimeUs);
+  // Edges closer than a pixel apart merge into a band from low to high, as a logic
+  // analyser shows a bit too busy for the view; the rest is a step line. A pen one pixel
+  // wide: a wider one makes the painter stroke the line's outline, far slower.
+  painter.setPen(QPen(kLevelColor, 1));
+  const QColor band_color(kLevelColor.red(), kLevelColor.green(), kLevelColor.blue(), 150);
+  QPolygon line;
+  int x = Frame.X((*changes)[begin].TimeUs);
   int y = y_of((*changes)[begin].Value);
+  line << QPoint(x, y);
+  int band_from = -1;  // none
+  const auto close_band = [&] {
+    painter.fillRect(QRect(band_from, high, x - band_from + 1, low - high + 1), band_color);
+    band_from = -1;
+    line << QPoint(x, y);
+  };
   for (std::size_t i = begin + 1; i < end; ++i) {
-    const int next_x = XOf((*changes)[i].TimeUs);
+    const int next_x = Frame.X((*changes)[i].TimeUs);
     const int next_y = y_of((*changes)[i].Value);
-    // Changes within one pixel column show as one edge from low to high.
-    if (next_x == x) {
-      if (next_y != y) painter.drawLine(x, high, x, low);
-      y = next_y;
-      continue;
+    if (next_y == y) continue;
+    if (next_x - x <= 1) {
+      if (band_from < 0) {
+        band_from = x;
+        painter.drawPolyline(line);
+        line.clear();
+      }
+    } else {
+      if (band_from >= 0) close_band();
+      line << QPoint(next_x, y) << QPoint(next_x, next_y);
     }
-    painter.drawLine(x, y, next_x, y);
-    if (next_y != y) painter.drawLine(next_x, y, next_x, next_y);
     x = next_x;
     y = next_y;
   }
-  const int last_x = std::min(XOf(Scope.NowUs()), kNamesWidth + PlotWidth());
-  if (last_x > x) painter.drawLine(x, y, last_x, y);
+  if (band_from >= 0) close_band();
+  line << QPoint(std::max(x, Frame.NowX), y);
+  painter.drawPolyline(line);
 }
 
 void TTracePlot::PaintStates(QPainter& painter, TTraceSignal signal, int top, int height) {
   const TTraceHistory::TChanges* changes = Scope.History().Changes(signal);
   if (!changes) return;
   const auto [begin, end] = Scope.History().Span(signal, Scope.From(), Scope.To());
-  const int last_x = std::min(XOf(Scope.NowUs()), kNamesWidth + PlotWidth());
+  const int last_x = Frame.NowX;
   for (std::size_t i = begin; i < end; ++i) {
-    const int x = XOf((*changes)[i].TimeUs);
-    const int next_x = i + 1 < end ? XOf((*changes)[i + 1].TimeUs) : last_x;
+    const int x = Frame.X((*changes)[i].TimeUs);
+    const int next_x = i + 1 < end ? Frame.X((*changes)[i + 1].TimeUs) : last_x;
     if (next_x <= x && i + 1 < end) continue;
     const QRect bar(x, top, std::max(1, next_x - x), height);
     const TStateLook& look = StateLook((*changes)[i].Value);
@@ -222,7 +244,7 @@ void TTracePlot::PaintEvents(QPainter& painter, TTraceSignal signal, int top, in
   painter.setPen(QPen(kEventColor, 2));
   int drawn = -1;
   for (std::size_t i = begin; i < end; ++i) {
-    const int x = XOf((*changes)[i].TimeUs);
+    const int x = Frame.X((*changes)[i].TimeUs);
     if (x == drawn) continue;
     painter.drawLine(x, top, x, top + height);
     drawn = x;
@@ -244,12 +266,12 @@ void TTracePlot::PaintCurve(QPainter& painter, TTraceSignal signal, int top, int
   const auto [begin, end] = Scope.History().Span(signal, Scope.From(), Scope.To());
   painter.setPen(QPen(kCurveColor, 1.5));
   // Each pixel column: a line from its least to its greatest value, then on to the next.
-  int column = XOf((*changes)[begin].TimeUs);
+  int column = Frame.X((*changes)[begin].TimeUs);
   int low = y_of((*changes)[begin].Value), high = low, last = low;
   for (std::size_t i = begin + 1; i < end; ++i) {
     const double value = (*changes)[i].Value;
     if (!std::isfinite(value)) continue;
-    const int x = XOf((*changes)[i].TimeUs);
+    const int x = Frame.X((*changes)[i].TimeUs);
     const int y = y_of(value);
     if (x == column) {
       low = std::max(low, y);
@@ -265,7 +287,7 @@ void TTracePlot::PaintCurve(QPainter& painter, TTraceSignal signal, int top, int
     low = high = last = y;
   }
   if (low != high) painter.drawLine(column, low, column, high);
-  const int last_x = std::min(XOf(Scope.NowUs()), kNamesWidth + PlotWidth());
+  const int last_x = Frame.NowX;
   if (last_x > column) painter.drawLine(column, last, last_x, last);
 }
 
@@ -273,7 +295,7 @@ void TTracePlot::PaintCursors(QPainter& painter, int bottom) {
   for (int which = 0; which < 2; ++which) {
     const auto cursor = Scope.Cursor(which);
     if (!cursor || *cursor < Scope.From() || *cursor > Scope.To()) continue;
-    const int x = XOf(*cursor);
+    const int x = Frame.X(*cursor);
     painter.setPen(QPen(kCursorColors[which], 1, Qt::DashLine));
     painter.drawLine(x, 0, x, bottom);
     painter.drawText(x + 3, bottom - 4, which == 0 ? "A" : "B");

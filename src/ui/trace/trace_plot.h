@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -54,7 +55,21 @@ class TTracePlot : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Where moments fall on the plot, taken once a frame: a running view moves meanwhile.
+  struct TTimeAxis {
+    std::int64_t From = 0;
+    double PixelsPerUs = 1;
+    int Width = 1;
+    // The newest moment recorded, up to which the last values are drawn.
+    int NowX = 0;
+    int X(std::int64_t time_us) const {
+      const double x = static_cast<double>(time_us - From) * PixelsPerUs;
+      return kNamesWidth + static_cast<int>(std::clamp(x, -1.0, Width + 1.0) + 0.5);
+    }
+  };
+
   int PlotWidth() const { return std::max(1, width() - kNamesWidth); }
+  TTimeAxis Axis() const;
   void PaintAxis(QPainter& painter, int top);
   void PaintRow(QPainter& painter, std::size_t row, int top, int bottom);
   void PaintLevel(QPainter& painter, TTraceSignal signal, int top, int height);
@@ -65,6 +80,8 @@ class TTracePlot : public QWidget {
 
   TTraceScope& Scope;
   std::function<QString(TTraceSignal)> Name;
+  // The frame being painted.
+  TTimeAxis Frame;
   std::optional<std::size_t> Selected;
   // A drag of the left button (a zoom) or the middle button (a pan), from this x.
   std::optional<int> DragFrom;

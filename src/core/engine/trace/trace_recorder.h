@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -9,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "core/platform/micro_clock.h"
 
 namespace sheetline {
 
@@ -40,7 +41,7 @@ struct TTraceSignal {
 };
 
 struct TTraceRecord {
-  // Microseconds of the steady clock since the recorder was made.
+  // Microseconds since the recorder was made.
   std::int64_t TimeUs = 0;
   TTraceSignal Signal;
   std::uint16_t Aux = 0;
@@ -57,9 +58,7 @@ class TTraceRecorder {
   TTraceRecorder(const TTraceRecorder&) = delete;
   TTraceRecorder& operator=(const TTraceRecorder&) = delete;
 
-  std::int64_t NowUs() const {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - Origin).count();
-  }
+  std::int64_t NowUs() const { return Clock.NowUs(); }
   void Record(TTraceKind kind, int index, double value, std::uint16_t aux = 0) {
     Record(TTraceRecord{NowUs(), {kind, index}, aux, value});
   }
@@ -91,9 +90,10 @@ class TTraceRecorder {
     std::atomic<double> Value{0};
   };
 
-  const std::chrono::steady_clock::time_point Origin = std::chrono::steady_clock::now();
   const std::size_t Size;
   std::unique_ptr<TSlot[]> Slots;
+  // Made after the ring, so that the first records are near its start.
+  const TMicroClock Clock;
   std::atomic<std::uint64_t> Head{0};
 
   mutable std::mutex NamesMutex;
