@@ -86,12 +86,12 @@ void TTraceSampler::SampleParameters() {
     ParametersOf = steps.Changes();
     Parameters.clear();
     for (int i = 0; i < steps.Count(); ++i) {
-      const TStepBasic& step = *steps.Line(i).Step;
-      if (step.Id.find('?') == std::string::npos) continue;
+      const TStepBasic* step = steps.Line(i).Step.get();
+      if (!step || step->Id.find('?') == std::string::npos) continue;
       // The first line of a name is the parameter the programs compute with.
-      const int name = Parts.Recorder.NameIndex(step.Id);
+      const int name = Parts.Recorder.NameIndex(step->Id);
       if (std::none_of(Parameters.begin(), Parameters.end(), [name](const auto& entry) { return entry.first == name; }))
-        Parameters.emplace_back(name, &step);
+        Parameters.emplace_back(name, step);
     }
   }
   for (const auto& [name, step] : Parameters) Note(TTraceKind::Parameter, name, step->GetValue());

@@ -235,7 +235,8 @@ struct TDropReceiver : TMessageReceiver {
 };
 
 // A recording station: the card's bits as they change, the posts, the programs' starts
-// and states, and the sampled parameters, each named as the station names them.
+// (not a program's repeating itself) and states, and the sampled parameters, each named
+// as the station names them.
 TEST(TraceStation, RecordsBitsPostsProgramsAndParameters) {
   const test::TSettingsWorkplace place;
   TStation station({.ErrorLog = false,
@@ -252,10 +253,20 @@ TEST(TraceStation, RecordsBitsPostsProgramsAndParameters) {
       "  Calc: p n? + 1\n"
       "  Post: 1 CutDone;2;9\n"
       "  Pause:\n"
-      "  Double: n?=0\n");
+      "  Double: n?=0\n"
+      "Program: Again start Top, 1\n"
+      "Label: Top\n"
+      "  Calc: p r? + 1\n"
+      "  ParamCond: p r? >= 50\n"
+      "  IfTrueGoto: Done\n"
+      "  Repeat:\n"
+      "Label: Done\n"
+      "  Pause:\n"
+      "  Double: r?=0\n");
   station.Machine().Posts().TakePostMsg(1, 0x464, "CutDone", std::make_shared<TDropReceiver>());
   TStepProgram& cut = *station.Programs()->FindProgram("Cut");
   cut.StartAndRun();
+  station.Programs()->FindProgram("Again")->StartAndRun();
   station.Machine().Simulated()->SetInput(1, true);
   TTraceRecorder& recorder = *station.Recorder();
   const TTraceNames names(recorder, station.Bits(), station.Machine().Posts());
@@ -266,8 +277,11 @@ TEST(TraceStation, RecordsBitsPostsProgramsAndParameters) {
     history.Clear();
     history.Add(ReadAll(recorder));
     return history.ValueAt(paused, history.LastUs()) == kProgramPaused &&
-           history.ValueAt({TTraceKind::Parameter, recorder.NameIndex("n?")}, history.LastUs()) == 1;
+           history.ValueAt({TTraceKind::Parameter, recorder.NameIndex("n?")}, history.LastUs()) == 1 &&
+           history.ValueAt({TTraceKind::Parameter, recorder.NameIndex("r?")}, history.LastUs()) == 50;
   }));
+  // A program that repeats itself was started once.
+  EXPECT_EQ(history.Changes({TTraceKind::ProgramStart, recorder.NameIndex("Again")})->size(), 1u);
   const TTraceSignal knife{TTraceKind::Bit, 2};
   EXPECT_EQ(names.Name(knife), "2 Knife down");
   EXPECT_EQ(names.Name({TTraceKind::Bit, 9}), "Bit 9");

@@ -96,8 +96,7 @@ void TAllSteps::AppendEndMarker() {
   Renumber();
 }
 
-void TAllSteps::Clear() {
-  TerminateAll();
+void TAllSteps::DropLines() {
   bool all_ended = true;
   if (ThreadsStarted) ForEachProgram([&](TStepProgram& program) { all_ended = all_ended && program.ThreadEnded(); });
   if (all_ended) {

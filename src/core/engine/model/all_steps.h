@@ -183,8 +183,14 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   TOneProgStep& InsertLine(int index, std::unique_ptr<TOneProgStep> line);
   // The line taken out, or none for an index outside the list and for the end marker.
   std::unique_ptr<TOneProgStep> DeleteLine(int index);
-  // Gives the lines up; lines that a thread which would not end may still run are kept.
-  void Clear();
+  // Gives the lines up, with every program thread told to end before; lines that a
+  // thread which would not end may still run are kept. With the lines held.
+  void DropLines();
+  // Reads the file's lines into the empty list and closes it with the end marker; the
+  // numbers that do not read as written, by line, and what the operator is to be told of
+  // the file are handed back, to be told once the lines are let go.
+  void ReadLines(std::string_view text, std::vector<std::pair<int, std::vector<std::string>>>& number_notes,
+                 std::string& told);
   void AppendEndMarker();
 
   const TAvailableSteps& CommandList;

@@ -140,7 +140,23 @@ bool TAllSteps::LoadFromFile(const std::string& file_name) {
 }
 
 void TAllSteps::LoadFromText(std::string_view text) {
-  Clear();
+  // Threads still running end first: they could not while the lines are held.
+  TerminateAll();
+  std::vector<std::pair<int, std::vector<std::string>>> number_notes;
+  std::string told;
+  {
+    // The lines are replaced whole, held, so that whoever reads them beside the programs
+    // (the trace's sampler) finds the old lines or the new; what is told, is told after.
+    std::unique_lock held(LinesLock);
+    DropLines();
+    ReadLines(text, number_notes, told);
+  }
+  for (const auto& [line_number, notes] : number_notes) ReportNumbersNotAsWritten(line_number, notes);
+  if (!told.empty()) ReportFileFault("Logic program file: " + FileName + ":" + told);
+}
+
+void TAllSteps::ReadLines(std::string_view text, std::vector<std::pair<int, std::vector<std::string>>>& number_notes,
+                          std::string& told) {
   ReadLosses = {};
   const TAvailableSteps& registry = CommandList;
   TProgramLine fields;
@@ -175,18 +191,16 @@ void TAllSteps::LoadFromText(std::string_view text) {
     step.SetParams(fields.Params);
     step.Comment = fields.Comment;
     Lines.push_back(std::move(added));
-    ReportNumbersNotAsWritten(line_number, notes.Take());
+    if (std::vector<std::string> taken = notes.Take(); !taken.empty()) number_notes.emplace_back(line_number, taken);
   });
   AppendEndMarker();
   Lines.back()->KeptBefore = std::move(kept);
   Modified = false;
   // One message for the whole file, however much of it is garbage.
-  std::string told;
   if (unknown.Count > 0) told += "\nno command, kept as written: " + unknown.Text();
   if (ReadLosses.Cut.Count > 0)
     told += "\nlonger than a line keeps, so the file is written only when you save it and agree to cut them: " +
             ReadLosses.Cut.Text();
-  if (!told.empty()) ReportFileFault("Logic program file: " + FileName + ":" + told);
 }
 
 std::string TAllSteps::FileText() const {

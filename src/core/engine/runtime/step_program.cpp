@@ -315,7 +315,9 @@ bool TStepProgram::StartProgram(bool and_run) {
   }
   bool started_paused = false;
   const int position = StartPosition(started_paused);
-  TraceStart();
+  // A program repeating itself is no start for the trace: it would fill the ring at its
+  // loop's pace.
+  if (const TProgThread* thread = CurrentThread(); !thread || !thread->IsThisThread()) TraceStart();
   if (!CurrentThread()) {
     // Only the making of the thread is serialised: a program that has one is started
     // without the runtime lock, so that busy programs restarting themselves never
