@@ -24,11 +24,13 @@ TTraceRecorder::TTraceRecorder(std::size_t capacity)
 void TTraceRecorder::Record(const TTraceRecord& record) {
   const std::uint64_t number = Head.fetch_add(1, std::memory_order_acq_rel);
   TSlot& slot = Slots[number % Size];
+  // The fields are stored with release: a reader that sees any of them sees the odd
+  // sequence before it, and so knows the slot changed under it. (On x86 these are plain
+  // stores; no fence, which ThreadSanitizer could not follow.)
   slot.Sequence.store(2 * number + 1, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
-  slot.TimeUs.store(record.TimeUs, std::memory_order_relaxed);
-  slot.What.store(PackWhat(record), std::memory_order_relaxed);
-  slot.Value.store(record.Value, std::memory_order_relaxed);
+  slot.TimeUs.store(record.TimeUs, std::memory_order_release);
+  slot.What.store(PackWhat(record), std::memory_order_release);
+  slot.Value.store(record.Value, std::memory_order_release);
   slot.Sequence.store(2 * number + 2, std::memory_order_release);
 }
 
@@ -40,10 +42,9 @@ std::uint64_t TTraceRecorder::Read(std::uint64_t from, std::vector<TTraceRecord>
     // A record claimed but not yet whole ends the read: it is read next time.
     if (slot.Sequence.load(std::memory_order_acquire) < whole) return number;
     TTraceRecord record;
-    record.TimeUs = slot.TimeUs.load(std::memory_order_relaxed);
-    UnpackWhat(slot.What.load(std::memory_order_relaxed), record);
-    record.Value = slot.Value.load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
+    record.TimeUs = slot.TimeUs.load(std::memory_order_acquire);
+    UnpackWhat(slot.What.load(std::memory_order_acquire), record);
+    record.Value = slot.Value.load(std::memory_order_acquire);
     // Written over while it was copied: it is gone from the ring, as are those before.
     if (slot.Sequence.load(std::memory_order_relaxed) != whole) continue;
     out.push_back(record);
