@@ -64,6 +64,7 @@ void TTraceSampler::Note(TTraceKind kind, int index, double value) {
 }
 
 void TTraceSampler::Sample() {
+  const std::lock_guard round(RoundMutex);
   for (int row = 0; row < TCounters::kRows; ++row)
     Note(TTraceKind::Counter, row, Parts.Card.ReadCounter(Parts.Counters.CounterNumber(row)));
   for (int i = 0; i < TCounters::kMeasures; ++i) Note(TTraceKind::Measure, i, Parts.Counters.ReadMeasure(i));

@@ -46,7 +46,7 @@ class TTraceSampler {
 
   // The window components to sample, as "Window.Component" ("Component" searches every window).
   void SetComponents(const std::vector<std::string>& names);
-  // One round, as the thread makes it at every period.
+  // One round, as the thread makes it at every period; one at a time.
   void Sample();
 
  private:
@@ -64,6 +64,8 @@ class TTraceSampler {
   void SampleBits();
 
   TParts Parts;
+  // Held through a round: what follows is the rounds' own.
+  std::mutex RoundMutex;
   // The last value recorded of each sampled signal.
   std::map<TTraceSignal, double> Last;
   // The parameter steps and their names, found again when the lines change.
