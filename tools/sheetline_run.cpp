@@ -27,6 +27,7 @@
 #include "core/io/io_steps.h"
 #include "core/io/simulated_card.h"
 #include "core/platform/message_receiver.h"
+#include "core/station/program_check.h"
 #include "core/station/station.h"
 #include "core/station/station_messages.h"
 #include "core/station/trace_names.h"
@@ -42,6 +43,7 @@ constexpr int kUsageError = 2;
 constexpr std::string_view kHelp =
     "Usage: sheetline-run --dump FILE\n"
     "       sheetline-run --list FILE\n"
+    "       sheetline-run --check [--names FILE] FILE\n"
     "       sheetline-run [--start NAME]... [--for MS] [--until-post NAME] [--params] [--trace]\n"
     "                     [--step-by-step] [--record FILE.csv|FILE.vcd]\n"
     "                     [--names FILE] [--driver PATH | --modbus HOST[:PORT] [--modbus-map FILE]]\n"
@@ -52,6 +54,11 @@ constexpr std::string_view kHelp =
     "are reported on standard error.\n"
     "\n"
     "  --dump FILE        write the file as the station would save it (CR LF line ends)\n"
+    "  --check FILE       what the station would pass in silence, one line each as\n"
+    "                     FILE:LINE: warning: TEXT (exit status 1 when there is any): labels,\n"
+    "                     programs and parameters that are not there, lines no jump\n"
+    "                     reaches, messages no window takes, bit names the name file\n"
+    "                     lacks (with --names), numbers that do not read as written\n"
     "  --list FILE        one line per step, the end marker included: position, keyword,\n"
     "                     id, parameters, comment and outline level, separated by TAB\n"
     "\n"
@@ -92,7 +99,8 @@ constexpr std::string_view kHelp =
     "  --progname NAME    the program whose settings are used (default sheetline)\n"
     "  --help             show this text\n"
     "\n"
-    "Exit status: 0 when the file was read (and run), 1 when the record can't be written,\n"
+    "Exit status: 0 when the file was read (and run), 1 when the record can't be written\n"
+    "or --check found anything,\n"
     "2 for a bad option, an unknown program or a file that can't be read.\n";
 
 // What the machine does to the simulated card during a run.
@@ -105,7 +113,7 @@ struct TMachineEvent {
 };
 
 struct TOptions {
-  std::string Show;  // "--dump", "--list", or empty to run
+  std::string Show;  // "--dump", "--list", "--check", or empty to run
   std::string File;
   std::string Names;
   std::string Driver;
@@ -327,15 +335,15 @@ bool ReadMachineEvent(std::string_view text, bool input, TMachineEvent& event) {
 std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool takes_value = arg == "--dump" || arg == "--list" || arg == "--start" || arg == "--for" ||
-                             arg == "--until-post" || arg == "--names" || arg == "--driver" || arg == "--input" ||
-                             arg == "--counter" || arg == "--progname" || arg == "--modbus" || arg == "--modbus-map" ||
-                             arg == "--record";
+    const bool takes_value = arg == "--dump" || arg == "--list" || arg == "--check" || arg == "--start" ||
+                             arg == "--for" || arg == "--until-post" || arg == "--names" || arg == "--driver" ||
+                             arg == "--input" || arg == "--counter" || arg == "--progname" || arg == "--modbus" ||
+                             arg == "--modbus-map" || arg == "--record";
     if (takes_value && i + 1 >= argc) return Usage(arg + " needs a value");
     if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
       return 0;
-    } else if (arg == "--dump" || arg == "--list") {
+    } else if (arg == "--dump" || arg == "--list" || arg == "--check") {
       if (!options.Show.empty() || !options.File.empty()) return Usage("give one FILE");
       options.Show = arg;
       options.File = argv[++i];
@@ -419,6 +427,12 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else if (options.Show == "--list") {
     WriteList(*steps);
+  } else if (options.Show == "--check") {
+    const std::vector<TProgramFinding> findings = CheckPrograms(*steps);
+    for (const TProgramFinding& finding : findings)
+      std::cout << options.File << ":" << finding.FileLine << ": warning: " << finding.Text << "\n";
+    std::cout.flush();
+    return findings.empty() ? 0 : 1;
   } else if (const int status = Run(options, station); status != 0) {
     return status;
   }

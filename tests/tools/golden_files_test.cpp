@@ -166,6 +166,42 @@ TEST_P(GoldenRuns, RecordHoldsTheOutputsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, GoldenRuns, testing::ValuesIn(ProgramFiles(".run")), TestName);
 
+// --check finds each mistake of the fixture once, on its line, in the form compilers
+// use; the demo is clean.
+TEST(SheetlineRun, CheckFindsEachMistakeAndTheDemoIsClean) {
+  const std::string names = std::string("--names ") + PROGRAMS_DIR + "/io_names.txt ";
+  const fs::path fixture = fs::path(PROGRAMS_DIR) / "check_findings.prg";
+  const TRun run = RunTool(names + "--check", fixture);
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  const std::string file = fixture.string() + ":";
+  const std::string expected[] = {
+      file + "4: warning: label \"Nowhere\" is not in the file",
+      file + "5: warning: IfFalseGoto without a target",
+      file + "6: warning: program \"Ghost\" is not in the file",
+      file + "7: warning: label \"Begin\" is not in program \"Press\"",
+      file + "8: warning: program \"Ghost\" is not in the file",
+      file + "9: warning: parameter \"missing?\" is defined nowhere",
+      file +
+          "10: warning: \"FormCreasing.ParamCreasingCounter\" is a window's component, not a parameter: "
+          "\"CalcVParam\" computes with it",
+      file + "11: warning: \"7 Glue on\" is taken as bit 7",
+      file + "12: warning: message 99 is taken by no window of the station",
+      file + "13: warning: \"1,5\" is taken as 15",
+      file + "14: warning: parameter \"x?\" is defined again in this program; only its first line counts",
+      file + "16: warning: no jump reaches this line",
+      file + "19: warning: start \"Elsewhere\" is not in the file",
+      file + "21: warning: start \"Begin\" is not in program \"Other\"",
+  };
+  std::string want;
+  for (const std::string& line : expected) want += line + "\n";
+  EXPECT_EQ(run.Out, want);
+
+  const auto demo = sheetline::test::RunCommand("cd '" + std::string(SOURCE_DIR) + "' && " + SHEETLINE_RUN +
+                                                " --names examples/ionames.txt --check examples/sheetline.prg");
+  EXPECT_EQ(demo.Status, 0);
+  EXPECT_EQ(demo.Out, "");
+}
+
 TEST(SheetlineRun, BadUseExitsWithTwo) {
   struct Case {
     std::string Option;

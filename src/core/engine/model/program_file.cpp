@@ -142,7 +142,7 @@ bool TAllSteps::LoadFromFile(const std::string& file_name) {
 void TAllSteps::LoadFromText(std::string_view text) {
   // Threads still running end first: they could not while the lines are held.
   TerminateAll();
-  std::vector<std::pair<int, std::vector<std::string>>> number_notes;
+  TNumberNotesByLine number_notes;
   std::string told;
   {
     // The lines are replaced whole, held, so that whoever reads them beside the programs
@@ -152,11 +152,11 @@ void TAllSteps::LoadFromText(std::string_view text) {
     ReadLines(text, number_notes, told);
   }
   for (const auto& [line_number, notes] : number_notes) ReportNumbersNotAsWritten(line_number, notes);
+  NumberNotes = std::move(number_notes);
   if (!told.empty()) ReportFileFault("Logic program file: " + FileName + ":" + told);
 }
 
-void TAllSteps::ReadLines(std::string_view text, std::vector<std::pair<int, std::vector<std::string>>>& number_notes,
-                          std::string& told) {
+void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_notes, std::string& told) {
   ReadLosses = {};
   const TAvailableSteps& registry = CommandList;
   TProgramLine fields;

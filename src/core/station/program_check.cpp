@@ -1,0 +1,175 @@
+#include "core/station/program_check.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "core/engine/model/all_steps.h"
+#include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/flow_steps.h"
+#include "core/engine/steps/parameters.h"
+#include "core/engine/steps/post_msgs.h"
+#include "core/station/station_messages.h"
+#include "core/util/text_fields.h"
+
+namespace sheetline {
+namespace {
+
+// Where each line of the list stands in the file: lines the reader kept as written
+// stand before it.
+std::vector<int> FileLines(const TAllSteps& steps) {
+  std::vector<int> lines;
+  int file_line = 0;
+  for (int i = 0; i < steps.Count(); ++i) {
+    const std::string& kept = steps.Line(i).KeptBefore;
+    file_line += static_cast<int>(std::count(kept.begin(), kept.end(), '\n')) + 1;
+    lines.push_back(file_line);
+  }
+  return lines;
+}
+
+// The program each line belongs to: the last "Program" line at or above it; -1 above
+// the first.
+std::vector<int> ProgramOfLines(const TAllSteps& steps) {
+  std::vector<int> programs;
+  int program = -1;
+  for (int i = 0; i < steps.Count(); ++i) {
+    if (steps.Line(i).Step && steps.Line(i).Step->CompiledForm() == TCompiledForm::ProgramHeader) program = i;
+    programs.push_back(program);
+  }
+  return programs;
+}
+
+class TChecker {
+ public:
+  explicit TChecker(const TAllSteps& steps)
+      : Steps(steps), FileLine(FileLines(steps)), ProgramOf(ProgramOfLines(steps)) {
+    for (int i = 0; i + 1 < steps.Count(); ++i) {
+      const TStepBasic& step = *steps.Line(i).Step;
+      if (!step.Id.empty() && !step.IsComment()) FirstWithId.try_emplace(step.Id, i);
+      if (step.CompiledForm() == TCompiledForm::ProgramHeader) Programs.try_emplace(step.Id, i);
+    }
+  }
+
+  std::vector<TProgramFinding> Run() {
+    std::set<std::pair<int, std::string>> parameters_seen;  // program, name
+    bool unreached = false;
+    for (int i = 0; i + 1 < Steps.Count(); ++i) {
+      const TStepBasic& step = *Steps.Line(i).Step;
+      const TCompiledForm form = step.CompiledForm();
+      if (form == TCompiledForm::ProgramHeader || (form == TCompiledForm::PassedOver && !step.IsComment()))
+        unreached = false;
+      if (unreached && !step.IsComment() && !IsParameter(step) && !Named(step)) Add(i, "no jump reaches this line");
+      if (IsParameter(step) && !parameters_seen.insert({ProgramOf[static_cast<std::size_t>(i)], step.Id}).second)
+        Add(i, "parameter \"" + step.Id + "\" is defined again in this program; only its first line counts");
+      CheckUse(i, step);
+      if (form == TCompiledForm::ProgramHeader) CheckStart(i, step);
+      if (const auto* jump = dynamic_cast<const TStepGoto*>(&step)) CheckJump(i, *jump);
+      if (const auto* post = dynamic_cast<const TStepPost*>(&step)) CheckPost(i, *post);
+      unreached = unreached || EndsTheWay(step);
+    }
+    for (const auto& [file_line, notes] : Steps.NumbersNotAsWritten())
+      for (const std::string& note : notes) Found.push_back({file_line, note});
+    std::stable_sort(Found.begin(), Found.end(),
+                     [](const TProgramFinding& a, const TProgramFinding& b) { return a.FileLine < b.FileLine; });
+    return Found;
+  }
+
+ private:
+  void Add(int index, std::string text) {
+    Found.push_back({FileLine[static_cast<std::size_t>(index)], std::move(text)});
+  }
+
+  // A line some jump, call or start names by its Id.
+  bool Named(const TStepBasic& step) const { return !step.Id.empty() && Targets().contains(step.Id); }
+
+  const std::set<std::string>& Targets() const {
+    if (!TargetsMade) {
+      for (int i = 0; i + 1 < Steps.Count(); ++i) {
+        const TStepBasic& step = *Steps.Line(i).Step;
+        if (const auto* jump = dynamic_cast<const TStepGoto*>(&step)) TargetNames.insert(jump->Target);
+        if (const auto* program = dynamic_cast<const TStepProgram*>(&step)) TargetNames.insert(program->StartId);
+      }
+      TargetsMade = true;
+    }
+    return TargetNames;
+  }
+
+  // The program goes on elsewhere: an unconditional jump to a label, "Repeat", or a
+  // "Pause" of itself. A jump by a number of lines, or one that acts on a program, may
+  // land right below: it is taken as going on.
+  static bool EndsTheWay(const TStepBasic& step) {
+    if (step.CompiledForm() == TCompiledForm::Jump) {
+      const auto& jump = static_cast<const TStepGoto&>(step);
+      return !jump.Target.empty() && !jump.JumpTarget().Relative && !IsProgramCommand(jump.Target) &&
+             jump.ProgName.empty();
+    }
+    const std::string_view keyword = step.Command ? step.Command->Keyword : std::string_view();
+    return (keyword == "Repeat" || keyword == "Pause") && static_cast<const TStepGoto&>(step).ProgName.empty();
+  }
+
+  void CheckUse(int index, const TStepBasic& step) {
+    const TCompiledForm form = step.CompiledForm();
+    if (form != TCompiledForm::Calculation && form != TCompiledForm::Condition) return;
+    const std::string used = step.UsedParameter();
+    if (used.empty()) return;
+    if (used.find('.') != std::string::npos)
+      Add(index, "\"" + used + "\" is a window's component, not a parameter: \"" +
+                     std::string(form == TCompiledForm::Calculation ? "CalcVParam" : "VParamCond") +
+                     "\" computes with it");
+    else if (!FindParameter(Steps, used))
+      Add(index, "parameter \"" + used + "\" is defined nowhere");
+  }
+
+  void CheckStart(int index, const TStepBasic& header) {
+    const std::string& start = static_cast<const TStepProgram&>(header).StartId;
+    if (start.empty() || SameTextIgnoringCase(start, "Pause")) return;
+    const auto found = FirstWithId.find(start);
+    if (found == FirstWithId.end())
+      Add(index, "start \"" + start + "\" is not in the file");
+    else if (ProgramOf[static_cast<std::size_t>(found->second)] != index)
+      Add(index, "start \"" + start + "\" is not in program \"" + header.Id + "\"");
+  }
+
+  void CheckJump(int index, const TStepGoto& jump) {
+    const std::string_view keyword = jump.Command ? jump.Command->Keyword : std::string_view();
+    const bool acts_on_program = keyword == "Repeat" || keyword == "Pause" || keyword == "Run" || keyword == "Start";
+    const auto program = Programs.find(jump.ProgName);
+    if (!jump.ProgName.empty() && program == Programs.end()) {
+      Add(index, "program \"" + jump.ProgName + "\" is not in the file");
+      return;
+    }
+    if (acts_on_program) return;
+    if (jump.Target.empty()) {
+      Add(index, std::string(keyword) + " without a target");
+      return;
+    }
+    if (jump.JumpTarget().Relative || IsProgramCommand(jump.Target)) return;
+    const auto found = FirstWithId.find(jump.Target);
+    if (found == FirstWithId.end())
+      Add(index, "label \"" + jump.Target + "\" is not in the file");
+    else if (program != Programs.end() && ProgramOf[static_cast<std::size_t>(found->second)] != program->second)
+      Add(index, "label \"" + jump.Target + "\" is not in program \"" + jump.ProgName + "\"");
+  }
+
+  void CheckPost(int index, const TStepPost& post) {
+    const auto messages = StationMessages();
+    if (std::none_of(messages.begin(), messages.end(), [&](const TStationMessage& m) { return m.Id == post.MsgId; }))
+      Add(index, "message " + std::to_string(post.MsgId) + " is taken by no window of the station");
+  }
+
+  const TAllSteps& Steps;
+  const std::vector<int> FileLine;
+  const std::vector<int> ProgramOf;
+  std::map<std::string, int> FirstWithId;
+  std::map<std::string, int> Programs;
+  mutable std::set<std::string> TargetNames;
+  mutable bool TargetsMade = false;
+  std::vector<TProgramFinding> Found;
+};
+
+}  // namespace
+
+std::vector<TProgramFinding> CheckPrograms(const TAllSteps& steps) { return TChecker(steps).Run(); }
+
+}  // namespace sheetline

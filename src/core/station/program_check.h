@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sheetline {
+
+class TAllSteps;
+
+// A mistake that the station would pass in silence: the line of the program file it is
+// on (counted from 1, as an editor counts) and what it is.
+struct TProgramFinding {
+  int FileLine = 0;
+  std::string Text;
+};
+
+// The findings of a program file read into `steps`, in line order:
+//   a jump, call or start whose label or program is not in the file (or, for a label
+//   given "in" a program, not in that program), a jump without a target, a program's
+//   start label outside the program;
+//   a parameter a calculation or condition uses that no line defines, a parameter name
+//   with a "." (a window's component written where a parameter goes), a parameter
+//   defined twice in one program (only the first counts);
+//   lines no jump reaches after an unconditional jump, "Repeat" or a "Pause" of the
+//   program itself, up to the next label or program (comments, parameters and lines a
+//   jump names are reached);
+//   a posted message that no window of the station takes;
+//   an I/O step whose bit name the name file lacks (when the bits have names);
+//   a number that does not read as written.
+std::vector<TProgramFinding> CheckPrograms(const TAllSteps& steps);
+
+}  // namespace sheetline
