@@ -162,20 +162,19 @@ TFormTrace::TFormTrace(TTraceRecorder& recorder, TTraceSampler* sampler, TIoBits
 
 TFormTrace::~TFormTrace() { SaveChoices(); }
 
-TTraceNames TFormTrace::Names() const {
+const TTraceNames& TFormTrace::Names() const { return *SignalNames; }
+
+void TFormTrace::FillChoices() {
   TTraceWords words;
   for (auto [word, source] :
        {std::pair{&words.Bit, "Bit"}, std::pair{&words.Post, "Post"}, std::pair{&words.Program, "Program"},
         std::pair{&words.Start, "Start"}, std::pair{&words.Measure, "Measure"}})
     *word = Translated(source).toStdString();
   for (std::string& counter : words.Counters) counter = Translated(Text(counter)).toStdString();
-  return TTraceNames(Recorder, &Bits, Posts, words);
-}
-
-void TFormTrace::FillChoices() {
-  const TTraceNames names = Names();
+  SignalNames.emplace(Recorder, &Bits, Posts, words);
+  const TTraceNames& names = *SignalNames;
   const QString typed = ComboSignal->currentText();
-  const QString trigger = ComboTrigger->currentText();
+  const QVariant trigger = ComboTrigger->currentData();
   const int edge = std::max(0, ComboEdge->currentIndex());
   {
     const QSignalBlocker quiet_signal(ComboSignal), quiet_trigger(ComboTrigger), quiet_edge(ComboEdge);
@@ -188,7 +187,7 @@ void TFormTrace::FillChoices() {
         ComboTrigger->addItem(name, QString::fromStdString(TraceSignalKey(signal, Recorder)));
     }
     ComboSignal->setCurrentText(typed);
-    ComboTrigger->setCurrentIndex(std::max(0, ComboTrigger->findText(trigger)));
+    ComboTrigger->setCurrentIndex(std::max(0, ComboTrigger->findData(trigger)));
     ComboEdge->clear();
     ComboEdge->addItems({Translated("Rising"), Translated("Falling")});
     ComboEdge->setCurrentIndex(edge);
@@ -272,10 +271,11 @@ void TFormTrace::Poll() {
   const std::size_t known = View.History().Signals().size();
   View.Pull();
   if (View.History().Signals().size() != known) FillChoices();
-  if (armed && !View.IsArmed()) {
+  // A trigger that came, or a zoom, holds the view.
+  {
     const QSignalBlocker quiet_trigger(ButtonTrigger), quiet_hold(ButtonHold);
-    ButtonTrigger->setChecked(false);
-    ButtonHold->setChecked(true);
+    if (armed && !View.IsArmed()) ButtonTrigger->setChecked(false);
+    ButtonHold->setChecked(View.Holding());
   }
   ShowState();
   Plot->Refresh();
@@ -316,7 +316,7 @@ bool TFormTrace::ExportTo(const QString& file_name, bool whole) {
     Recorder.Read(0, records);
   else
     records = View.History().Records(View.Shown(), View.From(), View.To());
-  const TTraceNames names = Names();
+  const TTraceNames& names = Names();
   std::string error;
   const bool written = WriteTraceFile(
       file_name.toStdString(), records, [&names](TTraceSignal signal) { return names.Name(signal); }, error);

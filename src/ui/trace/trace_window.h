@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/station/trace_names.h"
@@ -61,13 +62,15 @@ class TFormTrace : public QWidget {
   void SaveChoices() const;
   void LoadChoices();
   void SampleComponents();
-  TTraceNames Names() const;
+  // The signals' names in the language now in use: made again by FillChoices.
+  const TTraceNames& Names() const;
 
   TTraceRecorder& Recorder;
   TTraceSampler* Sampler;
   TIoBits& Bits;
   TPostMsgs& Posts;
   TTraceScope View;
+  std::optional<TTraceNames> SignalNames;
   QComboBox* ComboSignal;
   QPushButton* ButtonAdd;
   QPushButton* ButtonRemove;
