@@ -44,7 +44,8 @@ class TTraceSampler {
   TTraceSampler(const TTraceSampler&) = delete;
   TTraceSampler& operator=(const TTraceSampler&) = delete;
 
-  // The window components to sample, as "Window.Component" ("Component" searches every window).
+  // The window components to sample, as "Window.Component" ("Component" searches every
+  // window). Once it returns, no round is still looking up or reading the old ones.
   void SetComponents(const std::vector<std::string>& names);
   // One round, as the thread makes it at every period; one at a time.
   void Sample();

@@ -160,7 +160,12 @@ TFormTrace::TFormTrace(TTraceRecorder& recorder, TTraceSampler* sampler, TIoBits
   AddAppWindow(this);
 }
 
-TFormTrace::~TFormTrace() { SaveChoices(); }
+TFormTrace::~TFormTrace() {
+  SaveChoices();
+  // The sampler looks components up through the windows, which go after this one: from
+  // now on it has none to look up.
+  if (Sampler) Sampler->SetComponents({});
+}
 
 const TTraceNames& TFormTrace::Names() const { return *SignalNames; }
 
