@@ -1,5 +1,7 @@
 #include "core/errorlog/error_log.h"
 
+#include <iostream>
+
 #include "core/errorlog/error_time_stamp.h"
 #include "core/platform/file_io.h"
 #include "core/platform/program_identity.h"
@@ -217,6 +219,13 @@ const TStationErrorCategories& RegisterStationErrorCategories() {
   RegisterErrorCategory(categories.ProgramError, "pe", "Program error", false, true, true);
   RegisterErrorCategory(categories.WindowError, "wi", "Window error", false, true, true);
   return categories;
+}
+
+std::function<void(const std::string&)> CategoryReporter(TCommError* TStationErrorCategories::*category,
+                                                         bool error_log) {
+  if (!error_log) return [](const std::string& text) { std::cerr << text << '\n'; };
+  TCommError* told = RegisterStationErrorCategories().*category;
+  return [told](const std::string& text) { told->Report(text); };
 }
 
 }  // namespace sheetline

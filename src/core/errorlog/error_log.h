@@ -127,5 +127,9 @@ struct TStationErrorCategories {
   TCommError* WindowError = nullptr;
 };
 const TStationErrorCategories& RegisterStationErrorCategories();
+// What tells of one of the station's categories: its entries in the error log, or lines
+// on standard error for a tool that keeps no log.
+std::function<void(const std::string&)> CategoryReporter(TCommError* TStationErrorCategories::*category,
+                                                         bool error_log);
 
 }  // namespace sheetline

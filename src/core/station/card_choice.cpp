@@ -1,7 +1,5 @@
 #include "core/station/card_choice.h"
 
-#include <iostream>
-
 #include "core/errorlog/error_log.h"
 #include "core/io/card_driver.h"
 #include "core/io/driver_loader.h"
@@ -18,15 +16,6 @@ namespace {
 int SettingNumber(std::string_view key, int otherwise) {
   int value = otherwise;
   return ReadWholeNumber(ReadSetting("", "Card", key, ""), value) ? value : otherwise;
-}
-
-// A link's and a server's words go into the error log's categories, or on standard
-// error for a tool without a log.
-std::function<void(const std::string&)> Reporter(bool error_log, bool link) {
-  if (!error_log) return [](const std::string& text) { std::cerr << text << '\n'; };
-  const TStationErrorCategories& categories = RegisterStationErrorCategories();
-  TCommError* category = link ? categories.CommunicationError : categories.ModbusError;
-  return [category](const std::string& text) { category->Report(text); };
 }
 
 // The server, its unit, the poll and the outputs' end from the settings; the server and
@@ -58,8 +47,9 @@ std::unique_ptr<TCardDriver> ModbusCard(const TModbusChoice& choice, bool error_
     UserMessages().ShowMessage("Modbus card not used, the simulated card is used: " + error);
     return nullptr;
   }
-  options.LinkReport = Reporter(error_log, true);
-  options.AnswerReport = Reporter(error_log, false);
+  // A link's and a server's words go into categories of their own.
+  options.LinkReport = CategoryReporter(&TStationErrorCategories::CommunicationError, error_log);
+  options.AnswerReport = CategoryReporter(&TStationErrorCategories::ModbusError, error_log);
   return std::make_unique<TModbusCard>(std::move(options));
 }
 

@@ -48,6 +48,8 @@ class TChecker {
       const TStepBasic& step = *steps.Line(i).Step;
       if (!step.Id.empty() && !step.IsComment()) FirstWithId.try_emplace(step.Id, i);
       if (step.CompiledForm() == TCompiledForm::ProgramHeader) Programs.try_emplace(step.Id, i);
+      if (const auto* jump = dynamic_cast<const TStepGoto*>(&step)) Targets.insert(jump->Target);
+      if (const auto* program = dynamic_cast<const TStepProgram*>(&step)) Targets.insert(program->StartId);
     }
   }
 
@@ -81,19 +83,7 @@ class TChecker {
   }
 
   // A line some jump, call or start names by its Id.
-  bool Named(const TStepBasic& step) const { return !step.Id.empty() && Targets().contains(step.Id); }
-
-  const std::set<std::string>& Targets() const {
-    if (!TargetsMade) {
-      for (int i = 0; i + 1 < Steps.Count(); ++i) {
-        const TStepBasic& step = *Steps.Line(i).Step;
-        if (const auto* jump = dynamic_cast<const TStepGoto*>(&step)) TargetNames.insert(jump->Target);
-        if (const auto* program = dynamic_cast<const TStepProgram*>(&step)) TargetNames.insert(program->StartId);
-      }
-      TargetsMade = true;
-    }
-    return TargetNames;
-  }
+  bool Named(const TStepBasic& step) const { return !step.Id.empty() && Targets.contains(step.Id); }
 
   // The program goes on elsewhere: an unconditional jump to a label, "Repeat", or a
   // "Pause" of itself. A jump by a number of lines, or one that acts on a program, may
@@ -163,8 +153,8 @@ class TChecker {
   const std::vector<int> ProgramOf;
   std::map<std::string, int> FirstWithId;
   std::map<std::string, int> Programs;
-  mutable std::set<std::string> TargetNames;
-  mutable bool TargetsMade = false;
+  // What the jumps and the programs' starts name.
+  std::set<std::string> Targets;
   std::vector<TProgramFinding> Found;
 };
 

@@ -1,7 +1,6 @@
 #include "core/station/station.h"
 
 #include <algorithm>
-#include <iostream>
 #include <mutex>
 
 #include "core/engine/model/all_steps.h"
@@ -26,11 +25,9 @@ int stations_with_error_log = 0;
 constexpr int kDefaultTraceRecords = 1000000;
 constexpr int kDefaultTracePeriodMs = 10;
 
-// The trace's figures go to the error log's "cd", or on standard error for a tool without a log.
+// The trace's figures go to the error log's "cd".
 std::function<void(const std::string&)> TraceReporter(bool error_log) {
-  if (!error_log) return [](const std::string& text) { std::cerr << text << '\n'; };
-  TCommError* category = RegisterStationErrorCategories().CommunicationDebug;
-  return [category](const std::string& text) { category->Report(text); };
+  return CategoryReporter(&TStationErrorCategories::CommunicationDebug, error_log);
 }
 
 }  // namespace
@@ -97,7 +94,6 @@ void TStation::EndTrace() {
 }
 
 TStation::~TStation() {
-  if (TraceSampler) TraceSampler.reset();
   if (ProgramList) ProgramList->TerminateAll();
   EndTrace();
   if (ProgramList) ProgramList->SetRecorder(nullptr);

@@ -1,8 +1,8 @@
 #include "core/station/trace_sampler.h"
 
-#include <algorithm>
 #include <cmath>
 #include <shared_mutex>
+#include <unordered_set>
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/steps/component_access.h"
@@ -86,13 +86,13 @@ void TTraceSampler::SampleParameters() {
   if (steps.Changes() != ParametersOf) {
     ParametersOf = steps.Changes();
     Parameters.clear();
+    std::unordered_set<int> named;
     for (int i = 0; i < steps.Count(); ++i) {
       const TStepBasic* step = steps.Line(i).Step.get();
       if (!step || step->Id.find('?') == std::string::npos) continue;
       // The first line of a name is the parameter the programs compute with.
       const int name = Parts.Recorder.NameIndex(step->Id);
-      if (std::none_of(Parameters.begin(), Parameters.end(), [name](const auto& entry) { return entry.first == name; }))
-        Parameters.emplace_back(name, step);
+      if (named.insert(name).second) Parameters.emplace_back(name, step);
     }
   }
   for (const auto& [name, step] : Parameters) Note(TTraceKind::Parameter, name, step->GetValue());

@@ -46,14 +46,13 @@ std::int64_t TickStep(double wanted) {
   return static_cast<std::int64_t>(power * 10);
 }
 
-// A moment in seconds, with as many decimals as the step between ticks asks for.
+}  // namespace
+
 QString SecondsText(std::int64_t time_us, std::int64_t step_us) {
   int decimals = 0;
   for (std::int64_t unit = 1000000; unit > step_us && decimals < 6; unit /= 10) ++decimals;
   return QString::number(static_cast<double>(time_us) / 1e6, 'f', decimals) + " s";
 }
-
-}  // namespace
 
 TTracePlot::TTracePlot(TTraceScope& scope, std::function<QString(TTraceSignal)> name, QWidget* parent)
     : QWidget(parent), Scope(scope), Name(std::move(name)) {

@@ -9,6 +9,10 @@
 
 namespace sheetline {
 
+// A moment of the trace in seconds, with as many decimals as a step of `step_us`
+// microseconds asks for (all six for a step of one).
+QString SecondsText(std::int64_t time_us, std::int64_t step_us = 1);
+
 // The Trace window's drawing: one row per shown signal, its name and its values at the
 // cursors on the left; bits as step lines, program states as coloured bars, posts and
 // starts as ticks, numbers as curves scaled to what is in view; a time axis below.

@@ -34,8 +34,6 @@ constexpr int kPollMs = 50;
 constexpr char kSection[] = "Trace";
 constexpr std::string_view kKeySeparator = "|";
 
-QString Seconds(std::int64_t time_us) { return QString::number(static_cast<double>(time_us) / 1e6, 'f', 6) + " s"; }
-
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
@@ -273,9 +271,9 @@ void TFormTrace::ArmTrigger() {
 
 void TFormTrace::Poll() {
   const bool armed = View.IsArmed();
-  const std::size_t known = View.History().Signals().size();
+  const std::size_t known = View.History().SignalCount();
   View.Pull();
-  if (View.History().Signals().size() != known) FillChoices();
+  if (View.History().SignalCount() != known) FillChoices();
   // A trigger that came, or a zoom, holds the view.
   {
     const QSignalBlocker quiet_trigger(ButtonTrigger), quiet_hold(ButtonHold);
@@ -288,8 +286,8 @@ void TFormTrace::Poll() {
 
 void TFormTrace::ShowState() {
   QStringList cursors;
-  if (const auto a = View.Cursor(0)) cursors << "A " + Seconds(*a);
-  if (const auto b = View.Cursor(1)) cursors << "B " + Seconds(*b);
+  if (const auto a = View.Cursor(0)) cursors << "A " + SecondsText(*a);
+  if (const auto b = View.Cursor(1)) cursors << "B " + SecondsText(*b);
   if (const auto gap = View.CursorGap())
     cursors << "B - A " + QString::number(static_cast<double>(*gap) / 1000.0, 'f', 3) + " ms";
   LabelCursors->setText(cursors.join("    "));
@@ -299,7 +297,7 @@ void TFormTrace::ShowState() {
   else if (View.IsArmed())
     state = Translated("Waiting for the trigger");
   else if (const auto fired = View.TriggeredAt(); fired && View.Holding())
-    state = Translated("Triggered at %1").arg(Seconds(*fired));
+    state = Translated("Triggered at %1").arg(SecondsText(*fired));
   else
     state = Translated(View.Holding() ? "Held" : "Running");
   LabelState->setText(state);

@@ -35,6 +35,7 @@ class TTraceHistory {
   std::int64_t LastUs() const { return Last; }
   // The signals seen, in their order (kind, then number).
   std::vector<TTraceSignal> Signals() const;
+  std::size_t SignalCount() const { return BySignal.size(); }
   // None for a signal never recorded.
   const TChanges* Changes(TTraceSignal signal) const;
   // The last change at or before `time_us`; none before the signal's first.
