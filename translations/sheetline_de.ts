@@ -1115,5 +1115,45 @@
         <source>stopped</source>
         <translation>gestoppt</translation>
     </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>Red&amp;o</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Undo the last change (Ctrl+Z)</source>
+        <translation>Letzte Änderung rückgängig machen (Strg+Z)</translation>
+    </message>
+    <message>
+        <source>Redo the change undone last (Ctrl+Shift+Z, Ctrl+Y)</source>
+        <translation>Zuletzt rückgängig gemachte Änderung wiederholen (Strg+Umschalt+Z, Strg+Y)</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Replace command</source>
+        <translation>Befehl ersetzen</translation>
+    </message>
+    <message>
+        <source>Parameter value</source>
+        <translation>Parameterwert</translation>
+    </message>
+    <message>
+        <source>Add program</source>
+        <translation>Programm hinzufügen</translation>
+    </message>
 </context>
 </TS>

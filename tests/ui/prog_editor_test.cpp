@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/available_steps.h"
@@ -15,6 +16,7 @@
 #include "support/temp_folder.h"
 #include "support/test_machine.h"
 #include "ui/editor/breakpoint_store.h"
+#include "ui/editor/parameter_rows.h"
 
 namespace sheetline {
 namespace {
@@ -246,6 +248,115 @@ TEST_F(ProgEditor, BreakpointsAreKeptWithTheFileInTheSettings) {
   Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(test::Machine().Commands()), Outline);
   Editor->Load(File);
   EXPECT_EQ(Editor->Steps().Breakpoints(), (std::vector<int>{1, 5}));
+}
+
+// Every edit of the editor and the windows it opens is undone and redone to the very
+// text it had; "S&ave" follows whether the lines are the file's.
+TEST_F(ProgEditor, EveryEditIsUndoneAndRedone) {
+  // No program that counts: the text stands still between the edits.
+  const std::string quiet = Folder.Write("quiet.prg",
+                                         "# kept notes\r\n"
+                                         "Label: Loop\r\n"
+                                         "  Calc: p n? + 1\r\n"
+                                         "  Goto: Loop\r\n"
+                                         "  Double: n?=0.5 # the count\r\n"
+                                         "Label: AutoAddEnd\r\n"
+                                         "  Double: tail?=1\r\n");
+  struct Case {
+    const char* name;
+    std::function<void(TProgEditor&)> edit;
+    // Written at once, as the parameters are: undone, the lines differ from the file.
+    bool saved = false;
+  };
+  TScriptedDialogs dialogs(Editor->Steps());
+  TCollectedMessages messages;
+  const std::vector<Case> cases = {
+      {"insert",
+       [&](TProgEditor& editor) {
+         dialogs.Answers = {{.Name = "Feed"}};
+         editor.Outline().SelectIndex(2);
+         editor.InsertCommand(Command("Program"));
+       }},
+      {"replace",
+       [](TProgEditor& editor) {
+         editor.Outline().SelectIndex(2);
+         editor.ReplaceCommand(Command("-"));
+       }},
+      {"edit",
+       [&](TProgEditor& editor) {
+         dialogs.Answers = {{.Number = 1.0 / 3.0}};
+         editor.Outline().SelectIndex(3);
+         editor.EditSelected();
+       }},
+      {"comment and id",
+       [&](TProgEditor& editor) {
+         dialogs.Answers = {{.Text = "counted", .Id = "m?"}};
+         editor.Outline().SelectIndex(1);
+         editor.EditComment();
+       }},
+      {"delete the line after the notes",
+       [&](TProgEditor& editor) {
+         messages.Answers = {true};
+         editor.Outline().SelectIndex(0);
+         editor.DeleteSelected();
+       }},
+      {"parameter value",
+       [&](TProgEditor& editor) {
+         dialogs.Answers = {{.Number = 7}};
+         std::vector<TParameterRow> rows = ParameterRows(editor.Steps());
+         EditParameterValue(editor.Steps(), rows.back());
+         editor.ParametersChanged();
+       },
+       true},
+      {"AutoAdd's program",
+       [](TProgEditor& editor) { editor.AddProgram("Feed", editor.Steps().FindId("AutoAddEnd", true)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor->Load(quiet);
+    const std::string before = Editor->Steps().FileText();
+    EXPECT_FALSE(Editor->SaveEnabled());
+    EXPECT_FALSE(Editor->History().CanUndo());
+    c.edit(*Editor);
+    const std::string after = Editor->Steps().FileText();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(Editor->SaveEnabled(), !c.saved);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(Editor->Undo());
+      EXPECT_EQ(Editor->Steps().FileText(), before);
+      EXPECT_EQ(Editor->SaveEnabled(), c.saved);
+      EXPECT_TRUE(Editor->Steps().IsHalted()) << "held as by every edit";
+      EXPECT_FALSE(Editor->Undo());
+      ASSERT_TRUE(Editor->Redo());
+      EXPECT_EQ(Editor->Steps().FileText(), after);
+      EXPECT_FALSE(Editor->Redo());
+    }
+    EXPECT_EQ(Outline.Tree().ItemCount(), Editor->Steps().Count());
+    Editor->Run();
+  }
+}
+
+// Undone to the text that was saved, there is nothing to save; an edit after an undo
+// ends the redo.
+TEST_F(ProgEditor, SaveFollowsTheHistory) {
+  Outline.SelectIndex(3);
+  Editor->ReplaceCommand(Command("-"));
+  Editor->ReplaceCommand(Command("Wait"));
+  ASSERT_TRUE(Editor->Save());
+  EXPECT_FALSE(Editor->SaveEnabled());
+  ASSERT_TRUE(Editor->Undo());
+  EXPECT_TRUE(Editor->SaveEnabled());
+  EXPECT_EQ(Editor->History().UndoWhat(), "Replace command");
+  ASSERT_TRUE(Editor->Redo());
+  EXPECT_FALSE(Editor->SaveEnabled());
+  ASSERT_TRUE(Editor->Undo());
+  Editor->ReplaceCommand(Command("Goto"));
+  EXPECT_FALSE(Editor->History().CanRedo());
+  EXPECT_TRUE(Editor->SaveEnabled());
+  EXPECT_EQ(Editor->History().Count(), 2);
+  // A file read: nothing to undo.
+  Editor->Load(File);
+  EXPECT_FALSE(Editor->History().CanUndo());
 }
 
 // The file named in the settings, else the settings file's own name with ".prg", its

@@ -85,11 +85,11 @@ TEST_F(ProgWindow, ControlsInTheirOrder) {
   for (const QPushButton* button : test::Control<QWidget>(*Window, "Panel2")->findChildren<QPushButton*>())
     captions.append(button->text());
   EXPECT_EQ(captions, (QStringList{"<=", "&Edit", "&Ins", "&Delete", "&Comment", "&Params", "&Debug", "&Pau&se", "&Run",
-                                   "S&ave"}));
+                                   "S&ave", "&Undo", "Red&o"}));
   const std::vector<std::string> keywords = test::Machine().Commands().Keywords();
   ASSERT_EQ(test::Control<QListWidget>(*Window, "ListBoxCmds")->count(), static_cast<int>(keywords.size()));
   EXPECT_EQ(test::Control<QListWidget>(*Window, "ListBoxCmds")->item(5)->text().toStdString(), keywords[5]);
-  EXPECT_FALSE(Button("ButtonSave")->isEnabled());
+  for (const char* name : {"ButtonSave", "ButtonUndo", "ButtonRedo"}) EXPECT_FALSE(Button(name)->isEnabled()) << name;
   EXPECT_TRUE(Button("ButtonPause")->isEnabled());
   EXPECT_FALSE(Button("ButtonRun")->isEnabled());
   EXPECT_EQ(Window->focusWidget(), &View());
@@ -121,6 +121,33 @@ TEST_F(ProgWindow, ReplacingAStepAndBack) {
   Button("ButtonChange")->click();
   EXPECT_EQ(Window->Steps().Line(3).GetText(), "Goto Loop");
   EXPECT_EQ(test::Control<QListWidget>(*Window, "ListBoxCmds")->currentItem()->text(), "Goto");
+}
+
+// The keys of every editor and the two buttons; each hint names what it would do.
+TEST_F(ProgWindow, UndoAndRedoByKeyAndButton) {
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  SelectLine(3);
+  ClickCommand("-");
+  Button("ButtonChange")->click();
+  EXPECT_TRUE(Button("ButtonUndo")->isEnabled());
+  EXPECT_FALSE(Button("ButtonRedo")->isEnabled());
+  EXPECT_EQ(Button("ButtonUndo")->toolTip(), "Undo the last change (Ctrl+Z): Replace command");
+  QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Window->Steps().Line(3).GetText(), "Goto Loop");
+  EXPECT_FALSE(Button("ButtonSave")->isEnabled());
+  EXPECT_FALSE(Button("ButtonUndo")->isEnabled());
+  EXPECT_TRUE(Button("ButtonRedo")->isEnabled());
+  QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Window->Steps().Line(3).GetText(), "- Goto::Loop");
+  EXPECT_TRUE(Button("ButtonSave")->isEnabled());
+  Button("ButtonUndo")->click();
+  QTest::keyClick(&View(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Window->Steps().Line(3).GetText(), "- Goto::Loop");
+  EXPECT_EQ(View().Outline().SelectedIndex(), 3) << "the changed line shown";
+  Button("ButtonUndo")->click();
+  Button("ButtonRedo")->click();
+  EXPECT_EQ(Window->Steps().Line(3).GetText(), "- Goto::Loop");
 }
 
 TEST_F(ProgWindow, DeletingWithTheEndMarkerSelected) {

@@ -24,10 +24,10 @@ bool EditParameterValue(TAllSteps& steps, TParameterRow& row) {
   // A number step's value is shared safely with the programs, which keep running while
   // the operator types; any other step is changed with the lines held.
   if (dynamic_cast<TStepDouble*>(&step)) {
-    step.EditValue();
+    const TLineState before = TLineState::Of(steps.Line(index));
+    if (step.EditValue()) TLinesEdit(steps, "Parameter value").NoteChanged(index, before);
   } else {
-    TLinesEdit edit(steps);
-    edit.Step(index).EditValue();
+    TLinesEdit(steps, "Parameter value").Step(index).EditValue();
   }
   if (row.Value == step.GetParams()) return false;
   row.Value = FormatDisplayNumber(-1, step.GetValue());

@@ -59,7 +59,7 @@ void TProgEditor::Load(const std::string& file_name) {
   RestoringBreakpoints = false;
   Lines.Rebuild();
   StepList->RestartAll();
-  CanSave = false;
+  Edits.Clear();
 }
 
 const TOneProgStep& TProgEditor::CurrentLine() const {
@@ -83,10 +83,10 @@ std::optional<TProgEditor::TPanels> TProgEditor::Panels() const {
   return panels;
 }
 
-void TProgEditor::ChangeLines(const std::function<void(TLinesEdit&)>& change) {
+void TProgEditor::ChangeLines(const char* what, const std::function<void(TLinesEdit&)>& change) {
   StepList->SetHalted(true);
   {
-    TLinesEdit edit(*StepList);
+    TLinesEdit edit(*StepList, what);
     change(edit);
   }
   StepsChanged();
@@ -95,7 +95,22 @@ void TProgEditor::ChangeLines(const std::function<void(TLinesEdit&)>& change) {
 void TProgEditor::StepsChanged() {
   StepList->RestartAll();
   StepList->SetModified();
-  CanSave = true;
+}
+
+void TProgEditor::LinesEdited(TLinesChange&& change) { Edits.Push(std::move(change)); }
+
+void TProgEditor::ApplyChange(const TLinesChange& change, bool redo) {
+  StepList->SetHalted(true);
+  {
+    TLinesEdit edit(*StepList);
+    if (redo)
+      change.Redo(edit);
+    else
+      change.Undo(edit);
+  }
+  Lines.Rebuild();
+  Lines.SelectIndex(change.FirstLine());
+  StepsChanged();
 }
 
 void TProgEditor::InsertCommands(TLinesEdit& edit, const std::string& keywords) {
@@ -120,14 +135,14 @@ bool TProgEditor::InsertCommand(int command_index) {
   if (command_index < 0 || command_index >= StepList->Commands().Count()) return false;
   auto line = std::make_unique<TOneProgStep>(command_index, StepList.get());
   if (!TLinesEdit::EditNewLine(*line)) return false;
-  ChangeLines([&](TLinesEdit& edit) { InsertLine(edit, std::move(line)); });
+  ChangeLines("Insert", [&](TLinesEdit& edit) { InsertLine(edit, std::move(line)); });
   return true;
 }
 
 void TProgEditor::ReplaceCommand(int command_index) {
   if (command_index < 0 || command_index >= StepList->Commands().Count()) return;
   const int position = std::max(Lines.SelectedIndex(), 0);
-  ChangeLines([&](TLinesEdit& edit) { Lines.ChangeCommand(edit, position, command_index); });
+  ChangeLines("Replace command", [&](TLinesEdit& edit) { Lines.ChangeCommand(edit, position, command_index); });
 }
 
 bool TProgEditor::EditSelected() {
@@ -151,7 +166,7 @@ bool TProgEditor::DeleteSelected() {
   StepList->SetHalted(true);
   bool deleted = false;
   {
-    TLinesEdit edit(*StepList);
+    TLinesEdit edit(*StepList, "Delete");
     deleted = Lines.DeleteStepAt(edit, Lines.SelectedIndex());
   }
   if (deleted) StepsChanged();
@@ -176,7 +191,7 @@ bool TProgEditor::OpenDebugger(TDebuggerPlace* owner) {
 bool TProgEditor::Save() {
   const bool saved = StepList->SaveToFile();
   if (!saved) return false;
-  CanSave = false;
+  Edits.SetClean();
   // The rows of the file as it now stands.
   WriteBreakpoints(StepList->FileName, StepList->Breakpoints());
   return true;
@@ -260,7 +275,7 @@ void TProgEditor::AddProgram(const std::string& name, int position) {
   line->Step->SetParams("");
   line->Step->Id = name;
   Lines.SelectIndex(position < 0 ? StepList->Count() : position);
-  ChangeLines([&](TLinesEdit& edit) { InsertLine(edit, std::move(line)); });
+  ChangeLines("Add program", [&](TLinesEdit& edit) { InsertLine(edit, std::move(line)); });
 }
 
 void TProgEditor::SetTimerPeriod(int ms) {

@@ -7,6 +7,7 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/debugger_view.h"
+#include "ui/editor/edit_history.h"
 #include "ui/editor/prog_outline.h"
 
 namespace sheetline {
@@ -47,7 +48,13 @@ class TProgEditor : public TStepsOwner {
 
   TAllSteps& Steps() { return *StepList; }
   TProgOutline& Outline() { return Lines; }
-  bool SaveEnabled() const { return CanSave; }
+  // The lines differ from the file.
+  bool SaveEnabled() const { return !Edits.IsClean(); }
+  TEditHistory& History() { return Edits; }
+  // The last change undone, the last undone redone, each holding the programs and
+  // starting them afresh as an edit does; false when there is none.
+  bool Undo() { return Edits.Undo(); }
+  bool Redo() { return Edits.Redo(); }
 
   // The selected line; the end marker for a selection beyond the lines.
   const TOneProgStep& CurrentLine() const;
@@ -103,6 +110,7 @@ class TProgEditor : public TStepsOwner {
   void SelectLine(int index) override;
   // Kept in the settings at once, unless the lines have unsaved changes.
   void BreakpointsChanged() override;
+  void LinesEdited(TLinesChange&& change) override;
 
   // The window's side: the halted state to show, a selection made from outside.
   std::function<void(bool halted)> OnHalted;
@@ -110,8 +118,9 @@ class TProgEditor : public TStepsOwner {
   std::function<void()> OnBreakpoints;
 
  private:
-  // Holds the programs, changes the lines under one edit, restarts the programs.
-  void ChangeLines(const std::function<void(TLinesEdit&)>& change);
+  // Holds the programs, changes the lines under one edit named `what`, restarts the programs.
+  void ChangeLines(const char* what, const std::function<void(TLinesEdit&)>& change);
+  void ApplyChange(const TLinesChange& change, bool redo);
   void InsertCommands(TLinesEdit& edit, const std::string& keywords);
   void InsertLine(TLinesEdit& edit, std::unique_ptr<TOneProgStep> line);
   void StepsChanged();
@@ -119,7 +128,7 @@ class TProgEditor : public TStepsOwner {
   std::shared_ptr<TAllSteps> StepList;
   TProgOutline& Lines;
   TOneProgStep SpareLine;
-  bool CanSave = false;
+  TEditHistory Edits{[this](const TLinesChange& change, bool redo) { ApplyChange(change, redo); }};
   bool Ended = false;
   bool RestoringBreakpoints = false;
   int Period = -1;

@@ -1,5 +1,6 @@
 #include "ui/editor/prog_window.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -111,10 +112,27 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
        {&ButtonPause, "ButtonPause", "&Pau&se", "Pause all programs", [this] { ProgEditor->Pause(); }},
        {&ButtonRun, "ButtonRun", "&Run", "Start all progams from begin (pause if start from Pause)",
         [this] { ProgEditor->Run(); }},
-       {&ButtonSave, "ButtonSave", "S&ave", "Save the program to the disk", [this] {
+       {&ButtonSave, "ButtonSave", "S&ave", "Save the program to the disk",
+        [this] {
           ProgEditor->SaveAsked();
-          ButtonSave->setEnabled(ProgEditor->SaveEnabled());
+          ShowHistory();
+        }},
+       {&ButtonUndo, "ButtonUndo", "&Undo", "Undo the last change (Ctrl+Z)",
+        [this] {
+          if (ProgEditor->Undo()) AfterChange();
+        }},
+       {&ButtonRedo, "ButtonRedo", "Red&o", "Redo the change undone last (Ctrl+Shift+Z, Ctrl+Y)", [this] {
+          if (ProgEditor->Redo()) AfterChange();
         }}});
+  // Wherever the focus is in the window, as in every editor.
+  const auto add_shortcut = [this](QList<QKeySequence> keys, QPushButton* button) {
+    auto* action = new QAction(this);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, button, &QPushButton::click);
+    addAction(action);
+  };
+  add_shortcut({QKeySequence(Qt::CTRL | Qt::Key_Z)}, ButtonUndo);
+  add_shortcut({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, ButtonRedo);
   ParamTimerPeriod = NamedNumber<TvParam>(Panel2, "ParamTimerPeriod", "Timer", "Timer period in ms");
   ParamTimerPeriod->SetLabelAlign(TCounter::TLabelAlign::Top);
   ParamTimerPeriod->SetDesim(0);
@@ -163,6 +181,7 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
     UpdatePanels();
   };
   ProgEditor->OnBreakpoints = [this] { Outline->viewport()->update(); };
+  ProgEditor->History().OnChanged = [this] { ShowHistory(); };
   Outline->OnSelect = [this] { UpdatePanels(); };
   Outline->OnDblClick = [this] {
     if (ProgEditor->EditSelected()) AfterChange();
@@ -181,7 +200,8 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   ProgEditor->Load(file_name);
   Outline->ShowSelection();
   UpdatePanels();
-  ButtonSave->setEnabled(false);
+  // The undo and redo hints name the change in the operator's language.
+  new TvTranslator(this, {}, [this] { ShowHistory(); });
   SetTranslatedTitle(this, "Logic Programs",
                      " - " + QString::fromStdString(std::filesystem::path(file_name).filename().string()));
   Outline->setFocus();
@@ -191,6 +211,8 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
 
 TFormProg::~TFormProg() {
   Steps().SetDebuggers(nullptr);
+  // The save at the end sets the history clean, with the buttons going.
+  ProgEditor->History().OnChanged = nullptr;
   ProgEditor.reset();
 }
 
@@ -234,7 +256,21 @@ void TFormProg::ShowExplanation() {
 void TFormProg::AfterChange() {
   Outline->ShowSelection();
   UpdatePanels();
+  ShowHistory();
+}
+
+void TFormProg::ShowHistory() {
+  const TEditHistory& history = ProgEditor->History();
   ButtonSave->setEnabled(ProgEditor->SaveEnabled());
+  ButtonUndo->setEnabled(history.CanUndo());
+  ButtonRedo->setEnabled(history.CanRedo());
+  // What the button does next, in the operator's words.
+  const auto hint = [](const char* what_it_does, const std::string& change) {
+    const QString text = Translated(what_it_does);
+    return change.empty() ? text : text + ": " + Translated(QString::fromStdString(change));
+  };
+  ButtonUndo->setToolTip(hint("Undo the last change (Ctrl+Z)", history.UndoWhat()));
+  ButtonRedo->setToolTip(hint("Redo the change undone last (Ctrl+Shift+Z, Ctrl+Y)", history.RedoWhat()));
 }
 
 void TFormProg::ShowHalted(bool halted) {

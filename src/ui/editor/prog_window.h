@@ -60,6 +60,8 @@ class TFormProg : public QWidget, public TDebuggerPlace, public TProgramStarts {
   QPushButton* ButtonPause;
   QPushButton* ButtonRun;
   QPushButton* ButtonSave;
+  QPushButton* ButtonUndo;
+  QPushButton* ButtonRedo;
   TvParam* ParamTimerPeriod;
   TvCheckBox* CBAutoAdd;
   QLabel* PanelComment;
@@ -71,6 +73,8 @@ class TFormProg : public QWidget, public TDebuggerPlace, public TProgramStarts {
   void UpdatePanels();
   void ShowExplanation();
   void AfterChange();
+  // The save, undo and redo buttons as the edit history stands.
+  void ShowHistory();
   void ShowHalted(bool halted);
   void ButtonParamsClick();
   void PanelRowClick();

@@ -2,7 +2,8 @@
 // each other, while the test drives them from outside and another thread halts and
 // releases the whole list every few milliseconds; and programs running on lines that
 // an editor changes under them. Run under ThreadSanitizer by test.sh;
-// SHEETLINE_STRESS_SECONDS sets how long each runs (2 seconds by default).
+// SHEETLINE_STRESS_SECONDS sets how long each runs (2 seconds by default). The
+// editor's edits are undone and redone while the programs run, too.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,11 @@
 #include <thread>
 
 #include "core/engine/model/lines_edit.h"
+#include "core/engine/model/program_file.h"
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/post_msgs.h"
 #include "support/program_runner.h"
+#include "support/recording_owner.h"
 #include "support/test_machine.h"
 
 namespace sheetline {
@@ -214,6 +217,55 @@ TEST(RuntimeStress, EditsOnTheLinesProgramsRun) {
     EXPECT_GT(programs, 0);
   }
   EXPECT_TRUE(watched.expired());
+}
+
+// The lines as the file holds them, but the parameters' values (every line whose Id
+// holds "?"): the programs count them up as they run.
+std::string LinesWithoutValues(const TAllSteps& steps) {
+  std::string text;
+  for (int i = 0; i + 1 < steps.Count(); ++i) {
+    const TOneProgStep& line = steps.Line(i);
+    if (line.Step->Id.find('?') != std::string::npos)
+      text += line.GetKeyword() + " " + line.Step->Id + " # " + line.Step->Comment + "\n";
+    else
+      AppendProgramLine(line, text);
+  }
+  return text;
+}
+
+TEST(RuntimeStress, EditsUndoneAndRedoneWhileProgramsRun) {
+  test::TProgramRunner runner(EditedPrograms());
+  TAllSteps& steps = *runner.Steps;
+  test::TRecordingOwner owner;
+  steps.Form = &owner;
+  runner.RestartAll();
+  const std::string original = LinesWithoutValues(steps);
+  int expected_lines = steps.Count();
+  std::mt19937 random(23);
+  const auto end = std::chrono::steady_clock::now() + StressTime() / 2;
+  while (std::chrono::steady_clock::now() < end) {
+    EditOnce(steps, random, expected_lines);
+    std::this_thread::sleep_for(200us);
+  }
+  const std::string edited = LinesWithoutValues(steps);
+  ASSERT_FALSE(owner.Changes.empty());
+  const std::vector<TLinesChange> changes = std::move(owner.Changes);
+  for (int round = 0; round < 2; ++round) {
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+      TLinesEdit edit(steps);
+      change->Undo(edit);
+    }
+    steps.RestartAll();
+    EXPECT_EQ(LinesWithoutValues(steps), original);
+    for (const TLinesChange& change : changes) {
+      TLinesEdit edit(steps);
+      change.Redo(edit);
+    }
+    steps.RestartAll();
+    EXPECT_EQ(LinesWithoutValues(steps), edited);
+  }
+  EXPECT_TRUE(owner.Changes.empty()) << "undo and redo are no edits of their own";
+  steps.Form = nullptr;
 }
 
 }  // namespace

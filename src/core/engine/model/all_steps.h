@@ -23,6 +23,7 @@ class TComponentAccess;
 class TDebuggerFactory;
 class TCompiledLines;
 class TTraceRecorder;
+class TLinesChange;
 
 // The program a step is, when it is a "Program" line's.
 TStepProgram* ProgramOf(TStepBasic* step);
@@ -35,6 +36,8 @@ class TStepsOwner {
   virtual void SelectLine(int index) = 0;
   // A breakpoint was set or cleared.
   virtual void BreakpointsChanged() {}
+  // What an edit guard changed, handed over once it let the lines go.
+  virtual void LinesEdited(TLinesChange&& /*change*/) {}
 };
 
 // Every line of the program file in memory, always closed by the end marker line.

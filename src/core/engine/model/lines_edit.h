@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/model/lines_change.h"
 
 namespace sheetline {
 
@@ -27,9 +28,13 @@ namespace sheetline {
 // program threads (TerminateAll, loading a file) may be called while holding one, and
 // the steps an edit removes (a program among them, with its thread) are freed only
 // once the lines are let go.
+//
+// Every change made through it is recorded, and the list's owner is handed the record
+// once the lines are let go (TStepsOwner::LinesEdited), to undo and redo it.
 class TLinesEdit {
  public:
-  explicit TLinesEdit(TAllSteps& steps);
+  // `what`: the edit as the operator names it, for the undo button.
+  explicit TLinesEdit(TAllSteps& steps, std::string what = "Edit");
   ~TLinesEdit();
   TLinesEdit(const TLinesEdit&) = delete;
   TLinesEdit& operator=(const TLinesEdit&) = delete;
@@ -42,8 +47,12 @@ class TLinesEdit {
   bool DeleteLine(int index);
   // Replaces the line's step by one of another command (see TOneProgStep::SetCommand).
   void SetCommand(int index, int command_index);
-  // The step of a line, to change its fields; the end marker's too.
+  // The step of a line, to change its fields; the end marker's too. The change is
+  // recorded as the line stands when the next change starts or the lines are let go.
   TStepBasic& Step(int index);
+  // A line changed without the lines held (a number shared with the programs), from
+  // `before`: recorded as if changed here.
+  void NoteChanged(int index, const TLineState& before);
   // The edit dialog of a line made for the list but not yet in it. No program runs
   // it, so it needs no guard: programs are held only if the user confirms and the line
   // goes in.
@@ -61,8 +70,23 @@ class TLinesEdit {
   static bool HeldByThisThread();
 
  private:
+  friend class TLinesChange;
+
+  // What undo and redo do, unrecorded. The notes of the file before a line go to the
+  // next line when it is taken out as a delete does (`notes_stay`), and come back from
+  // there when it is put back so (`notes_from_next`).
+  void TakeLine(int index, bool notes_stay);
+  void PutLine(int index, const TLineState& state, bool notes_from_next);
+  void SetLine(int index, const TLineState& state);
+  // Records the line's state before it changes; its state after is taken by Close.
+  void OpenChange(int index);
+  void Close();
+
   TAllSteps& Steps;
   std::unique_lock<TLinesLock> Lock;
+  TLinesChange Change;
+  // The step of Change whose state after is still to be taken, or -1.
+  int Open = -1;
   std::vector<std::unique_ptr<TOneProgStep>> RemovedLines;
   std::vector<std::unique_ptr<TStepBasic>> RemovedSteps;
 };

@@ -1,6 +1,7 @@
 #include "core/engine/model/one_prog_step.h"
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/model/lines_change.h"
 #include "core/engine/steps/available_steps.h"
 
 namespace sheetline {
@@ -47,6 +48,25 @@ std::unique_ptr<TStepBasic> TOneProgStep::ReplaceStep(int command_index) {
   Step->Line = this;
   Step->Steps = Steps;
   Step->Index = Index;
+  return replaced;
+}
+
+std::unique_ptr<TStepBasic> TOneProgStep::TakeState(const TLineState& state) {
+  std::unique_ptr<TStepBasic> replaced;
+  const TStepBasic* prototype =
+      state.CommandIndex == kEndMarker ? &EndMarkerPrototype() : Steps->Commands().At(state.CommandIndex);
+  if (state.CommandIndex != CommandIndex && prototype) {
+    replaced = std::move(Step);
+    CommandIndex = state.CommandIndex;
+    Step = prototype->NewInstance();
+    Step->Line = this;
+    Step->Steps = Steps;
+    Step->Index = Index;
+    Steps->LinesChanged();
+  }
+  state.ApplyTo(*Step);
+  ParamCache = state.ParamCache;
+  KeptBefore = state.KeptBefore;
   return replaced;
 }
 

@@ -9,6 +9,8 @@
 
 namespace sheetline {
 
+struct TLineState;
+
 // One line of the list of all steps; it owns exactly one step. Lines come from the pool.
 class TOneProgStep : public TPooled {
  public:
@@ -44,6 +46,9 @@ class TOneProgStep : public TPooled {
   std::unique_ptr<TStepBasic> SetCommand(int command_index);
   bool Edit();
   std::unique_ptr<TStepBasic> ReplaceStep(int command_index);
+  // The line as it was recorded, its command exactly (no comment rule); the step it
+  // had, when the command differs.
+  std::unique_ptr<TStepBasic> TakeState(const TLineState& state);
   const TStepBasic* RestoreCommand();
 };
 

@@ -1,0 +1,76 @@
+#include "core/engine/model/lines_change.h"
+
+#include "core/engine/model/lines_edit.h"
+#include "core/engine/model/one_prog_step.h"
+#include "core/engine/steps/step_double.h"
+
+namespace sheetline {
+
+TLineState TLineState::Of(const TOneProgStep& line) {
+  TLineState state = OfStep(*line.Step);
+  state.CommandIndex = line.CommandIndex;
+  state.ParamCache = line.ParamCache;
+  state.KeptBefore = line.KeptBefore;
+  return state;
+}
+
+TLineState TLineState::OfStep(const TStepBasic& step) {
+  TLineState state;
+  state.Id = step.Id;
+  state.Comment = step.Comment;
+  state.Params = step.GetParams();
+  if (const auto* number = dynamic_cast<const TStepDouble*>(&step)) {
+    state.Number = static_cast<double>(number->StepNumber.Value);
+    state.FromStack = number->StepNumber.FromStack.load();
+  }
+  return state;
+}
+
+void TLineState::ApplyTo(TStepBasic& step) const {
+  // The text first: formulas are read from it whole, then the number exactly.
+  step.SetParams(Params);
+  step.Id = Id;
+  step.Comment = Comment;
+  if (auto* number = dynamic_cast<TStepDouble*>(&step); number && Number) {
+    number->StepNumber.Value = *Number;
+    number->StepNumber.FromStack = FromStack;
+  }
+}
+
+int TLinesChange::FirstLine() const { return Steps.empty() ? 0 : Steps.front().Index; }
+
+// Each step is undone in the reverse order it was made, so that every index means
+// the line it meant when the step was made.
+void TLinesChange::Undo(TLinesEdit& edit) const {
+  for (auto step = Steps.rbegin(); step != Steps.rend(); ++step) {
+    switch (step->Kind) {
+      case TKind::Added:
+        edit.TakeLine(step->Index, false);
+        break;
+      case TKind::Removed:
+        edit.PutLine(step->Index, step->Before, true);
+        break;
+      case TKind::Changed:
+        edit.SetLine(step->Index, step->Before);
+        break;
+    }
+  }
+}
+
+void TLinesChange::Redo(TLinesEdit& edit) const {
+  for (const TStep& step : Steps) {
+    switch (step.Kind) {
+      case TKind::Added:
+        edit.PutLine(step.Index, step.After, false);
+        break;
+      case TKind::Removed:
+        edit.TakeLine(step.Index, true);
+        break;
+      case TKind::Changed:
+        edit.SetLine(step.Index, step.After);
+        break;
+    }
+  }
+}
+
+}  // namespace sheetline
