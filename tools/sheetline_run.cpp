@@ -430,7 +430,7 @@ int main(int argc, char** argv) {
   } else if (options.Show == "--check") {
     const std::vector<TProgramFinding> findings = CheckPrograms(*steps);
     for (const TProgramFinding& finding : findings)
-      std::cout << options.File << ":" << finding.FileLine << ": warning: " << finding.Text << "\n";
+      std::cout << options.File << ":" << finding.FileLine << ": warning: " << finding.Text() << "\n";
     std::cout.flush();
     return findings.empty() ? 0 : 1;
   } else if (const int status = Run(options, station); status != 0) {

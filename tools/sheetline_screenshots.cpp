@@ -55,6 +55,7 @@
 #include "ui/dialogs/comment_dialog.h"
 #include "ui/dialogs/formula_dialogs.h"
 #include "ui/dialogs/step_dialogs.h"
+#include "ui/editor/check_window.h"
 #include "ui/editor/debug_window.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
@@ -312,6 +313,34 @@ void ShootOutline(TShots& shots, TMachine& machine, const QString& demo) {
 
 // "Logic Programs" on a copy of the demo's program file, unfolded and with a program
 // folded, and the formula and bit dialogs on its lines.
+// A program file with a few of the mistakes the check finds, and its "Check" window.
+void ShootCheck(TShots& shots, TMachine& machine) {
+  const QString file = QDir::current().filePath("mistakes.prg");
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) return;
+  out.write(
+      "Program:            Cut start Begin, 5\r\n"
+      "Label:              Begin\r\n"
+      "  IfTrueGoto:       Nowhere\r\n"
+      "  Calc:             p missing? + 1\r\n"
+      "  CalcVParam:       p FormCreasing.ParamNoSuch + 1.0000\r\n"
+      "  Post:             99 Nobody;0;0\r\n"
+      "  Double:           x?=1,5\r\n"
+      "  Goto:             Begin\r\n"
+      "  Wait:             1\r\n");
+  out.close();
+  TFormProg editor(std::make_shared<TAllSteps>(machine.Commands()), file.toStdString());
+  TProgOutlineView& outline = *FindControl<TProgOutlineView>(editor, "Outline");
+  outline.expandAll();
+  outline.Outline().SelectIndex(2);
+  outline.ShowSelection();
+  editor.show();
+  FindControl<QPushButton>(editor, "ButtonCheck")->click();
+  QApplication::processEvents();
+  shots.Save(editor, "TFormProg-findings");
+  if (auto* check = editor.findChild<TFormCheck*>("FormCheck")) shots.Save(*check, "TFormCheck");
+}
+
 void ShootEditor(TShots& shots, TMachine& machine, const QString& demo, const QString& names) {
   const QString copy = QDir::current().filePath("sheetline.prg");
   QFile::copy(demo, copy);
@@ -373,6 +402,7 @@ void ShootEditor(TShots& shots, TMachine& machine, const QString& demo, const QS
   bit.setWindowTitle("CondAInpOn");
   bit.show();
   shots.Save(bit, "TFormAskCond");
+  ShootCheck(shots, machine);
 }
 
 // The error log's windows with entries in them, on the process's error log.

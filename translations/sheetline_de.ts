@@ -1155,5 +1155,93 @@
         <source>Add program</source>
         <translation>Programm hinzufügen</translation>
     </message>
+    <message>
+        <source>Chec&amp;k</source>
+        <translation>Prü&amp;fen</translation>
+    </message>
+    <message>
+        <source>Lists what the programs would pass in silence</source>
+        <translation>Listet, was die Programme stillschweigend hinnähmen</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Prüfung</translation>
+    </message>
+    <message>
+        <source>A double click shows the line</source>
+        <translation>Ein Doppelklick zeigt die Zeile</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+    <message>
+        <source>Findings: %1</source>
+        <translation>Befunde: %1</translation>
+    </message>
+    <message>
+        <source>label "%1" is not in the file</source>
+        <translation>Marke "%1" fehlt in der Datei</translation>
+    </message>
+    <message>
+        <source>%1 without a target</source>
+        <translation>%1 ohne Ziel</translation>
+    </message>
+    <message>
+        <source>program "%1" is not in the file</source>
+        <translation>Programm "%1" fehlt in der Datei</translation>
+    </message>
+    <message>
+        <source>label "%1" is not in program "%2"</source>
+        <translation>Marke "%1" ist nicht in Programm "%2"</translation>
+    </message>
+    <message>
+        <source>start "%1" is not in the file</source>
+        <translation>Start "%1" fehlt in der Datei</translation>
+    </message>
+    <message>
+        <source>start "%1" is not in program "%2"</source>
+        <translation>Start "%1" ist nicht in Programm "%2"</translation>
+    </message>
+    <message>
+        <source>parameter "%1" is defined nowhere</source>
+        <translation>Parameter "%1" ist nirgends definiert</translation>
+    </message>
+    <message>
+        <source>"%1" is a window's component, not a parameter: "%2" computes with it</source>
+        <translation>"%1" ist eine Komponente eines Fensters, kein Parameter: "%2" rechnet damit</translation>
+    </message>
+    <message>
+        <source>parameter "%1" is defined again in this program; only its first line counts</source>
+        <translation>Parameter "%1" ist in diesem Programm nochmals definiert; nur seine erste Zeile gilt</translation>
+    </message>
+    <message>
+        <source>no jump reaches this line</source>
+        <translation>kein Sprung erreicht diese Zeile</translation>
+    </message>
+    <message>
+        <source>message %1 is taken by no window of the station</source>
+        <translation>Meldung %1 nimmt kein Fenster der Station an</translation>
+    </message>
+    <message>
+        <source>window "%1" has no component "%2"</source>
+        <translation>Fenster "%1" hat keine Komponente "%2"</translation>
+    </message>
+    <message>
+        <source>no window of the station has a component "%1"</source>
+        <translation>kein Fenster der Station hat eine Komponente "%1"</translation>
+    </message>
+    <message>
+        <source>"%1" is taken as %2</source>
+        <translation>"%1" wird als %2 gelesen</translation>
+    </message>
+    <message>
+        <source>Jump if previous condition true  </source>
+        <translation>Springen, wenn die vorige Bedingung wahr ist  </translation>
+    </message>
 </context>
 </TS>

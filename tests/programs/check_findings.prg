@@ -10,6 +10,8 @@ Label:              Begin
   Calc:             p FormCreasing.ParamCreasingCounter + 1
   CondAInpOn:       7 Glue on
   Post:             99 Nobody;0;0
+  CalcVParam:       p FormCreasing.ParamNoSuch + 1.0000
+  VParamCond:       p .Nothing > 1.0000
   Double:           x?=1,5
   Double:           x?=2
   Goto:             Begin
@@ -23,6 +25,8 @@ Program:            Other start Begin, 5
   Goto:             1
   Pause:            Cut
   Goto:             Begin in Cut
+  VParamCond:       p FormCreasing.ParamCreasings > 1.0000
+  CalcVParam:       p .Counter1 + 1.0000
   Calc:             p x? + 1
   Pause:            
   Double:           y?=0

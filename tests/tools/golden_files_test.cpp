@@ -186,11 +186,13 @@ TEST(SheetlineRun, CheckFindsEachMistakeAndTheDemoIsClean) {
           "\"CalcVParam\" computes with it",
       file + "11: warning: \"7 Glue on\" is taken as bit 7",
       file + "12: warning: message 99 is taken by no window of the station",
-      file + "13: warning: \"1,5\" is taken as 15",
-      file + "14: warning: parameter \"x?\" is defined again in this program; only its first line counts",
-      file + "16: warning: no jump reaches this line",
-      file + "19: warning: start \"Elsewhere\" is not in the file",
-      file + "21: warning: start \"Begin\" is not in program \"Other\"",
+      file + "13: warning: window \"FormCreasing\" has no component \"ParamNoSuch\"",
+      file + "14: warning: no window of the station has a component \"Nothing\"",
+      file + "15: warning: \"1,5\" is taken as 15",
+      file + "16: warning: parameter \"x?\" is defined again in this program; only its first line counts",
+      file + "18: warning: no jump reaches this line",
+      file + "21: warning: start \"Elsewhere\" is not in the file",
+      file + "23: warning: start \"Begin\" is not in program \"Other\"",
   };
   std::string want;
   for (const std::string& line : expected) want += line + "\n";

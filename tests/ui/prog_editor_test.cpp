@@ -359,6 +359,38 @@ TEST_F(ProgEditor, SaveFollowsTheHistory) {
   EXPECT_FALSE(Editor->History().CanUndo());
 }
 
+// The check follows the lines: a finding goes with the line that made it and comes
+// back with its undo; a number read as something else is told until the line is edited.
+TEST_F(ProgEditor, FindingsFollowTheLines) {
+  TScriptedDialogs dialogs(Editor->Steps());
+  TCollectedMessages messages;
+  Editor->Load(Folder.Write("mistakes.prg",
+                            "Label: Loop\n"
+                            "  Calc: p missing? + 1\n"
+                            "  Goto: Loop\n"
+                            "  Double: x?=1,5\n"));
+  const auto texts = [&](int line) {
+    std::vector<std::string> found;
+    for (const TProgramFinding& finding : Editor->FindingsAt(line)) found.push_back(finding.Text());
+    return found;
+  };
+  EXPECT_EQ(texts(1), std::vector<std::string>{"parameter \"missing?\" is defined nowhere"});
+  EXPECT_EQ(texts(3), std::vector<std::string>{"\"1,5\" is taken as 15"});
+  EXPECT_EQ(Editor->Findings().size(), 2u);
+  messages.Answers = {true};
+  Outline.SelectIndex(1);
+  ASSERT_TRUE(Editor->DeleteSelected());
+  EXPECT_TRUE(texts(1).empty());
+  EXPECT_EQ(texts(2).size(), 1u) << "the note moved up with its line";
+  dialogs.Answers = {{.Number = 2}};
+  Outline.SelectIndex(2);
+  ASSERT_TRUE(Editor->EditSelected());
+  EXPECT_TRUE(Editor->Findings().empty());
+  ASSERT_TRUE(Editor->Undo());
+  ASSERT_TRUE(Editor->Undo());
+  EXPECT_EQ(texts(1), std::vector<std::string>{"parameter \"missing?\" is defined nowhere"});
+}
+
 // The file named in the settings, else the settings file's own name with ".prg", its
 // letter case kept.
 TEST(ProgEditorFile, NamedInTheSettings) {

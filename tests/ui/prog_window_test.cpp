@@ -18,6 +18,7 @@
 #include "support/test_machine.h"
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/vparam.h"
+#include "ui/editor/check_window.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
 #include "ui/window_controls.h"
@@ -85,7 +86,7 @@ TEST_F(ProgWindow, ControlsInTheirOrder) {
   for (const QPushButton* button : test::Control<QWidget>(*Window, "Panel2")->findChildren<QPushButton*>())
     captions.append(button->text());
   EXPECT_EQ(captions, (QStringList{"<=", "&Edit", "&Ins", "&Delete", "&Comment", "&Params", "&Debug", "&Pau&se", "&Run",
-                                   "S&ave", "&Undo", "Red&o"}));
+                                   "S&ave", "&Undo", "Red&o", "Chec&k"}));
   const std::vector<std::string> keywords = test::Machine().Commands().Keywords();
   ASSERT_EQ(test::Control<QListWidget>(*Window, "ListBoxCmds")->count(), static_cast<int>(keywords.size()));
   EXPECT_EQ(test::Control<QListWidget>(*Window, "ListBoxCmds")->item(5)->text().toStdString(), keywords[5]);
@@ -148,6 +149,37 @@ TEST_F(ProgWindow, UndoAndRedoByKeyAndButton) {
   Button("ButtonUndo")->click();
   Button("ButtonRedo")->click();
   EXPECT_EQ(Window->Steps().Line(3).GetText(), "- Goto::Loop");
+}
+
+// "Chec&k" lists the findings, a double click shows the line; the outline marks the
+// line with its finding as hint, and both follow an edit.
+TEST_F(ProgWindow, CheckListsTheFindingsAndShowsTheirLines) {
+  SelectLine(3);
+  ClickCommand("IfTrueGoto");
+  Dialogs.Answers = {{.Text = "Nowhere"}};
+  Button("ButtonIns")->click();
+  ASSERT_EQ(Window->Steps().Line(3).GetText(), "IfTrueGoto Nowhere");
+  Button("ButtonCheck")->click();
+  auto* check = Window->findChild<TFormCheck*>("FormCheck");
+  ASSERT_NE(check, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(check));
+  auto* list = test::Control<QListWidget>(*check, "ListFindings");
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "Line 3: label \"Nowhere\" is not in the file");
+  EXPECT_EQ(test::Control<QLabel>(*check, "LabelSummary")->text(), "Findings: 1");
+  const QModelIndex marked = View().Model().IndexOf(4);
+  EXPECT_EQ(marked.data(Qt::ToolTipRole).toString(), "label \"Nowhere\" is not in the file");
+  EXPECT_FALSE(View().Model().IndexOf(3).data(Qt::ToolTipRole).isValid());
+
+  SelectLine(0);
+  // A double click is a press, a release and a second press that Qt takes as the double.
+  const QPoint row = list->visualItemRect(list->item(0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+  EXPECT_EQ(View().Outline().SelectedIndex(), 3);
+  Button("ButtonUndo")->click();
+  EXPECT_EQ(list->count(), 0);
+  EXPECT_EQ(test::Control<QLabel>(*check, "LabelSummary")->text(), "Nothing found");
 }
 
 TEST_F(ProgWindow, DeletingWithTheEndMarkerSelected) {

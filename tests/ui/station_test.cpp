@@ -17,9 +17,11 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/station/station_components.h"
 #include "support/settings_workplace.h"
 #include "support/temp_folder.h"
 #include "ui/components/painted/check_box_ini.h"
@@ -27,6 +29,7 @@
 #include "ui/components/painted/rnd_led.h"
 #include "ui/components/painted/speed_button.h"
 #include "ui/components/painted/vparam.h"
+#include "ui/components/windows/app_windows.h"
 #include "ui/editor/prog_window.h"
 #include "ui/errorlog/error_check_box.h"
 #include "ui/errorlog/error_options_window.h"
@@ -327,6 +330,22 @@ TEST_F(Station, EveryControlTellsItsNameAndRole) {
     }
   }
   EXPECT_GT(controls, 80);  // the 48 bits among them
+  Quit();
+}
+
+// The check of a program file knows the windows' components without a display: its
+// list is theirs.
+TEST_F(Station, TheCheckKnowsEveryComponentProgramsReach) {
+  Start();
+  std::vector<std::string> shown;
+  for (const QWidget* window : AppWindows())
+    for (const QString& component : FillFormComponentList(window->objectName()))
+      shown.push_back(window->objectName().toStdString() + "." + component.toStdString());
+  std::vector<std::string> known;
+  for (const TStationComponent& component : StationComponents())
+    known.push_back(std::string(component.Window) + "." + component.Component);
+  // A window may hold a component name more than once (a row each); programs find the first.
+  EXPECT_EQ(std::set(shown.begin(), shown.end()), std::set(known.begin(), known.end()));
   Quit();
 }
 

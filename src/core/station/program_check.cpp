@@ -6,9 +6,11 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/component_steps.h"
 #include "core/engine/steps/flow_steps.h"
 #include "core/engine/steps/parameters.h"
 #include "core/engine/steps/post_msgs.h"
+#include "core/station/station_components.h"
 #include "core/station/station_messages.h"
 #include "core/util/text_fields.h"
 
@@ -40,6 +42,13 @@ std::vector<int> ProgramOfLines(const TAllSteps& steps) {
   return programs;
 }
 
+// The component a "CalcVParam" or "VParamCond" line computes with, or none.
+const TCalcPValue* ComponentFormula(const TStepBasic& step) {
+  if (const auto* calc = dynamic_cast<const TStepCalcParam*>(&step)) return calc->Formula.Get();
+  if (const auto* condition = dynamic_cast<const TStepParamVCondition*>(&step)) return condition->Formula.Get();
+  return nullptr;
+}
+
 class TChecker {
  public:
   explicit TChecker(const TAllSteps& steps)
@@ -63,24 +72,35 @@ class TChecker {
         unreached = false;
       if (unreached && !step.IsComment() && !IsParameter(step) && !Named(step)) Add(i, "no jump reaches this line");
       if (IsParameter(step) && !parameters_seen.insert({ProgramOf[static_cast<std::size_t>(i)], step.Id}).second)
-        Add(i, "parameter \"" + step.Id + "\" is defined again in this program; only its first line counts");
+        Add(i, "parameter \"%1\" is defined again in this program; only its first line counts", {step.Id});
       CheckUse(i, step);
       if (form == TCompiledForm::ProgramHeader) CheckStart(i, step);
       if (const auto* jump = dynamic_cast<const TStepGoto*>(&step)) CheckJump(i, *jump);
       if (const auto* post = dynamic_cast<const TStepPost*>(&step)) CheckPost(i, *post);
+      if (const TCalcPValue* formula = ComponentFormula(step)) CheckComponent(i, *formula);
       unreached = unreached || EndsTheWay(step);
     }
-    for (const auto& [file_line, notes] : Steps.NumbersNotAsWritten())
-      for (const std::string& note : notes) Found.push_back({file_line, note});
+    for (int i = 0; i + 1 < Steps.Count(); ++i)
+      for (const std::string& note : Steps.Line(i).NumberNotes) AddNumberNote(i, note);
     std::stable_sort(Found.begin(), Found.end(),
                      [](const TProgramFinding& a, const TProgramFinding& b) { return a.FileLine < b.FileLine; });
     return Found;
   }
 
  private:
-  void Add(int index, std::string text) {
-    Found.push_back({FileLine[static_cast<std::size_t>(index)], std::move(text)});
+  void Add(int index, std::string form, std::vector<std::string> args = {}) {
+    Found.push_back({FileLine[static_cast<std::size_t>(index)], index, std::move(form), std::move(args)});
   }
+
+  // A number note of the read, `"written" is taken as taken`.
+  void AddNumberNote(int index, const std::string& note) {
+    const std::size_t taken = note.rfind(kTakenAs);
+    if (taken == std::string::npos || note.size() < 2 || note.front() != '"')
+      Add(index, note);
+    else
+      Add(index, "\"%1\" is taken as %2", {note.substr(1, taken - 1), note.substr(taken + kTakenAs.size())});
+  }
+  static constexpr std::string_view kTakenAs = "\" is taken as ";
 
   // A line some jump, call or start names by its Id.
   bool Named(const TStepBasic& step) const { return !step.Id.empty() && Targets.contains(step.Id); }
@@ -104,11 +124,10 @@ class TChecker {
     const std::string used = step.UsedParameter();
     if (used.empty()) return;
     if (used.find('.') != std::string::npos)
-      Add(index, "\"" + used + "\" is a window's component, not a parameter: \"" +
-                     std::string(form == TCompiledForm::Calculation ? "CalcVParam" : "VParamCond") +
-                     "\" computes with it");
+      Add(index, "\"%1\" is a window's component, not a parameter: \"%2\" computes with it",
+          {used, form == TCompiledForm::Calculation ? "CalcVParam" : "VParamCond"});
     else if (!FindParameter(Steps, used))
-      Add(index, "parameter \"" + used + "\" is defined nowhere");
+      Add(index, "parameter \"%1\" is defined nowhere", {used});
   }
 
   void CheckStart(int index, const TStepBasic& header) {
@@ -116,9 +135,9 @@ class TChecker {
     if (start.empty() || SameTextIgnoringCase(start, "Pause")) return;
     const auto found = FirstWithId.find(start);
     if (found == FirstWithId.end())
-      Add(index, "start \"" + start + "\" is not in the file");
+      Add(index, "start \"%1\" is not in the file", {start});
     else if (ProgramOf[static_cast<std::size_t>(found->second)] != index)
-      Add(index, "start \"" + start + "\" is not in program \"" + header.Id + "\"");
+      Add(index, "start \"%1\" is not in program \"%2\"", {start, header.Id});
   }
 
   void CheckJump(int index, const TStepGoto& jump) {
@@ -126,26 +145,34 @@ class TChecker {
     const bool acts_on_program = keyword == "Repeat" || keyword == "Pause" || keyword == "Run" || keyword == "Start";
     const auto program = Programs.find(jump.ProgName);
     if (!jump.ProgName.empty() && program == Programs.end()) {
-      Add(index, "program \"" + jump.ProgName + "\" is not in the file");
+      Add(index, "program \"%1\" is not in the file", {jump.ProgName});
       return;
     }
     if (acts_on_program) return;
     if (jump.Target.empty()) {
-      Add(index, std::string(keyword) + " without a target");
+      Add(index, "%1 without a target", {std::string(keyword)});
       return;
     }
     if (jump.JumpTarget().Relative || IsProgramCommand(jump.Target)) return;
     const auto found = FirstWithId.find(jump.Target);
     if (found == FirstWithId.end())
-      Add(index, "label \"" + jump.Target + "\" is not in the file");
+      Add(index, "label \"%1\" is not in the file", {jump.Target});
     else if (program != Programs.end() && ProgramOf[static_cast<std::size_t>(found->second)] != program->second)
-      Add(index, "label \"" + jump.Target + "\" is not in program \"" + jump.ProgName + "\"");
+      Add(index, "label \"%1\" is not in program \"%2\"", {jump.Target, jump.ProgName});
   }
 
   void CheckPost(int index, const TStepPost& post) {
     const auto messages = StationMessages();
     if (std::none_of(messages.begin(), messages.end(), [&](const TStationMessage& m) { return m.Id == post.MsgId; }))
-      Add(index, "message " + std::to_string(post.MsgId) + " is taken by no window of the station");
+      Add(index, "message %1 is taken by no window of the station", {std::to_string(post.MsgId)});
+  }
+
+  void CheckComponent(int index, const TCalcPValue& formula) {
+    if (IsStationComponent(formula.FormName, formula.ComponentName)) return;
+    if (formula.FormName.empty())
+      Add(index, "no window of the station has a component \"%1\"", {formula.ComponentName});
+    else
+      Add(index, "window \"%1\" has no component \"%2\"", {formula.FormName, formula.ComponentName});
   }
 
   const TAllSteps& Steps;
@@ -159,6 +186,20 @@ class TChecker {
 };
 
 }  // namespace
+
+std::string TProgramFinding::Filled(const std::string& form) const {
+  std::string text;
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    const std::size_t arg = i + 1 < form.size() && form[i] == '%' ? static_cast<std::size_t>(form[i + 1] - '1') : 9;
+    if (arg < Args.size()) {
+      text += Args[arg];
+      ++i;
+    } else {
+      text += form[i];
+    }
+  }
+  return text;
+}
 
 std::vector<TProgramFinding> CheckPrograms(const TAllSteps& steps) { return TChecker(steps).Run(); }
 

@@ -8,10 +8,18 @@ namespace sheetline {
 class TAllSteps;
 
 // A mistake that the station would pass in silence: the line of the program file it is
-// on (counted from 1, as an editor counts) and what it is.
+// on (counted from 1, as an editor counts), the line of the list, and what it is.
 struct TProgramFinding {
   int FileLine = 0;
-  std::string Text;
+  int Line = -1;
+  // What it is, with "%1" and "%2" standing for the names and numbers in Args: a
+  // window translates the form whole.
+  std::string Form;
+  std::vector<std::string> Args;
+
+  std::string Text() const { return Filled(Form); }
+  // The form given (a translation of Form) with the Args in place.
+  std::string Filled(const std::string& form) const;
 };
 
 // The findings of a program file read into `steps`, in line order:
@@ -24,7 +32,8 @@ struct TProgramFinding {
 //   lines no jump reaches after an unconditional jump, "Repeat" or a "Pause" of the
 //   program itself, up to the next label or program (comments, parameters and lines a
 //   jump names are reached);
-//   a posted message that no window of the station takes;
+//   a posted message that no window of the station takes; a window or component that a
+//   "CalcVParam" or "VParamCond" names and the station does not have;
 //   an I/O step whose bit name the name file lacks (when the bits have names);
 //   a number that does not read as written.
 std::vector<TProgramFinding> CheckPrograms(const TAllSteps& steps);

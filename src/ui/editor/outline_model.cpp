@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QPolygonF>
 
 #include "core/engine/model/all_steps.h"
 #include "ui/components/painted/counter.h"
@@ -13,19 +14,37 @@
 namespace sheetline {
 namespace {
 
+// A mark before a line, 12 pixels square, outlined in `pen` and filled with `brush`.
+template <class TDraw>
+QIcon Mark(QColor pen, QColor brush, const TDraw& draw) {
+  QPixmap pixmap(12, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(pen);
+  painter.setBrush(brush);
+  draw(painter);
+  return QIcon(pixmap);
+}
+
 const QIcon& BreakpointMark() {
-  static const QIcon mark = [] {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(128, 0, 0));
-    painter.setBrush(QColor(220, 0, 0));
-    painter.drawEllipse(1, 1, 10, 10);
-    return QIcon(pixmap);
-  }();
+  static const QIcon mark =
+      Mark(QColor(128, 0, 0), QColor(220, 0, 0), [](QPainter& painter) { painter.drawEllipse(1, 1, 10, 10); });
   return mark;
 }
+
+const QIcon& FindingMark() {
+  static const QIcon mark = Mark(QColor(150, 90, 0), QColor(255, 190, 0), [](QPainter& painter) {
+    painter.drawPolygon(QPolygonF({QPointF(6, 0.5), QPointF(11.5, 11), QPointF(0.5, 11)}));
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.drawLine(QPointF(6, 4), QPointF(6, 7.5));
+    painter.drawPoint(QPointF(6, 9.5));
+  });
+  return mark;
+}
+
+// A line with a finding: its text in dark orange, unless its command has a colour.
+constexpr QColor kFindingColor(170, 70, 0);
 
 }  // namespace
 
@@ -70,14 +89,24 @@ QVariant TOutlineModel::data(const QModelIndex& index, int role) const {
     const std::string beside = Beside ? Beside(line) : std::string();
     return QString::fromStdString(beside.empty() ? NodeOf(index).Text : NodeOf(index).Text + "      [" + beside + "]");
   }
-  if (role == Qt::DecorationRole) return breakpoint ? QVariant(BreakpointMark()) : QVariant();
-  if (role == Qt::AccessibleDescriptionRole) return breakpoint ? QVariant(QString("Breakpoint")) : QVariant();
+  const QString finding = Finding ? Finding(line) : QString();
+  if (role == Qt::DecorationRole)
+    return breakpoint ? QVariant(BreakpointMark()) : !finding.isEmpty() ? QVariant(FindingMark()) : QVariant();
+  if (role == Qt::ToolTipRole) return finding.isEmpty() ? QVariant() : QVariant(finding);
+  if (role == Qt::AccessibleDescriptionRole) {
+    QStringList described;
+    if (breakpoint) described << "Breakpoint";
+    if (!finding.isEmpty()) described << finding;
+    return described.isEmpty() ? QVariant() : QVariant(described.join("; "));
+  }
   if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole) return {};
   const TStepLook look = Outline.ItemColors(number, false);
   if (role == Qt::BackgroundRole)
     return look.Back ? QVariant(QBrush(TCounter::ColorFromNumber(look.Back))) : QVariant();
-  if (role == Qt::ForegroundRole)
-    return look.Font ? QVariant(QBrush(TCounter::ColorFromNumber(look.Font))) : QVariant();
+  if (role == Qt::ForegroundRole) {
+    if (look.Font) return QBrush(TCounter::ColorFromNumber(look.Font));
+    return finding.isEmpty() ? QVariant() : QVariant(QBrush(kFindingColor));
+  }
   if (!look.Style) return {};
   QFont font;
   font.setBold(look.Style & fsBold);

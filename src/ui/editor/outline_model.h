@@ -40,6 +40,9 @@ class TOutlineModel : public QAbstractItemModel, public TOutlineObserver {
   // Shown after a line's text, such as the debugger's watch of a parameter; for line
   // `index`, empty for nothing.
   std::function<std::string(int index)> Beside;
+  // What the check found on line `index`, in the operator's language, a finding a line;
+  // empty for nothing. Such a line is marked and its finding is its hint.
+  std::function<QString(int index)> Finding;
 
  private:
   const TOutlineTree::TNode& NodeOf(const QModelIndex& index) const;

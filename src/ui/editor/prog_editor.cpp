@@ -1,5 +1,6 @@
 #include "ui/editor/prog_editor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -60,6 +61,7 @@ void TProgEditor::Load(const std::string& file_name) {
   Lines.Rebuild();
   StepList->RestartAll();
   Edits.Clear();
+  Recheck();
 }
 
 const TOneProgStep& TProgEditor::CurrentLine() const {
@@ -95,6 +97,21 @@ void TProgEditor::ChangeLines(const char* what, const std::function<void(TLinesE
 void TProgEditor::StepsChanged() {
   StepList->RestartAll();
   StepList->SetModified();
+  Recheck();
+}
+
+void TProgEditor::Recheck() {
+  Found = CheckPrograms(*StepList);
+  if (OnChecked) OnChecked();
+}
+
+std::span<const TProgramFinding> TProgEditor::FindingsAt(int line) const {
+  // In line order, as the file's lines are.
+  const auto first = std::partition_point(Found.begin(), Found.end(),
+                                          [line](const TProgramFinding& finding) { return finding.Line < line; });
+  const auto last =
+      std::partition_point(first, Found.end(), [line](const TProgramFinding& finding) { return finding.Line == line; });
+  return {first, last};
 }
 
 void TProgEditor::LinesEdited(TLinesChange&& change) { Edits.Push(std::move(change)); }

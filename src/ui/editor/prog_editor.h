@@ -3,10 +3,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/debugger_view.h"
+#include "core/station/program_check.h"
 #include "ui/editor/edit_history.h"
 #include "ui/editor/prog_outline.h"
 
@@ -76,6 +79,11 @@ class TProgEditor : public TStepsOwner {
   bool DeleteSelected();
   // After the parameters window changed a value: the file is written at once.
   void ParametersChanged();
+  // What the programs would pass in silence, as the lines stand: checked again after
+  // every read and every change, in line order.
+  const std::vector<TProgramFinding>& Findings() const { return Found; }
+  // Those on one line.
+  std::span<const TProgramFinding> FindingsAt(int line) const;
   // "&Debug": the debugger of the program the selected line belongs to.
   bool OpenDebugger(TDebuggerPlace* owner);
   // "&Pau&se", "&Run" and hiding the window.
@@ -116,6 +124,8 @@ class TProgEditor : public TStepsOwner {
   std::function<void(bool halted)> OnHalted;
   std::function<void()> OnSelected;
   std::function<void()> OnBreakpoints;
+  // The findings were made afresh.
+  std::function<void()> OnChecked;
 
  private:
   // Holds the programs, changes the lines under one edit named `what`, restarts the programs.
@@ -124,10 +134,12 @@ class TProgEditor : public TStepsOwner {
   void InsertCommands(TLinesEdit& edit, const std::string& keywords);
   void InsertLine(TLinesEdit& edit, std::unique_ptr<TOneProgStep> line);
   void StepsChanged();
+  void Recheck();
 
   std::shared_ptr<TAllSteps> StepList;
   TProgOutline& Lines;
   TOneProgStep SpareLine;
+  std::vector<TProgramFinding> Found;
   TEditHistory Edits{[this](const TLinesChange& change, bool redo) { ApplyChange(change, redo); }};
   bool Ended = false;
   bool RestoringBreakpoints = false;

@@ -18,6 +18,7 @@
 #include "ui/components/persistence/save_pos.h"
 #include "ui/components/windows/app_windows.h"
 #include "ui/components/windows/named_controls.h"
+#include "ui/editor/check_window.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
 
@@ -121,9 +122,12 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
         [this] {
           if (ProgEditor->Undo()) AfterChange();
         }},
-       {&ButtonRedo, "ButtonRedo", "Red&o", "Redo the change undone last (Ctrl+Shift+Z, Ctrl+Y)", [this] {
+       {&ButtonRedo, "ButtonRedo", "Red&o", "Redo the change undone last (Ctrl+Shift+Z, Ctrl+Y)",
+        [this] {
           if (ProgEditor->Redo()) AfterChange();
-        }}});
+        }},
+       {&ButtonCheck, "ButtonCheck", "Chec&k", "Lists what the programs would pass in silence",
+        [this] { ButtonCheckClick(); }}});
   // Wherever the focus is in the window, as in every editor.
   const auto add_shortcut = [this](QList<QKeySequence> keys, QPushButton* button) {
     auto* action = new QAction(this);
@@ -182,6 +186,12 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   };
   ProgEditor->OnBreakpoints = [this] { Outline->viewport()->update(); };
   ProgEditor->History().OnChanged = [this] { ShowHistory(); };
+  ProgEditor->OnChecked = [this] { ShowFindings(); };
+  Outline->Model().Finding = [this](int line) {
+    QStringList texts;
+    for (const TProgramFinding& finding : ProgEditor->FindingsAt(line)) texts << FindingText(finding);
+    return texts.join("\n");
+  };
   Outline->OnSelect = [this] { UpdatePanels(); };
   Outline->OnDblClick = [this] {
     if (ProgEditor->EditSelected()) AfterChange();
@@ -213,6 +223,7 @@ TFormProg::~TFormProg() {
   Steps().SetDebuggers(nullptr);
   // The save at the end sets the history clean, with the buttons going.
   ProgEditor->History().OnChanged = nullptr;
+  ProgEditor->OnChecked = nullptr;
   ProgEditor.reset();
 }
 
@@ -281,6 +292,19 @@ void TFormProg::ShowHalted(bool halted) {
 void TFormProg::ButtonParamsClick() {
   if (ShowParameters(ProgEditor->Steps())) ProgEditor->ParametersChanged();
   AfterChange();
+}
+
+void TFormProg::ButtonCheckClick() {
+  if (!CheckWindow) CheckWindow = new TFormCheck(*ProgEditor, this);
+  CheckWindow->ShowFindings();
+  CheckWindow->show();
+  CheckWindow->raise();
+  CheckWindow->activateWindow();
+}
+
+void TFormProg::ShowFindings() {
+  Outline->viewport()->update();
+  if (CheckWindow) CheckWindow->ShowFindings();
 }
 
 void TFormProg::PanelRowClick() {

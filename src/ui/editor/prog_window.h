@@ -15,6 +15,7 @@ class QSplitter;
 
 namespace sheetline {
 
+class TFormCheck;
 class TProgOutlineView;
 class TSavePos;
 class TvCheckBox;
@@ -62,6 +63,7 @@ class TFormProg : public QWidget, public TDebuggerPlace, public TProgramStarts {
   QPushButton* ButtonSave;
   QPushButton* ButtonUndo;
   QPushButton* ButtonRedo;
+  QPushButton* ButtonCheck;
   TvParam* ParamTimerPeriod;
   TvCheckBox* CBAutoAdd;
   QLabel* PanelComment;
@@ -77,10 +79,15 @@ class TFormProg : public QWidget, public TDebuggerPlace, public TProgramStarts {
   void ShowHistory();
   void ShowHalted(bool halted);
   void ButtonParamsClick();
+  void ButtonCheckClick();
+  // The marks of the lines and the "Check" window as the findings now stand.
+  void ShowFindings();
   void PanelRowClick();
 
   // The programs' debugger windows belong to this window.
   TDebugWindows Debuggers;
+  // Made by the first "Chec&k"; the window's own.
+  TFormCheck* CheckWindow = nullptr;
   std::unique_ptr<TProgEditor> ProgEditor;
 };
 

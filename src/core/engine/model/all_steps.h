@@ -147,7 +147,6 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   const TReadLosses& Losses() const { return ReadLosses; }
   // The numbers of the last read that do not read as written, by the file's line.
   using TNumberNotesByLine = std::vector<std::pair<int, std::vector<std::string>>>;
-  const TNumberNotesByLine& NumbersNotAsWritten() const { return NumberNotes; }
   void DropLosses() { ReadLosses = {}; }
   // Writes the file when something changed, atomically: on failure the user is told,
   // the old file stays as it was and Modified stays true. False without a word when
@@ -196,7 +195,6 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // numbers that do not read as written, by line, and what the operator is to be told of
   // the file are handed back, to be told once the lines are let go.
   void ReadLines(std::string_view text, TNumberNotesByLine& number_notes, std::string& told);
-  TNumberNotesByLine NumberNotes;
   void AppendEndMarker();
 
   const TAvailableSteps& CommandList;

@@ -86,12 +86,15 @@ TStepBasic& TLinesEdit::Step(int index) {
 void TLinesEdit::NoteChanged(int index, const TLineState& before) {
   if (index < 0 || index >= Steps.Count()) return;
   Close();
+  Steps.Line(index).NumberNotes.clear();
   Change.Steps.push_back({TLinesChange::TKind::Changed, index, before, {}});
   Open = static_cast<int>(Change.Steps.size()) - 1;
   Close();
 }
 
 void TLinesEdit::OpenChange(int index) {
+  // What the reader noted of its numbers is no longer what the line says.
+  Steps.Line(index).NumberNotes.clear();
   Change.Steps.push_back({TLinesChange::TKind::Changed, index, TLineState::Of(Steps.Line(index)), {}});
   Open = static_cast<int>(Change.Steps.size()) - 1;
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/engine/steps/step_basic.h"
 #include "core/util/object_pool.h"
@@ -33,6 +34,9 @@ class TOneProgStep : public TPooled {
   // The lines of the file before this one that are no command (notes, unknown
   // commands, garbage), as written with CR LF: written again before it.
   std::string KeptBefore;
+  // The numbers of the line as read that do not read as written, each as `"written" is
+  // taken as taken`; gone once the line is edited.
+  std::vector<std::string> NumberNotes;
   // A program arriving here holds before running the line (see TAllSteps::SetBreakpoint).
   std::atomic<bool> Breakpoint{false};
 

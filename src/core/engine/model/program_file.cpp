@@ -152,7 +152,6 @@ void TAllSteps::LoadFromText(std::string_view text) {
     ReadLines(text, number_notes, told);
   }
   for (const auto& [line_number, notes] : number_notes) ReportNumbersNotAsWritten(line_number, notes);
-  NumberNotes = std::move(number_notes);
   if (!told.empty()) ReportFileFault("Logic program file: " + FileName + ":" + told);
 }
 
@@ -191,7 +190,10 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
     step.SetParams(fields.Params);
     step.Comment = fields.Comment;
     Lines.push_back(std::move(added));
-    if (std::vector<std::string> taken = notes.Take(); !taken.empty()) number_notes.emplace_back(line_number, taken);
+    if (std::vector<std::string> taken = notes.Take(); !taken.empty()) {
+      Lines.back()->NumberNotes = taken;
+      number_notes.emplace_back(line_number, std::move(taken));
+    }
   });
   AppendEndMarker();
   Lines.back()->KeptBefore = std::move(kept);
