@@ -98,6 +98,11 @@ void AwaitChild(pid_t pid) {
 }
 
 TEST(RegistryStore, TwoProcessesKeepEachOthersKeys) {
+#if defined(__SANITIZE_THREAD__)
+  // Two processes share no memory: ThreadSanitizer has nothing to look at, and under it
+  // the thousands of locked writes take most of a minute. The other builds run it.
+  GTEST_SKIP() << "nothing for ThreadSanitizer between processes";
+#endif
   TSettingsWorkplace place;
   WriteText(place.WorkFile("shared.ini"), "");
   auto writer = [&place](char who) {
