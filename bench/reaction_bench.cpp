@@ -1,16 +1,17 @@
 // The time from an input's change at the machine to the output a waiting program
-// switches, as the machine sees it: on the simulated card (the step's switch, in the
-// same process) and on a Modbus/TCP card against a server (libmodbus's own server, in a
-// thread of this process), with a poll period of 5 ms and of 1 ms. A program waits for
-// input 1, switches output 8 on, waits for the input to fall and switches it off; the
-// benchmark changes the input 1000 times, a random 0-2 ms after the last reaction.
-// Reported: median, p99 and max in microseconds.
+// switches (see reactions.h): against its floor, a bare thread woken through an
+// eventfd; on the simulated card alone and beside 200 programs; and on a Modbus/TCP card
+// against libmodbus's own server in a thread of this process, with a poll period of 5
+// ms and of 1 ms. Reported: median, p99 and max in microseconds.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <modbus/modbus.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,72 +22,42 @@
 #include <thread>
 #include <vector>
 
-#include "core/engine/model/all_steps.h"
-#include "core/engine/runtime/step_program.h"
 #include "core/io/modbus_card.h"
-#include "core/station/machine.h"
+#include "reactions.h"
 
 namespace {
 
 using namespace sheetline;
-using TClock = std::chrono::steady_clock;
+using namespace sheetline::bench;
 
-constexpr int kEdges = 1000;
-constexpr const char* kProgram =
-    "Program: Follow start Top, 0\n"
-    "Label: Top\n"
-    "  CondAInpOn: 1\n"
-    "  DoAOutOn: 8\n"
-    "  CondAInpOff: 1\n"
-    "  DoAOutOff: 8\n"
-    "  Goto: Top\n";
-
-void Report(benchmark::State& state, std::vector<double> micros) {
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-  state.counters["max_us"] = micros.back();
-}
-
-// Runs the program on `machine` and takes `edges` reactions: `change` sets the input
-// and returns when it was set, `switched` waits for the output and returns when it was.
-template <class TChange, class TSwitched>
-std::vector<double> Reactions(TMachine& machine, TChange change, TSwitched switched) {
-  auto steps = std::make_shared<TAllSteps>(machine.Commands());
-  steps->LoadFromText(kProgram);
-  steps->RestartAll();
-  steps->FindProgram("Follow")->StartAndRun();
-  std::mt19937 random(7);
-  std::vector<double> micros;
-  bool level = false;
-  for (int edge = 0; edge < kEdges; ++edge) {
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
-    level = !level;
-    const TClock::time_point set = change(level);
-    micros.push_back(std::chrono::duration<double, std::micro>(switched(level) - set).count());
-  }
-  steps->TerminateAll();
-  return micros;
-}
-
-void BM_SimulatedCard(benchmark::State& state) {
-  TMachine machine;
+// The floor: a bare thread waiting on an eventfd, as a program waits in the card
+// driver, woken by a write and telling its "output" as the follower does.
+void BM_Floor(benchmark::State& state) {
+  const int event = ::eventfd(0, EFD_CLOEXEC);
   std::mutex mutex;
   std::condition_variable changed;
   bool output = false;
+  bool ending = false;
   TClock::time_point at;
-  machine.Io().OutputObserver = [&](int, bool on) {
-    const std::lock_guard lock(mutex);
-    output = on;
-    at = TClock::now();
-    changed.notify_all();
-  };
+  std::thread waiter([&] {
+    for (;;) {
+      pollfd readable{event, POLLIN, 0};
+      ::poll(&readable, 1, -1);
+      std::uint64_t count = 0;
+      if (::read(event, &count, sizeof count) != sizeof count) continue;
+      const std::lock_guard lock(mutex);
+      if (ending) return;
+      output = !output;
+      at = TClock::now();
+      changed.notify_all();
+    }
+  });
   for (auto _ : state) {
-    Report(state, Reactions(
-                      machine,
-                      [&](bool level) {
-                        machine.Simulated()->SetInput(1, level);
-                        return TClock::now();
+    Report(state, Edges(
+                      kEdges,
+                      [&](bool) {
+                        const std::uint64_t one = 1;
+                        if (::write(event, &one, sizeof one) != sizeof one) state.SkipWithError("eventfd");
                       },
                       [&](bool level) {
                         std::unique_lock lock(mutex);
@@ -94,8 +65,33 @@ void BM_SimulatedCard(benchmark::State& state) {
                         return at;
                       }));
   }
+  {
+    const std::lock_guard lock(mutex);
+    ending = true;
+  }
+  const std::uint64_t one = 1;
+  if (::write(event, &one, sizeof one) != sizeof one) state.SkipWithError("eventfd");
+  waiter.join();
+  ::close(event);
 }
-BENCHMARK(BM_SimulatedCard)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Floor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Alone, and beside 100 programs counting flat out and 100 counting every 10 ms; then
+// so loaded with the follower's thread at SCHED_FIFO (where the process may: what a
+// real-time priority would give).
+void BM_SimulatedCard(benchmark::State& state) {
+  TMachine machine;
+  const std::string load = state.range(0) ? LoadPrograms(100, 100) : std::string();
+  for (auto _ : state) Report(state, SimulatedReactions(machine, 1, 8, load, kEdges, state.range(0) == 2));
+}
+BENCHMARK(BM_SimulatedCard)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("loaded")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // libmodbus's server: the machine's table, and the time a write changed its coil 0.
 class TServer {
@@ -113,10 +109,9 @@ class TServer {
     modbus_mapping_free(Mapping);
     modbus_free(Context);
   }
-  TClock::time_point SetInput(bool level) {
+  void SetInput(bool level) {
     const std::lock_guard lock(Mutex);
     Mapping->tab_input_bits[1] = level;
-    return TClock::now();
   }
   TClock::time_point WaitCoil(bool level) {
     std::unique_lock lock(Mutex);
@@ -164,9 +159,15 @@ void BM_ModbusCard(benchmark::State& state) {
   TMachine machine(std::move(card));
   while (!link.LinkUp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   for (auto _ : state) {
-    Report(state, Reactions(
-                      machine, [&](bool level) { return server.SetInput(level); },
-                      [&](bool level) { return server.WaitCoil(level); }));
+    auto steps = std::make_shared<TAllSteps>(machine.Commands());
+    steps->LoadFromText(FollowProgram(1, 8));
+    steps->RestartAll();
+    steps->FindProgram("Follow")->StartAndRun();
+    // A thousand edges: each takes a poll period or two.
+    Report(state,
+           Edges(
+               1000, [&](bool level) { server.SetInput(level); }, [&](bool level) { return server.WaitCoil(level); }));
+    steps->TerminateAll();
   }
 }
 BENCHMARK(BM_ModbusCard)

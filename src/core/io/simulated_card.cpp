@@ -45,14 +45,27 @@ void TSimulatedCard::SetLevelLocked(int bit, bool level) {
   const bool state = StateLocked(bit);
   // Under the card's lock, so that the records of a bit are in the order of its changes.
   if (Recorder && state != was) Recorder->Record(TTraceKind::Bit, bit, state);
-  for (const TWaiter& waiter : Waiters)
-    if (waiter.Bit == bit && waiter.On == state) waiter.Wake->Set();
+  // A waiter to wake is taken off the list here, by the thread that holds the lock
+  // anyway: the woken thread goes on without waiting for it.
+  std::erase_if(Waiters, [&](const TWaiter& waiter) {
+    if (waiter.Bit != bit || waiter.On != state) return false;
+    Woken.push_back(waiter.Wake);
+    return true;
+  });
+}
+
+void TSimulatedCard::UnlockAndWake(std::unique_lock<std::mutex>& lock) {
+  std::vector<TEvent*> woken;
+  woken.swap(Woken);
+  lock.unlock();
+  for (TEvent* wake : woken) wake->Set();
 }
 
 void TSimulatedCard::SetBit(int bit, bool on) {
-  std::lock_guard lock(Mutex);
+  std::unique_lock lock(Mutex);
   if (Faults.Dead || !ValidBit(bit)) return;
   SetLevelLocked(bit, on != Bits[static_cast<std::size_t>(bit)].Inverted);
+  UnlockAndWake(lock);
 }
 
 bool TSimulatedCard::TraceBits(TTraceRecorder* recorder) {
@@ -64,8 +77,9 @@ bool TSimulatedCard::TraceBits(TTraceRecorder* recorder) {
 }
 
 void TSimulatedCard::SetInput(int bit, bool level) {
-  std::lock_guard lock(Mutex);
+  std::unique_lock lock(Mutex);
   if (ValidBit(bit)) SetLevelLocked(bit, level);
+  UnlockAndWake(lock);
 }
 
 int TSimulatedCard::GetGate(int gate) {
@@ -83,13 +97,14 @@ bool TSimulatedCard::GetBitInverted(int bit) {
 }
 
 void TSimulatedCard::SetBitInverted(int bit, bool inverted) {
-  std::lock_guard lock(Mutex);
+  std::unique_lock lock(Mutex);
   if (Faults.Dead || !ValidBit(bit)) return;
   // The output keeps its state: the level turns over with the inversion.
   TBit& entry = Bits[static_cast<std::size_t>(bit)];
   const bool state = StateLocked(bit);
   entry.Inverted = inverted;
   SetLevelLocked(bit, state != inverted);
+  UnlockAndWake(lock);
 }
 
 bool TSimulatedCard::GetBitSimulated(int bit) {
@@ -131,19 +146,22 @@ void TSimulatedCard::SetBitHWIRQ(int bit, bool on) {
 }
 
 int TSimulatedCard::WaitBit(int bit, bool on, int timeout_ms, int event_fd) {
-  TEvent wake("SimulatedCardWait");
+  // One event per waiting thread, made once: a wait is on the path of every reaction.
+  thread_local TEvent wake("SimulatedCardWait");
   {
     std::lock_guard lock(Mutex);
     if (!Faults.Dead && ValidBit(bit) && StateLocked(bit) == on) return 0;
     Waiters.push_back({bit, on, &wake});
   }
-  const bool bit_came = wake.WaitWith(Faults.WaitsIgnoreEvent ? -1 : event_fd, timeout_ms) == TEvent::TWake::Event;
-  {
-    std::lock_guard lock(Mutex);
-    Waiters.erase(std::remove_if(Waiters.begin(), Waiters.end(), [&](const TWaiter& w) { return w.Wake == &wake; }),
-                  Waiters.end());
-  }
-  return bit_came ? 0 : 1;
+  if (wake.WaitWith(Faults.WaitsIgnoreEvent ? -1 : event_fd, timeout_ms) == TEvent::TWake::Event) return 0;
+  std::unique_lock lock(Mutex);
+  const bool taken = std::erase_if(Waiters, [&](const TWaiter& w) { return w.Wake == &wake; }) == 0;
+  lock.unlock();
+  if (!taken) return 1;
+  // A change took it off the list as the wait ended: the bit came, and its wake is on
+  // its way; taken now, it does not end the next wait.
+  wake.Wait(-1);
+  return 0;
 }
 
 double TSimulatedCard::ReadCounter(int counter) {

@@ -118,11 +118,16 @@ class TSimulatedCard : public TCardDriver {
     return Bits[static_cast<std::size_t>(bit)].Level != Bits[static_cast<std::size_t>(bit)].Inverted;
   }
   void SetLevelLocked(int bit, bool level);
+  // Lets the card go, then wakes the waits a change took off the list: a woken program
+  // that goes on to switch a bit finds the card free.
+  void UnlockAndWake(std::unique_lock<std::mutex>& lock);
 
   std::mutex Mutex;
   TBit Bits[kBits];
   TCounter Counters[kCounters];
   std::vector<TWaiter> Waiters;
+  // The waits a change took off the list, to be woken once the card is let go.
+  std::vector<TEvent*> Woken;
   TTraceRecorder* Recorder = nullptr;
 };
 
