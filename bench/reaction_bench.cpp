@@ -30,6 +30,8 @@ namespace {
 using namespace sheetline;
 using namespace sheetline::bench;
 
+constexpr int kReactionPriority = 10;
+
 // The floor: a bare thread waiting on an eventfd, as a program waits in the card
 // driver, woken by a write and telling its "output" as the follower does.
 void BM_Floor(benchmark::State& state) {
@@ -77,12 +79,13 @@ void BM_Floor(benchmark::State& state) {
 BENCHMARK(BM_Floor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Alone, and beside 100 programs counting flat out and 100 counting every 10 ms; then
-// so loaded with the follower's thread at SCHED_FIFO (where the process may: what a
-// real-time priority would give).
+// so loaded with the programs reacting at real-time priority ("ReactionPriority" 10,
+// where the process may).
 void BM_SimulatedCard(benchmark::State& state) {
   TMachine machine;
   const std::string load = state.range(0) ? LoadPrograms(100, 100) : std::string();
-  for (auto _ : state) Report(state, SimulatedReactions(machine, 1, 8, load, kEdges, state.range(0) == 2));
+  for (auto _ : state)
+    Report(state, SimulatedReactions(machine, 1, 8, load, kEdges, state.range(0) == 2 ? kReactionPriority : 0));
 }
 BENCHMARK(BM_SimulatedCard)
     ->Arg(0)

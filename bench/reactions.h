@@ -7,8 +7,6 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -93,17 +91,12 @@ std::vector<double> Edges(int edges, TChange change, TSwitched switched) {
   return micros;
 }
 
-// The output as the program switches it, with the time it did. With `fifo` the
-// follower's thread takes SCHED_FIFO at its first switch, where the process may.
+// The output as the program switches it, with the time it did.
 class TOutputWatch {
  public:
-  TOutputWatch(TMachine& machine, int out, bool fifo) {
-    machine.Io().OutputObserver = [this, out, fifo](int bit, bool on) {
+  TOutputWatch(TMachine& machine, int out) {
+    machine.Io().OutputObserver = [this, out](int bit, bool on) {
       if (bit != out) return;
-      if (fifo && !Raised) {
-        const sched_param priority{.sched_priority = 10};
-        Raised = pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) == 0;
-      }
       const std::lock_guard lock(Mutex);
       Output = on;
       At = TClock::now();
@@ -120,16 +113,17 @@ class TOutputWatch {
   std::mutex Mutex;
   std::condition_variable Changed;
   bool Output = false;
-  bool Raised = false;
   TClock::time_point At;
 };
 
 // The follower (and `load`) running on the machine while `edges` reactions are taken
-// on the simulated card.
+// on the simulated card; the programs react at `priority` (see
+// TAllSteps::ReactionPriority).
 inline std::vector<double> SimulatedReactions(TMachine& machine, int in, int out, const std::string& load, int edges,
-                                              bool fifo = false) {
-  TOutputWatch watch(machine, out, fifo);
+                                              int priority = 0) {
+  TOutputWatch watch(machine, out);
   auto steps = std::make_shared<TAllSteps>(machine.Commands());
+  steps->ReactionPriority = priority;
   steps->LoadFromText(FollowProgram(in, out) + load);
   steps->RestartAll();
   steps->ForEachProgram([](TStepProgram& program) { program.StartAndRun(); });

@@ -7,6 +7,7 @@
 #include "core/errorlog/error_log.h"
 #include "core/platform/file_io.h"
 #include "core/platform/program_identity.h"
+#include "core/platform/real_time.h"
 #include "core/settings/ini_read_order.h"
 #include "core/station/card_choice.h"
 #include "core/station/station_messages.h"
@@ -23,6 +24,8 @@ int stations_with_settings = 0;
 int stations_with_error_log = 0;
 
 constexpr int kDefaultTraceRecords = 1000000;
+// SCHED_FIFO's highest.
+constexpr int kHighestReactionPriority = 99;
 constexpr int kDefaultTracePeriodMs = 10;
 
 // The trace's figures go to the error log's "cd".
@@ -55,7 +58,24 @@ TStation::TStation(const TStationOptions& options)
   Parts->Card().CreateDriver();
   Parts->Card().EnableIO(true);
   ProgramList = std::make_shared<TAllSteps>(Parts->Commands());
+  StartReactionPriority();
   if (options.Trace) StartTrace();
+}
+
+void TStation::StartReactionPriority() {
+  int priority = 0;
+  if (!ReadWholeNumber(ReadSetting("", "Logic Programs", "ReactionPriority", ""), priority) || priority <= 0) return;
+  priority = std::min(priority, kHighestReactionPriority);
+  const auto report = CategoryReporter(&TStationErrorCategories::ProgramError, HasErrorLog);
+  // Tried on this thread first: a program thread that is refused asks no more.
+  std::string error;
+  if (!SetThreadRealTime(priority, error)) {
+    report("ReactionPriority " + std::to_string(priority) +
+           ": the station may not run programs at real-time priority (" + error + "); they react at normal priority");
+    return;
+  }
+  SetThreadRealTime(0, error);
+  ProgramList->ReactionPriority = priority;
 }
 
 void TStation::StartTrace() {

@@ -75,6 +75,10 @@ class TStation {
   std::unique_ptr<TTraceSampler> TraceSampler;
 
   void StartTrace();
+  // "ReactionPriority" of section "Logic Programs": 1 to 99 lets the programs that wait
+  // for an input wake at that real-time priority; refused, and told, when the process
+  // may not.
+  void StartReactionPriority();
   void EndTrace();
 };
 

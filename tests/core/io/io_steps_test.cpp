@@ -1,7 +1,11 @@
 #include "core/io/io_steps.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "core/engine/model/lines_edit.h"
@@ -9,6 +13,7 @@
 #include "core/io/counters.h"
 #include "core/io/io_bits.h"
 #include "core/io/simulated_card.h"
+#include "core/platform/real_time.h"
 #include "support/named_bits.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
@@ -49,6 +54,45 @@ TEST(IoSteps, AnInputConditionWaitsInTheDriverUntilTheInputComes) {
   EXPECT_FALSE(test::Card().GetBit(21));
   test::Card().SetInput(20, true);
   EXPECT_TRUE(Eventually([&] { return test::Card().GetBit(21) && program.IsHolding(); }));
+}
+
+// With a reaction priority, a program waiting for an input wakes at real-time priority
+// and switches its output at it; once that run is over it is back at the normal
+// scheduling. Where the process may not, there is nothing to see.
+TEST(IoSteps, AReactionRunsAtItsPriorityForOneRun) {
+  std::string error;
+  if (!SetThreadRealTime(10, error)) GTEST_SKIP() << "real-time priority refused here: " << error;
+  SetThreadRealTime(0, error);
+  std::mutex mutex;
+  std::map<int, int> policies;  // bit, the switching thread's policy
+  test::Machine().Io().OutputObserver = [&](int bit, bool) {
+    int policy = 0;
+    sched_param parameters{};
+    pthread_getschedparam(pthread_self(), &policy, &parameters);
+    const std::lock_guard lock(mutex);
+    policies[bit] = policy;
+  };
+  test::Card().SetInput(23, false);
+  TProgramRunner runner(
+      "Program: P start Begin, 1\n"
+      "Label: Begin\n"
+      "  CondAInpOn: 23\n"
+      "  DoAOutOn: 24\n"
+      "  Wait: 0.01\n"
+      "  DoAOutOn: 25\n"
+      "  Pause:\n");
+  runner.Steps->ReactionPriority = 10;
+  runner.Program("P").StartAndRun();
+  ASSERT_TRUE(Eventually([&] { return runner.Program("P").Snapshot().WaitingInStep; }));
+  test::Card().SetInput(23, true);
+  EXPECT_TRUE(Eventually([&] {
+    const std::lock_guard lock(mutex);
+    return policies.size() == 2;
+  }));
+  runner.Steps->TerminateAll();
+  test::Machine().Io().OutputObserver = nullptr;
+  EXPECT_EQ(policies[24], SCHED_FIFO);
+  EXPECT_EQ(policies[25], SCHED_OTHER);
 }
 
 TEST(IoSteps, PausingEndsTheDriverWaitWithTheFlagDown) {

@@ -117,6 +117,11 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // Programs take their steps one at a time, as under a debugger, instead of running
   // the compiled lines: the two paths must give the same results.
   std::atomic<bool> StepByStep{false};
+  // A program that waits for the card (an input) waits and wakes at this real-time
+  // priority (SCHED_FIFO, 1 to 99) and keeps it to the end of that run, so that its
+  // reaction does not queue behind busy programs; 0 never. Whoever sets it has seen
+  // that the process may.
+  std::atomic<int> ReactionPriority{0};
 
   // Program threads hold it shared while they run steps; whoever adds, removes or
   // replaces lines holds it exclusively (TLinesEdit).

@@ -49,6 +49,9 @@ void TProgThread::Execute() {
     Program.ApplyRequests();
     if (state.IsTerminated()) break;
     steps_locked += state.IsRunning() ? Program.ThreadRun(kStepsPerLock - steps_locked) : 1;
+    // A program that runs on without waiting for the card loses its reaction priority
+    // within a run: it never hogs the processors at it.
+    Program.EndRun();
     if (state.IsTerminated()) break;
     const bool hold = Program.TakeHold();
     const bool stayed = !hold && Program.CurrentIndex.load() == Program.LastIndex.load();

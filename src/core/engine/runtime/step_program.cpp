@@ -5,6 +5,7 @@
 #include <shared_mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/model/lines_edit.h"
@@ -14,6 +15,7 @@
 #include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/number_notes.h"
 #include "core/engine/trace/trace_recorder.h"
+#include "core/platform/real_time.h"
 #include "core/platform/services.h"
 #include "core/util/number_text.h"
 #include "core/util/text_fields.h"
@@ -174,6 +176,19 @@ bool TStepProgram::SeenStepByStep() const {
     return true;
   const TDebuggerView* debugger = DebuggerHandle.load(std::memory_order_acquire);
   return debugger && debugger->FollowsEveryStep();
+}
+
+void TStepProgram::EndRun() {
+  // Kept while every run waits for the card: raised and lowered at each, a reaction
+  // would wait for the processor at normal priority between its waits.
+  if (!std::exchange(WaitedForCard, false)) EndReaction();
+}
+
+void TStepProgram::EndReaction() {
+  if (!Reacting) return;
+  std::string error;
+  SetThreadRealTime(0, error);
+  Reacting = false;
 }
 
 int TStepProgram::ThreadRun(int budget) {
@@ -488,17 +503,28 @@ void TStepProgram::ResetEvent() {
 
 bool TStepProgram::WaitMs(int ms) {
   if (ms == 0 || !CurrentThread()) return true;
+  EndReaction();
   return State.WaitMs(ms);
 }
 
 TWaitEnd TStepProgram::WaitInStep(int ms) {
   if (ms == 0 || !CurrentThread()) return TWaitEnd::Done;
+  // A reaction ends where the program waits for anything but the card.
+  EndReaction();
   const TAllSteps::TWaitingInStep registered(*Steps, State);
   return State.WaitInStep(ms, [this] { return Steps->LinesLock.WriterWaiting(); });
 }
 
 TWaitEnd TStepProgram::WaitInDriver(const std::function<bool(int event_fd, int timeout_ms)>& wait) {
   if (!CurrentThread()) return wait(-1, -1) ? TWaitEnd::Done : TWaitEnd::Interrupted;
+  // Raised before the wait, so that the wake itself is at that priority.
+  if (const int priority = Steps->ReactionPriority.load(std::memory_order_relaxed); priority > 0) {
+    std::string error;
+    if (!Reacting) Reacting = SetThreadRealTime(priority, error);
+    // Refused after all: the programs react at normal priority, without asking again.
+    if (!Reacting) Steps->ReactionPriority = 0;
+    WaitedForCard = Reacting;
+  }
   const TAllSteps::TWaitingInStep registered(*Steps, State);
   return State.WaitInDriver(wait, [this] { return Steps->LinesLock.WriterWaiting(); });
 }

@@ -85,6 +85,10 @@ class TStepProgram : public TStepLabel {
   // requests that end a wait inside a step end it. Without a thread the driver waits
   // once, unsliced.
   TWaitEnd WaitInDriver(const std::function<bool(int event_fd, int timeout_ms)>& wait);
+  // The thread's normal scheduling again after a reaction at real-time priority: at a
+  // wait for anything but the card, and at the end of a run that did not wait for it.
+  void EndReaction();
+  void EndRun();
 
   bool IsRunning() const;
   // No thread, or one that has ended.
@@ -165,6 +169,10 @@ class TStepProgram : public TStepLabel {
   std::atomic<int> TraceName{-1};
   // The lines compiled as the thread last ran them. Owned like Context.
   std::shared_ptr<const TCompiledLines> Compiled;
+  // The thread runs at the list's reaction priority; its run waited for the card.
+  // Owned like Context.
+  bool Reacting = false;
+  bool WaitedForCard = false;
   // Made once, under the runtime lock, and kept until the program goes; other
   // threads reach it through ThreadHandle, published once it is whole.
   std::unique_ptr<TProgThread> Thread;
