@@ -50,7 +50,7 @@ TEST(OutlineEditing, LinesChangeAroundTwentyRunningPrograms) {
   // Each item still shows its line (the parameters' numbers move on as the programs count).
   ASSERT_EQ(outline.Tree().ItemCount(), steps.Count());
   for (int i = 0; i < steps.Count(); ++i)
-    EXPECT_EQ(outline.Tree().Item(i + 1).Text.rfind(steps.Line(i).GetKeyword(), 0), 0u) << i;
+    EXPECT_EQ(outline.Tree().TextOf(i + 1).rfind(steps.Line(i).GetKeyword(), 0), 0u) << i;
   for (int p = 0; p < kPrograms; ++p) {
     const double counted = runner.Value(Name("n", p) + "?");
     EXPECT_TRUE(Eventually([&] { return runner.Value(Name("n", p) + "?") > counted; })) << "program " << p;

@@ -137,7 +137,7 @@ TEST_F(ProgEditor, ProgramsRunWhileAStepsDialogIsOpen) {
   EXPECT_TRUE(Editor->EditSelected());
   EXPECT_TRUE(Editor->Steps().IsHalted());
   EXPECT_EQ(Editor->Steps().Line(6).Step->GetValue(), 2.5);
-  EXPECT_EQ(Outline.Tree().Item(7).Text, "Double 2.5000");
+  EXPECT_EQ(Outline.Tree().TextOf(7), "Double 2.5000");
   dialogs.Answers = {{.Text = "the rest", .Id = "rest?"}};
   EXPECT_TRUE(Editor->EditComment());
   EXPECT_EQ(Editor->Panels()->Comment, "rest?= the rest");

@@ -44,14 +44,14 @@ class ProgOutline : public testing::Test {
   static int Command(const char* keyword) { return test::Machine().Commands().IndexOfKeyword(keyword); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (int i = 1; i <= Outline.Tree().ItemCount(); ++i) texts.push_back(Outline.Tree().Item(i).Text);
+    for (int i = 1; i <= Outline.Tree().ItemCount(); ++i) texts.push_back(Outline.Tree().TextOf(i));
     return texts;
   }
   // The tree still shows the lines one for one.
   void ExpectOneItemPerLine() const {
     ASSERT_EQ(Outline.Tree().ItemCount(), Steps.Count());
     for (int i = 0; i < Steps.Count(); ++i)
-      EXPECT_EQ(Outline.Tree().Item(i + 1).Text, std::string(Trim(Steps.Line(i).GetDisplayText()))) << i;
+      EXPECT_EQ(Outline.Tree().TextOf(i + 1), std::string(Trim(Steps.Line(i).GetDisplayText()))) << i;
   }
 
   TAllSteps Steps{test::Machine().Commands()};
@@ -107,13 +107,13 @@ TEST_F(ProgOutline, DeletingKeepsOneItemPerLine) {
 // "<=" gives a line another command and back; the text follows.
 TEST_F(ProgOutline, ChangingTheCommand) {
   TLinesEdit edit(Steps);
-  const std::string calc = Outline.Tree().Item(4).Text;
+  const std::string calc = Outline.Tree().TextOf(4);
   Outline.ChangeCommand(edit, 3, Command("-"));
   EXPECT_EQ(Recorder.Calls, std::vector<std::string>{"text 4"});
-  EXPECT_NE(Outline.Tree().Item(4).Text, calc);
+  EXPECT_NE(Outline.Tree().TextOf(4), calc);
   ExpectOneItemPerLine();
   Outline.ChangeCommand(edit, 3, Command("Calc"));
-  EXPECT_EQ(Outline.Tree().Item(4).Text, calc);
+  EXPECT_EQ(Outline.Tree().TextOf(4), calc);
   ExpectOneItemPerLine();
 }
 

@@ -87,7 +87,8 @@ QVariant TOutlineModel::data(const QModelIndex& index, int role) const {
   const bool breakpoint = Outline.Steps() && Outline.Steps()->BreakpointAt(line);
   if (role == Qt::DisplayRole) {
     const std::string beside = Beside ? Beside(line) : std::string();
-    return QString::fromStdString(beside.empty() ? NodeOf(index).Text : NodeOf(index).Text + "      [" + beside + "]");
+    const std::string& text = Outline.Tree().TextOf(number);
+    return QString::fromStdString(beside.empty() ? text : text + "      [" + beside + "]");
   }
   const QString finding = Finding ? Finding(line) : QString();
   if (role == Qt::DecorationRole)

@@ -16,7 +16,7 @@ void TOutlineTree::Rebuild(const std::vector<int>& levels, const std::vector<std
   int d = 1;
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const int level = levels[i];
-    const std::string& text = i < texts.size() ? texts[i] : std::string();
+    const std::string* text = i < texts.size() ? &texts[i] : nullptr;
     d -= level;
     if (d > 0 && i > 0) {
       TNode* node = Nodes[i - 1];
@@ -58,13 +58,16 @@ std::size_t TOutlineTree::PlaceAmongSiblings(const TNode& node) const {
 }
 
 TOutlineTree::TNode* TOutlineTree::Add(TNode& parent, std::size_t at_line, std::size_t at_item,
-                                       const std::string& text) {
+                                       const std::string* text) {
   if (parent.Level >= kDeepest) throw EVOutlineError("The outline can't go deeper than 256 levels");
   auto made = std::make_unique<TNode>();
   TNode* node = made.get();
   node->Parent = &parent;
   node->Level = parent.Level + 1;
-  node->Text = text;
+  if (text)
+    node->Text = *text;
+  else
+    node->TextKnown = false;
   node->Number = static_cast<int>(at_line) + 1;
   parent.Items.insert(parent.Items.begin() + static_cast<std::ptrdiff_t>(at_item), std::move(made));
   Nodes.insert(Nodes.begin() + static_cast<std::ptrdiff_t>(at_line), node);
@@ -73,11 +76,11 @@ TOutlineTree::TNode* TOutlineTree::Add(TNode& parent, std::size_t at_line, std::
 
 int TOutlineTree::InsertItem(int number, const std::string& text) {
   if (number == 0) {
-    Add(*RootNode, Nodes.size(), RootNode->Items.size(), text);
+    Add(*RootNode, Nodes.size(), RootNode->Items.size(), &text);
     return ItemCount();
   }
   TNode& before = Mutable(number);
-  Add(*before.Parent, static_cast<std::size_t>(number - 1), PlaceAmongSiblings(before), text);
+  Add(*before.Parent, static_cast<std::size_t>(number - 1), PlaceAmongSiblings(before), &text);
   return number;
 }
 
@@ -92,7 +95,20 @@ void TOutlineTree::DeleteItem(int number) {
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(PlaceAmongSiblings(node)));
 }
 
-void TOutlineTree::SetText(int number, const std::string& text) { Mutable(number).Text = text; }
+void TOutlineTree::SetText(int number, const std::string& text) {
+  TNode& node = Mutable(number);
+  node.Text = text;
+  node.TextKnown = true;
+}
+
+const std::string& TOutlineTree::TextOf(int number) const {
+  const TNode& node = Mutable(number);
+  if (!node.TextKnown && TextMaker) {
+    node.Text = TextMaker(number);
+    node.TextKnown = true;
+  }
+  return node.Text;
+}
 
 void TOutlineTree::SetExpanded(int number, bool expanded) {
   TNode& node = Mutable(number);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,7 +28,9 @@ class TOutlineTree {
     std::vector<std::unique_ptr<TNode>> Items;
     int Level = 0;
     bool Expanded = false;
-    std::string Text;
+    // Made when first asked for (TextOf) after a rebuild without texts.
+    mutable std::string Text;
+    mutable bool TextKnown = true;
     // The item's number when Nodes still holds it there; renumbered when not. The same
     // for its place among its parent's items.
     mutable int Number = -1;
@@ -37,8 +40,13 @@ class TOutlineTree {
 
   TOutlineTree();
 
-  // The items made afresh from the lines' levels (the steps' GetLevel) and texts.
+  // The items made afresh from the lines' levels (the steps' GetLevel) and texts; items
+  // beyond the texts given have theirs made by the text maker when first asked for.
   void Rebuild(const std::vector<int>& levels, const std::vector<std::string>& texts);
+  // Makes the text of item `number` from its line; a view asks only for those shown, so
+  // a rebuild of a long file makes a screenful.
+  void SetTextMaker(std::function<std::string(int number)> maker) { TextMaker = std::move(maker); }
+  const std::string& TextOf(int number) const;
 
   int ItemCount() const { return static_cast<int>(Nodes.size()); }
   // 1 .. ItemCount; 0 is the root.
@@ -70,12 +78,14 @@ class TOutlineTree {
 
  private:
   TNode& Mutable(int number) const;
-  TNode* Add(TNode& parent, std::size_t at_line, std::size_t at_item, const std::string& text);
+  // A null text is made when first asked for.
+  TNode* Add(TNode& parent, std::size_t at_line, std::size_t at_item, const std::string* text);
   std::size_t PlaceAmongSiblings(const TNode& node) const;
 
   std::unique_ptr<TNode> RootNode;
   // Depth-first order: item number - 1.
   std::vector<TNode*> Nodes;
+  std::function<std::string(int number)> TextMaker;
 };
 
 }  // namespace sheetline

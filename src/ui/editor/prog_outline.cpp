@@ -22,15 +22,11 @@ std::string TProgOutline::TextAt(int position) const {
 void TProgOutline::Rebuild() {
   Observer->BeforeReset();
   std::vector<int> levels;
-  std::vector<std::string> texts;
   const int count = StepList ? StepList->Count() : 0;
   levels.reserve(static_cast<std::size_t>(count));
-  texts.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    levels.push_back(LevelAt(i));
-    texts.push_back(TextAt(i));
-  }
-  Items.Rebuild(levels, texts);
+  for (int i = 0; i < count; ++i) levels.push_back(LevelAt(i));
+  // The texts are made as the view shows them.
+  Items.Rebuild(levels, {});
   Selected = 0;
   Observer->AfterReset();
   if (count > 0) SelectIndex(count - 1);

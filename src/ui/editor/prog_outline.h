@@ -32,7 +32,11 @@ class TOutlineObserver {
 // the edit guard the caller holds.
 class TProgOutline {
  public:
-  explicit TProgOutline(TAllSteps* steps = nullptr) : StepList(steps) {}
+  explicit TProgOutline(TAllSteps* steps = nullptr) : StepList(steps) {
+    Items.SetTextMaker([this](int number) { return TextAt(number - 1); });
+  }
+  TProgOutline(const TProgOutline&) = delete;
+  TProgOutline& operator=(const TProgOutline&) = delete;
 
   void SetSteps(TAllSteps* steps);
   TAllSteps* Steps() const { return StepList; }
