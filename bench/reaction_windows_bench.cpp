@@ -3,13 +3,11 @@
 // polling the card. The GUI thread runs its events while another thread takes the
 // edges, on bits the demo leaves alone.
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QTemporaryDir>
 #include <thread>
 
 #include "core/station/station.h"
+#include "demo_station.h"
 #include "reactions.h"
 #include "ui/io/io_window.h"
 #include "ui/panels/prg_simu_window.h"
@@ -21,32 +19,21 @@ using namespace sheetline;
 using namespace sheetline::bench;
 
 void BM_WithWindows(benchmark::State& state) {
-  const QTemporaryDir folder;
-  for (const char* name : {"sheetline.prg", "ionames.txt", "posnames.txt"})
-    QFile::copy(QString(SOURCE_DIR "/examples/") + name, folder.filePath(name));
-  const QString was = QDir::currentPath();
-  QDir::setCurrent(folder.path());
-  {
-    TStationOptions options;
-    options.NamesFile = folder.filePath("ionames.txt").toStdString();
-    options.PosNamesFile = folder.filePath("posnames.txt").toStdString();
-    TStation station(options);
-    TStationWindows windows(station, folder.filePath("sheetline.prg").toStdString());
-    windows.Main().show();
-    windows.Io().show();
-    for (auto _ : state) {
-      std::vector<double> micros;
-      QEventLoop loop;
-      std::thread edges([&] {
-        micros = SimulatedReactions(station.Machine(), 40, 47, {}, kEdges);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-      });
-      loop.exec();
-      edges.join();
-      Report(state, micros);
-    }
+  TDemoStation demo;
+  TStationWindows& windows = demo.Windows();
+  windows.Main().show();
+  windows.Io().show();
+  for (auto _ : state) {
+    std::vector<double> micros;
+    QEventLoop loop;
+    std::thread edges([&] {
+      micros = SimulatedReactions(demo.Station().Machine(), 40, 47, {}, kEdges);
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    edges.join();
+    Report(state, micros);
   }
-  QDir::setCurrent(was);
 }
 BENCHMARK(BM_WithWindows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -389,6 +389,19 @@ TEST_F(ProgEditor, FindingsFollowTheLines) {
   ASSERT_TRUE(Editor->Undo());
   ASSERT_TRUE(Editor->Undo());
   EXPECT_EQ(texts(1), std::vector<std::string>{"parameter \"missing?\" is defined nowhere"});
+
+  // Left to the window, the check runs when it says; the findings move meanwhile.
+  int due = 0;
+  Editor->OnCheckDue = [&] { ++due; };
+  messages.Answers = {true};
+  Outline.SelectIndex(0);
+  ASSERT_TRUE(Editor->DeleteSelected());
+  EXPECT_EQ(due, 1);
+  EXPECT_EQ(texts(0), std::vector<std::string>{"parameter \"missing?\" is defined nowhere"});
+  EXPECT_TRUE(texts(1).empty());
+  Editor->CheckNow();
+  EXPECT_EQ(texts(1), std::vector<std::string>{"label \"Loop\" is not in the file"});
+  Editor->OnCheckDue = nullptr;
 }
 
 // The file named in the settings, else the settings file's own name with ".prg", its

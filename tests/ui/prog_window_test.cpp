@@ -178,8 +178,16 @@ TEST_F(ProgWindow, CheckListsTheFindingsAndShowsTheirLines) {
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
   EXPECT_EQ(View().Outline().SelectedIndex(), 3);
   Button("ButtonUndo")->click();
+  // At once without the undone line's finding; made afresh once the undo is shown.
   EXPECT_EQ(list->count(), 0);
   EXPECT_EQ(test::Control<QLabel>(*check, "LabelSummary")->text(), "Nothing found");
+  SelectLine(1);
+  ClickCommand("Goto");
+  Dialogs.Answers = {{.Text = "Elsewhere"}};
+  Button("ButtonIns")->click();
+  EXPECT_EQ(list->count(), 0);
+  QTRY_COMPARE(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "Line 1: label \"Elsewhere\" is not in the file");
 }
 
 TEST_F(ProgWindow, DeletingWithTheEndMarkerSelected) {

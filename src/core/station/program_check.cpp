@@ -1,11 +1,15 @@
 #include "core/station/program_check.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/model/one_prog_step.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/component_steps.h"
 #include "core/engine/steps/flow_steps.h"
 #include "core/engine/steps/parameters.h"
@@ -42,31 +46,57 @@ std::vector<int> ProgramOfLines(const TAllSteps& steps) {
   return programs;
 }
 
-// The component a "CalcVParam" or "VParamCond" line computes with, or none.
-const TCalcPValue* ComponentFormula(const TStepBasic& step) {
-  if (const auto* calc = dynamic_cast<const TStepCalcParam*>(&step)) return calc->Formula.Get();
-  if (const auto* condition = dynamic_cast<const TStepParamVCondition*>(&step)) return condition->Formula.Get();
-  return nullptr;
-}
+// What the checker looks at in a line of each command, found once per command: the
+// class of a line's step is its command's, and a cast per line made a large file's
+// check slow.
+struct TCommandKinds {
+  explicit TCommandKinds(const TAvailableSteps& commands) {
+    for (int i = 0; i < commands.Count(); ++i) {
+      const TStepBasic* prototype = commands.At(i);
+      Jump.push_back(dynamic_cast<const TStepGoto*>(prototype) != nullptr);
+      Program.push_back(dynamic_cast<const TStepProgram*>(prototype) != nullptr);
+      Post.push_back(dynamic_cast<const TStepPost*>(prototype) != nullptr);
+      ComponentCalc.push_back(dynamic_cast<const TStepCalcParam*>(prototype) != nullptr);
+      ComponentCondition.push_back(dynamic_cast<const TStepParamVCondition*>(prototype) != nullptr);
+    }
+  }
+  template <class TStep>
+  static const TStep* As(const std::vector<bool>& kind, const TOneProgStep& line) {
+    const bool is = line.CommandIndex >= 0 && static_cast<std::size_t>(line.CommandIndex) < kind.size() &&
+                    kind[static_cast<std::size_t>(line.CommandIndex)];
+    return is ? static_cast<const TStep*>(line.Step.get()) : nullptr;
+  }
+  // The component a "CalcVParam" or "VParamCond" line computes with, or none.
+  const TCalcPValue* ComponentFormula(const TOneProgStep& line) const {
+    if (const auto* calc = As<TStepCalcParam>(ComponentCalc, line)) return calc->Formula.Get();
+    if (const auto* condition = As<TStepParamVCondition>(ComponentCondition, line)) return condition->Formula.Get();
+    return nullptr;
+  }
+
+  std::vector<bool> Jump, Program, Post, ComponentCalc, ComponentCondition;
+};
 
 class TChecker {
  public:
   explicit TChecker(const TAllSteps& steps)
-      : Steps(steps), FileLine(FileLines(steps)), ProgramOf(ProgramOfLines(steps)) {
+      : Steps(steps), Kinds(steps.Commands()), FileLine(FileLines(steps)), ProgramOf(ProgramOfLines(steps)) {
     for (int i = 0; i + 1 < steps.Count(); ++i) {
-      const TStepBasic& step = *steps.Line(i).Step;
+      const TOneProgStep& line = steps.Line(i);
+      const TStepBasic& step = *line.Step;
       if (!step.Id.empty() && !step.IsComment()) FirstWithId.try_emplace(step.Id, i);
       if (step.CompiledForm() == TCompiledForm::ProgramHeader) Programs.try_emplace(step.Id, i);
-      if (const auto* jump = dynamic_cast<const TStepGoto*>(&step)) Targets.insert(jump->Target);
-      if (const auto* program = dynamic_cast<const TStepProgram*>(&step)) Targets.insert(program->StartId);
+      if (step.Id.find('?') != std::string::npos) ParameterNames.insert(step.Id);
+      if (const auto* jump = TCommandKinds::As<TStepGoto>(Kinds.Jump, line)) Targets.insert(jump->Target);
+      if (const auto* program = TCommandKinds::As<TStepProgram>(Kinds.Program, line)) Targets.insert(program->StartId);
     }
   }
 
   std::vector<TProgramFinding> Run() {
-    std::set<std::pair<int, std::string>> parameters_seen;  // program, name
+    std::set<std::pair<int, std::string_view>> parameters_seen;  // program, name
     bool unreached = false;
     for (int i = 0; i + 1 < Steps.Count(); ++i) {
-      const TStepBasic& step = *Steps.Line(i).Step;
+      const TOneProgStep& line = Steps.Line(i);
+      const TStepBasic& step = *line.Step;
       const TCompiledForm form = step.CompiledForm();
       if (form == TCompiledForm::ProgramHeader || (form == TCompiledForm::PassedOver && !step.IsComment()))
         unreached = false;
@@ -75,9 +105,9 @@ class TChecker {
         Add(i, "parameter \"%1\" is defined again in this program; only its first line counts", {step.Id});
       CheckUse(i, step);
       if (form == TCompiledForm::ProgramHeader) CheckStart(i, step);
-      if (const auto* jump = dynamic_cast<const TStepGoto*>(&step)) CheckJump(i, *jump);
-      if (const auto* post = dynamic_cast<const TStepPost*>(&step)) CheckPost(i, *post);
-      if (const TCalcPValue* formula = ComponentFormula(step)) CheckComponent(i, *formula);
+      if (const auto* jump = TCommandKinds::As<TStepGoto>(Kinds.Jump, line)) CheckJump(i, *jump);
+      if (const auto* post = TCommandKinds::As<TStepPost>(Kinds.Post, line)) CheckPost(i, *post);
+      if (const TCalcPValue* formula = Kinds.ComponentFormula(line)) CheckComponent(i, *formula);
       unreached = unreached || EndsTheWay(step);
     }
     for (int i = 0; i + 1 < Steps.Count(); ++i)
@@ -126,7 +156,7 @@ class TChecker {
     if (used.find('.') != std::string::npos)
       Add(index, "\"%1\" is a window's component, not a parameter: \"%2\" computes with it",
           {used, form == TCompiledForm::Calculation ? "CalcVParam" : "VParamCond"});
-    else if (!FindParameter(Steps, used))
+    else if (!ParameterNames.contains(used))
       Add(index, "parameter \"%1\" is defined nowhere", {used});
   }
 
@@ -176,12 +206,17 @@ class TChecker {
   }
 
   const TAllSteps& Steps;
+  const TCommandKinds Kinds;
   const std::vector<int> FileLine;
   const std::vector<int> ProgramOf;
-  std::map<std::string, int> FirstWithId;
-  std::map<std::string, int> Programs;
+  // Views of the lines' own texts, which stand still while the check runs.
+  std::unordered_map<std::string_view, int> FirstWithId;
+  std::unordered_map<std::string_view, int> Programs;
+  // Every name a parameter lookup would find (see FindParameter), gathered once: a
+  // look through the whole file per use made a large file's check quadratic.
+  std::unordered_set<std::string_view> ParameterNames;
   // What the jumps and the programs' starts name.
-  std::set<std::string> Targets;
+  std::unordered_set<std::string_view> Targets;
   std::vector<TProgramFinding> Found;
 };
 

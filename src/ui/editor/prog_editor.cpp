@@ -97,12 +97,30 @@ void TProgEditor::ChangeLines(const char* what, const std::function<void(TLinesE
 void TProgEditor::StepsChanged() {
   StepList->RestartAll();
   StepList->SetModified();
-  Recheck();
+  CheckDue = true;
+  if (OnCheckDue)
+    OnCheckDue();
+  else
+    Recheck();
+}
+
+void TProgEditor::CheckNow() {
+  if (CheckDue) Recheck();
 }
 
 void TProgEditor::Recheck() {
+  CheckDue = false;
   Found = CheckPrograms(*StepList);
-  if (OnChecked) OnChecked();
+  if (OnFindings) OnFindings();
+}
+
+void TProgEditor::MoveFindings(const TLinesChange& change, bool redo) {
+  if (Found.empty()) return;
+  std::erase_if(Found, [&](TProgramFinding& finding) {
+    finding.Line = change.LineAfter(finding.Line, redo);
+    return finding.Line < 0;
+  });
+  if (OnFindings) OnFindings();
 }
 
 std::span<const TProgramFinding> TProgEditor::FindingsAt(int line) const {
@@ -114,7 +132,10 @@ std::span<const TProgramFinding> TProgEditor::FindingsAt(int line) const {
   return {first, last};
 }
 
-void TProgEditor::LinesEdited(TLinesChange&& change) { Edits.Push(std::move(change)); }
+void TProgEditor::LinesEdited(TLinesChange&& change) {
+  MoveFindings(change, true);
+  Edits.Push(std::move(change));
+}
 
 void TProgEditor::ApplyChange(const TLinesChange& change, bool redo) {
   StepList->SetHalted(true);
@@ -125,6 +146,7 @@ void TProgEditor::ApplyChange(const TLinesChange& change, bool redo) {
     else
       change.Undo(edit);
   }
+  MoveFindings(change, redo);
   Lines.Rebuild();
   Lines.SelectIndex(change.FirstLine());
   StepsChanged();

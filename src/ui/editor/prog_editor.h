@@ -79,8 +79,9 @@ class TProgEditor : public TStepsOwner {
   bool DeleteSelected();
   // After the parameters window changed a value: the file is written at once.
   void ParametersChanged();
-  // What the programs would pass in silence, as the lines stand: checked again after
-  // every read and every change, in line order.
+  // What the programs would pass in silence, in line order: checked at every read and
+  // again after every change (see OnCheckDue); until then the findings move with
+  // their lines and those of a deleted line are gone.
   const std::vector<TProgramFinding>& Findings() const { return Found; }
   // Those on one line.
   std::span<const TProgramFinding> FindingsAt(int line) const;
@@ -124,8 +125,14 @@ class TProgEditor : public TStepsOwner {
   std::function<void(bool halted)> OnHalted;
   std::function<void()> OnSelected;
   std::function<void()> OnBreakpoints;
-  // The findings were made afresh.
-  std::function<void()> OnChecked;
+  // The findings changed: made afresh, or moved with their lines.
+  std::function<void()> OnFindings;
+  // A change wants the findings made afresh: the window calls CheckNow once it has
+  // shown the change, so that a large file's check does not hold up the operator's
+  // edit. Without it, the check follows the change at once.
+  std::function<void()> OnCheckDue;
+  // The check a change asked for, unless it was made meanwhile.
+  void CheckNow();
 
  private:
   // Holds the programs, changes the lines under one edit named `what`, restarts the programs.
@@ -135,11 +142,14 @@ class TProgEditor : public TStepsOwner {
   void InsertLine(TLinesEdit& edit, std::unique_ptr<TOneProgStep> line);
   void StepsChanged();
   void Recheck();
+  // The findings where their lines went.
+  void MoveFindings(const TLinesChange& change, bool redo);
 
   std::shared_ptr<TAllSteps> StepList;
   TProgOutline& Lines;
   TOneProgStep SpareLine;
   std::vector<TProgramFinding> Found;
+  bool CheckDue = false;
   TEditHistory Edits{[this](const TLinesChange& change, bool redo) { ApplyChange(change, redo); }};
   bool Ended = false;
   bool RestoringBreakpoints = false;

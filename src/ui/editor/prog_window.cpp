@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <filesystem>
@@ -186,7 +187,12 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   };
   ProgEditor->OnBreakpoints = [this] { Outline->viewport()->update(); };
   ProgEditor->History().OnChanged = [this] { ShowHistory(); };
-  ProgEditor->OnChecked = [this] { ShowFindings(); };
+  ProgEditor->OnFindings = [this] { ShowFindings(); };
+  CheckTimer = new QTimer(this);
+  CheckTimer->setSingleShot(true);
+  CheckTimer->setInterval(50);
+  connect(CheckTimer, &QTimer::timeout, this, [this] { ProgEditor->CheckNow(); });
+  ProgEditor->OnCheckDue = [this] { CheckTimer->start(); };
   Outline->Model().Finding = [this](int line) {
     QStringList texts;
     for (const TProgramFinding& finding : ProgEditor->FindingsAt(line)) texts << FindingText(finding);
@@ -223,7 +229,8 @@ TFormProg::~TFormProg() {
   Steps().SetDebuggers(nullptr);
   // The save at the end sets the history clean, with the buttons going.
   ProgEditor->History().OnChanged = nullptr;
-  ProgEditor->OnChecked = nullptr;
+  ProgEditor->OnFindings = nullptr;
+  ProgEditor->OnCheckDue = nullptr;
   ProgEditor.reset();
 }
 
@@ -295,6 +302,7 @@ void TFormProg::ButtonParamsClick() {
 }
 
 void TFormProg::ButtonCheckClick() {
+  ProgEditor->CheckNow();
   if (!CheckWindow) CheckWindow = new TFormCheck(*ProgEditor, this);
   CheckWindow->ShowFindings();
   CheckWindow->show();

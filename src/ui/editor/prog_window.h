@@ -12,6 +12,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QSplitter;
+class QTimer;
 
 namespace sheetline {
 
@@ -88,6 +89,9 @@ class TFormProg : public QWidget, public TDebuggerPlace, public TProgramStarts {
   TDebugWindows Debuggers;
   // Made by the first "Chec&k"; the window's own.
   TFormCheck* CheckWindow = nullptr;
+  // The check after a change, once the change is on the screen; edits in quick
+  // succession are checked once.
+  QTimer* CheckTimer;
   std::unique_ptr<TProgEditor> ProgEditor;
 };
 

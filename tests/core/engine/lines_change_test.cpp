@@ -59,7 +59,10 @@ TEST(LinesChange, EveryEditIsUndoneAndRedoneToTheSameText) {
     test::TRecordingOwner owner;
     steps.Form = &owner;
     steps.LoadFromText(kFile);
+    // Each line marked by its place, to follow it through the edit.
+    for (int i = 0; i + 1 < steps.Count(); ++i) steps.Line(i).Step->Comment = "line " + std::to_string(i);
     const std::string before = steps.FileText();
+    const int lines_before = steps.Count();
     {
       TLinesEdit edit(steps, "Test");
       c.edit(edit);
@@ -69,6 +72,22 @@ TEST(LinesChange, EveryEditIsUndoneAndRedoneToTheSameText) {
     ASSERT_EQ(owner.Changes.size(), 1u);
     const TLinesChange& change = owner.Changes.front();
     EXPECT_EQ(change.What, "Test");
+    std::vector<bool> kept(static_cast<std::size_t>(lines_before));
+    for (int now = 0; now + 1 < steps.Count(); ++now) {
+      const std::string& mark = steps.Line(now).Step->Comment;
+      if (mark.rfind("line ", 0) != 0) continue;
+      const int was = std::stoi(mark.substr(5));
+      kept[static_cast<std::size_t>(was)] = true;
+      EXPECT_EQ(change.LineAfter(was, true), now) << mark;
+      EXPECT_EQ(change.LineAfter(now, false), was) << mark;
+    }
+    // A line the edit changed stays where it was sent; one it deleted goes nowhere.
+    for (int was = 0; was + 1 < static_cast<int>(kept.size()); ++was) {
+      const int now = change.LineAfter(was, true);
+      if (!kept[static_cast<std::size_t>(was)] && now >= 0) {
+        EXPECT_NE(steps.Line(now).Step->Comment.rfind("line ", 0), 0u) << "line " << was;
+      }
+    }
     for (int round = 0; round < 2; ++round) {
       {
         TLinesEdit edit(steps);

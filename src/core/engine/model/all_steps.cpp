@@ -7,10 +7,21 @@
 #include "core/engine/runtime/compiled_lines.h"
 #include "core/engine/runtime/run_state.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/engine/steps/available_steps.h"
 
 namespace sheetline {
 
-TAllSteps::TAllSteps(const TAvailableSteps& commands) : CommandList(commands) {
+namespace {
+
+int ProgramCommandOf(const TAvailableSteps& commands) {
+  for (int i = 0; i < commands.Count(); ++i)
+    if (commands.At(i)->CompiledForm() == TCompiledForm::ProgramHeader) return i;
+  return -1;
+}
+
+}  // namespace
+
+TAllSteps::TAllSteps(const TAvailableSteps& commands) : CommandList(commands), ProgramCommand(ProgramCommandOf(commands)) {
   LinesLock.OnWriterWaiting = [this] {
     std::lock_guard lock(StepWaitsMutex);
     for (TRunState* state : StepWaits) state->LeaveForEditor();
@@ -30,7 +41,12 @@ TAllSteps::TWaitingInStep::~TWaitingInStep() {
 
 TAllSteps::~TAllSteps() { TerminateAll(); }
 
-TStepProgram* ProgramOf(TStepBasic* step) { return dynamic_cast<TStepProgram*>(step); }
+// The command table makes every line of the program header's form a TStepProgram: a
+// cast by the line's form, not a dynamic_cast, which cost a large file milliseconds
+// at every look for its programs.
+TStepProgram* ProgramOf(TStepBasic* step) {
+  return step && step->CompiledForm() == TCompiledForm::ProgramHeader ? static_cast<TStepProgram*>(step) : nullptr;
+}
 
 TStepProgram* TAllSteps::FindProgram(std::string_view name) {
   for (const auto& line : Lines)
@@ -119,7 +135,8 @@ TOneProgStep& TAllSteps::InsertLine(int index, std::unique_ptr<TOneProgStep> lin
   if (line->Steps != this) throw std::logic_error("a line made for another list is inserted");
   TOneProgStep& inserted = *line;
   Lines.insert(Lines.begin() + index, std::move(line));
-  Renumber();
+  BreakpointCount += inserted.Breakpoint.load(std::memory_order_relaxed) ? 1 : 0;
+  RenumberFrom(index);
   return inserted;
 }
 
@@ -132,8 +149,20 @@ std::unique_ptr<TOneProgStep> TAllSteps::DeleteLine(int index) {
   std::string& next = Lines[static_cast<std::size_t>(index)]->KeptBefore;
   next.insert(0, deleted->KeptBefore);
   deleted->KeptBefore.clear();
-  Renumber();
+  BreakpointCount -= deleted->Breakpoint.load(std::memory_order_relaxed) ? 1 : 0;
+  RenumberFrom(index);
   return deleted;
+}
+
+// The lines above `from` stand where they stood: a line put in or taken out of a large
+// file renumbers only those below it.
+void TAllSteps::RenumberFrom(int from) {
+  LinesChanged();
+  for (int i = from; i < Count(); ++i) {
+    TOneProgStep& line = Line(i);
+    line.Index = i;
+    if (line.Step) line.Step->Index = i;
+  }
 }
 
 void TAllSteps::Renumber() {

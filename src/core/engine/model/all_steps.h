@@ -196,6 +196,8 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // Gives the lines up, with every program thread told to end before; lines that a
   // thread which would not end may still run are kept. With the lines held.
   void DropLines();
+  // Renumber for the lines from `from` on, the breakpoints counted by the caller.
+  void RenumberFrom(int from);
   // Reads the file's lines into the empty list and closes it with the end marker; the
   // numbers that do not read as written, by line, and what the operator is to be told of
   // the file are handed back, to be told once the lines are let go.
@@ -203,6 +205,10 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   void AppendEndMarker();
 
   const TAvailableSteps& CommandList;
+  // The "Program" command's place in the list, -1 without one: the line's own number
+  // tells a program line without a look at its step, which a large file's every
+  // look for its programs would pay in cache misses.
+  const int ProgramCommand;
   std::vector<std::unique_ptr<TOneProgStep>> Lines;
   TReadLosses ReadLosses;
   std::mutex StepWaitsMutex;
@@ -251,7 +257,8 @@ std::vector<std::string> ParameterIds(const TAllSteps& steps);
 template <class TAction>
 void TAllSteps::ForEachProgram(TAction action) {
   for (const auto& line : Lines)
-    if (auto* program = ProgramOf(line->Step.get())) action(*program);
+    if (line->CommandIndex == ProgramCommand)
+      if (auto* program = ProgramOf(line->Step.get())) action(*program);
 }
 
 }  // namespace sheetline

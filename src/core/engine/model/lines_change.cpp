@@ -57,6 +57,25 @@ void TLinesChange::Undo(TLinesEdit& edit) const {
   }
 }
 
+int TLinesChange::LineAfter(int line, bool redo) const {
+  const auto move = [&line](bool added, int index) {
+    if (line < 0) return;
+    if (added)
+      line += line >= index ? 1 : 0;
+    else
+      line = line == index ? -1 : line - (line > index ? 1 : 0);
+  };
+  // In the order the steps are made or undone; undone, an added line goes away.
+  if (redo) {
+    for (const TStep& step : Steps)
+      if (step.Kind != TKind::Changed) move(step.Kind == TKind::Added, step.Index);
+  } else {
+    for (auto step = Steps.rbegin(); step != Steps.rend(); ++step)
+      if (step->Kind != TKind::Changed) move(step->Kind == TKind::Removed, step->Index);
+  }
+  return line;
+}
+
 void TLinesChange::Redo(TLinesEdit& edit) const {
   for (const TStep& step : Steps) {
     switch (step.Kind) {

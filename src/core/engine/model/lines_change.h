@@ -45,6 +45,9 @@ class TLinesChange {
   int FirstLine() const;
   void Undo(TLinesEdit& edit) const;
   void Redo(TLinesEdit& edit) const;
+  // Where a line stands after the change was made (`redo`) or undone; -1 for a line the
+  // change took away.
+  int LineAfter(int line, bool redo) const;
 
  private:
   friend class TLinesEdit;

@@ -49,7 +49,20 @@ class TDialogService {
   virtual bool AskBit(const std::string& caption, const std::vector<std::string>& name_lines, int& index) = 0;
 };
 
-// The answers of a list without windows: every question counts as cancelled.
+// Every question counts as cancelled: the answers of a list without windows, and the
+// base of a service that answers only some questions.
+class TNobodyAnswers : public TDialogService {
+ public:
+  bool AskNumber(const std::string&, double&, int, double, double) override { return false; }
+  bool AskLabel(const std::string&, std::string&, int*) override { return false; }
+  bool AskCommentAndId(const std::string&, std::string&, std::string&) override { return false; }
+  bool AskProgram(const std::string&, const TAllSteps*, std::string&, std::string&, double&) override { return false; }
+  bool AskTarget(const std::string&, const TAllSteps*, std::string&, std::string&) override { return false; }
+  bool AskPost(const std::vector<TPostMsg>&, int&, std::uint16_t&, std::int32_t&) override { return false; }
+  bool AskFormula(TFormulaQuestion&) override { return false; }
+  bool AskBit(const std::string&, const std::vector<std::string>&, int&) override { return false; }
+};
+
 TDialogService& NobodyAnswers();
 
 }  // namespace sheetline
