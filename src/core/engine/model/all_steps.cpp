@@ -107,9 +107,10 @@ std::shared_ptr<const TCompiledLines> TAllSteps::CompiledLines() {
   return Compiled;
 }
 
+// The lines before it are numbered as they were put in.
 void TAllSteps::AppendEndMarker() {
   Lines.push_back(std::make_unique<TOneProgStep>(TOneProgStep::kEndMarker, this));
-  Renumber();
+  RenumberFrom(Count() - 1);
 }
 
 void TAllSteps::DropLines() {

@@ -3,7 +3,6 @@
 #include "core/engine/model/all_steps.h"
 #include "core/engine/model/program_faults.h"
 #include "core/engine/steps/available_steps.h"
-#include "core/engine/steps/label_step.h"
 #include "core/engine/steps/number_notes.h"
 #include "core/platform/file_io.h"
 #include "core/platform/services.h"
@@ -28,21 +27,24 @@ std::size_t CommentStart(std::string_view line) {
 }
 
 // Trimmed before it is cut: the blanks that fill the command field do not count, so a
-// text the writer put there reads back whole.
-std::string_view Cut(std::string_view text, std::size_t longest) { return Trim(Trim(text).substr(0, longest)); }
+// text the writer put there reads back whole. `cut` is set when some of it is left out.
+std::string_view Cut(std::string_view text, std::size_t longest, bool& cut) {
+  const std::string_view whole = Trim(text);
+  cut = cut || whole.size() > longest;
+  return Trim(whole.substr(0, longest));
+}
 
 // Labels and programs keep their name in the parameter text, not before an "=".
-bool WritesId(const TStepBasic& step) { return !step.Id.empty() && !dynamic_cast<const TStepLabel*>(&step); }
+bool WritesId(const TStepBasic& step) { return !step.Id.empty() && !step.IsLabel(); }
 
 // Calls `each` with every line of the text; CR LF, a lone LF and a lone CR all end a line.
 template <class TEachLine>
 void ForEachLine(std::string_view text, TEachLine each) {
   std::size_t begin = 0;
   while (begin < text.size()) {
-    std::size_t end = text.find('\n', begin);
-    if (end == std::string_view::npos) end = text.size();
-    const std::size_t lone_cr = text.substr(begin, end - begin).find('\r');
-    if (lone_cr != std::string_view::npos) end = begin + lone_cr;
+    // One look at each character for either end.
+    std::size_t end = begin;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     each(text.substr(begin, end - begin));
     begin = end + 1;
     if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++begin;
@@ -86,8 +88,8 @@ bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields)
   if (first_colon == std::string_view::npos || first_colon > hash) return false;
   fields.Keyword = Trim(line.substr(0, first_colon));
   const bool has_comment = hash < line.size() && line[hash] == '#';
-  fields.Comment = has_comment ? Cut(line.substr(hash + 1), kLongestComment) : std::string_view();
-  fields.Cut = has_comment && Trim(line.substr(hash + 1)).size() > kLongestComment;
+  fields.Cut = false;
+  fields.Comment = has_comment ? Cut(line.substr(hash + 1), kLongestComment, fields.Cut) : std::string_view();
   const std::string_view rest = Trim(line.substr(0, hash));
   const std::size_t colon = rest.find(':');
   if (colon == std::string_view::npos) return false;
@@ -100,15 +102,14 @@ bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields)
     if (id_allowed && IsValidName(candidate, kIdForbiddenAnywhere, kIdForbiddenFirst)) fields.Id = candidate;
   }
   const std::size_t params = fields.Id.empty() ? colon + 1 : equals + 1;
-  fields.Params = Cut(rest.substr(params), kLongestParams);
-  fields.Cut = fields.Cut || Trim(rest.substr(params)).size() > kLongestParams;
+  fields.Params = Cut(rest.substr(params), kLongestParams, fields.Cut);
   return true;
 }
 
 void AppendProgramLine(const TOneProgStep& line, std::string& out) {
   const TStepBasic& step = *line.Step;
   const std::size_t begin = out.size();
-  if (!dynamic_cast<const TStepLabel*>(&step)) out += "  ";
+  if (!step.IsLabel()) out += "  ";
   out += step.GetKeyword();
   out += ':';
   if (out.size() - begin < kCommandField) out.resize(begin + kCommandField, ' ');
@@ -157,6 +158,7 @@ void TAllSteps::LoadFromText(std::string_view text) {
 
 void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_notes, std::string& told) {
   ReadLosses = {};
+  BreakpointCount = 0;
   const TAvailableSteps& registry = CommandList;
   TProgramLine fields;
   TNumberNotes notes;
@@ -189,6 +191,7 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
     step.Id = fields.Id;
     step.SetParams(fields.Params);
     step.Comment = fields.Comment;
+    added->Index = step.Index = Count();
     Lines.push_back(std::move(added));
     if (std::vector<std::string> taken = notes.Take(); !taken.empty()) {
       Lines.back()->NumberNotes = taken;

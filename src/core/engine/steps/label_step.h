@@ -10,6 +10,7 @@ class TStepLabel : public TStepBasic {
   std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepLabel>(); }
 
   bool Edit() override;
+  bool IsLabel() const override { return true; }
   std::string GetParams() const override { return Id; }
   void SetParams(const std::string& text) override { Id = text; }
 };

@@ -61,6 +61,9 @@ class TStepBasic : public TPooled {
 
   // A comment of any kind: never a jump target, and where a command commented out is kept.
   virtual bool IsComment() const { return false; }
+  // A label or a program: its name is its parameter text, and the file writes its line
+  // unindented.
+  virtual bool IsLabel() const { return false; }
   // True for IfTrueGoto and IfFalseGoto: a condition right before such a step only
   // sets the flag instead of waiting.
   virtual bool ReadsCondition() const { return false; }
