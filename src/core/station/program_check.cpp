@@ -12,7 +12,6 @@
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/component_steps.h"
 #include "core/engine/steps/flow_steps.h"
-#include "core/engine/steps/parameters.h"
 #include "core/engine/steps/post_msgs.h"
 #include "core/station/station_components.h"
 #include "core/station/station_messages.h"
@@ -212,7 +211,7 @@ class TChecker {
   // Views of the lines' own texts, which stand still while the check runs.
   std::unordered_map<std::string_view, int> FirstWithId;
   std::unordered_map<std::string_view, int> Programs;
-  // Every name a parameter lookup would find (see FindParameter), gathered once: a
+  // Every name a parameter lookup would find (an Id holding "?"), gathered once: a
   // look through the whole file per use made a large file's check quadratic.
   std::unordered_set<std::string_view> ParameterNames;
   // What the jumps and the programs' starts name.
