@@ -88,6 +88,11 @@ const TEquivalenceCase kEquivalenceCases[] = {
      "  CalcStack: s Push 4\n  CalcStack: s Push 6\n  Calc: p a? + Pop\n  Calc: p a? Push\n  Calc: p b? Pop\n"
      "  Double: Pop\n  ParamCond: p b? = Pop\n  IfTrueGoto: 2\n  Calc: p c? = 1\n  Pause:\n"
      "  Double: a?=1\n  Double: b?=0\n  Double: c?=0\n"},
+    {"loops back to labels: before a number, before another label",
+     "Label: A\n  Double: 5\n  Calc: p n? + 1\n"
+     "  ParamCond: p n? < 2\n  IfTrueGoto: A\nLabel: B\nLabel: C\n  Calc: p m? + 1\n  ParamCond: p m? < 3\n"
+     "  IfTrueGoto: B\n  Calc: p k? + 1\n  IfFalseGoto: C\n  Pause:\n  Double: n?=0\n  Double: m?=0\n"
+     "  Double: k?=-1\n"},
     {"calls, returns and program commands among the plain lines",
      "Label: Top\n  Call: Sub\n  Calc: p n? + 1\n  ParamCond: p n? < 3\n  IfTrueGoto: Top\n  Goto: Pause\n"
      "  Calc: p n? = 100\nLabel: Sub\n  Calc: p s? + 2\n  Repeat:\n  Double: n?=0\n  Double: s?=0\n"},

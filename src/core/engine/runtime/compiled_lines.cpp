@@ -2,8 +2,10 @@
 
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
@@ -105,6 +107,23 @@ SHEETLINE_INLINE int ExecuteCondition(const TInstruction& self, TStepValue& cont
   return (context.Condition || !self.WaitUntilTrue) ? self.Next : self.Index;
 }
 
+// The conditional jump after a calculation or condition, run in the same call: the most
+// frequent pair of lines, a loop's count and its way back, costs one call, not two.
+enum class TThenJump { No, IfTrue, IfFalse };
+
+template <TInstruction::TExecute Execute, TThenJump Then>
+SHEETLINE_INLINE int ExecuteThenJump(const TInstruction& self, TStepValue& context) {
+  const int next = Execute(self, context);
+  if constexpr (Then == TThenJump::No) {
+    return next;
+  } else {
+    // A condition before a conditional jump only sets the flag; were it to wait, the
+    // program stays on it.
+    if (next == self.Index) return next;
+    return context.Condition == (Then == TThenJump::IfTrue) ? self.Jump : self.Otherwise;
+  }
+}
+
 template <TInstruction::TPrepare Prepare, TInstruction::TExecute Execute>
 int PrepareAndExecute(const TInstruction& self, TStepValue& context) {
   Prepare(self, context);
@@ -120,16 +139,44 @@ void Use(TInstruction& in) {
 
 // The instruction of the operator `op` of the table: one per operator, made by the
 // compiler, so that the arithmetic is no call of its own.
-template <std::size_t... Op>
+template <TThenJump Then, std::size_t... Op>
 void UseCalculation(TInstruction& in, int op, std::index_sequence<Op...>) {
-  ((op == static_cast<int>(Op) && kCalcOperators[Op].Apply ? Use<PrepareCalculation, ExecuteCalculation<Op>>(in)
-                                                           : void()),
+  ((op == static_cast<int>(Op) && kCalcOperators[Op].Apply
+        ? Use<PrepareCalculation, ExecuteThenJump<ExecuteCalculation<Op>, Then>>(in)
+        : void()),
    ...);
 }
 
-template <std::size_t... Op>
+template <TThenJump Then, std::size_t... Op>
 void UseCondition(TInstruction& in, int op, std::index_sequence<Op...>) {
-  ((op == static_cast<int>(Op) ? Use<PrepareCondition, ExecuteCondition<Op>>(in) : void()), ...);
+  ((op == static_cast<int>(Op) ? Use<PrepareCondition, ExecuteThenJump<ExecuteCondition<Op>, Then>>(in) : void()),
+   ...);
+}
+
+// `use` with the kind of jump to run after the line, known to the compiler.
+template <class TUse>
+void WithThenJump(TThenJump then, TUse use) {
+  switch (then) {
+    case TThenJump::No:
+      use(std::integral_constant<TThenJump, TThenJump::No>());
+      return;
+    case TThenJump::IfTrue:
+      use(std::integral_constant<TThenJump, TThenJump::IfTrue>());
+      return;
+    case TThenJump::IfFalse:
+      use(std::integral_constant<TThenJump, TThenJump::IfFalse>());
+      return;
+  }
+}
+
+// The conditional jump on the line after `in`, made already, that `in` may run itself:
+// its lines follow each other and the jump stays within the program.
+TThenJump ThenJumpAfter(const TInstruction& in, const std::vector<TInstruction>& code) {
+  if (in.Next != in.Index + 1 || static_cast<std::size_t>(in.Next) >= code.size()) return TThenJump::No;
+  const TInstruction& jump = code[static_cast<std::size_t>(in.Next)];
+  if (jump.Run == PrepareAndExecute<PrepareNothing, ExecuteJumpIfTrue>) return TThenJump::IfTrue;
+  if (jump.Run == PrepareAndExecute<PrepareNothing, ExecuteJumpIfFalse>) return TThenJump::IfFalse;
+  return TThenJump::No;
 }
 
 // A parameter by name: false when the one found keeps no number of its own, which the
@@ -142,22 +189,26 @@ bool ResolveParameter(TInstruction& in, const TNames& names, TAllSteps& steps, s
   return true;
 }
 
-bool CompileCalculation(TInstruction& in, const TNames& names, TAllSteps& steps) {
+bool CompileCalculation(TInstruction& in, const TNames& names, TAllSteps& steps, TThenJump then) {
   auto& calc = static_cast<TStepCalc&>(*in.Step);
   const TCalcValue& formula = *calc.Formula.Get();
   // "Push" and "Pop" may stop the program on a full stack.
   if (!kCalcOperators[formula.OpIndex].Apply || !ResolveParameter(in, names, steps, formula.ParamName)) return false;
-  UseCalculation(in, formula.OpIndex, std::make_index_sequence<std::size(kCalcOperators)>());
+  WithThenJump(then, [&](auto jump) {
+    UseCalculation<decltype(jump)::value>(in, formula.OpIndex, std::make_index_sequence<std::size(kCalcOperators)>());
+  });
   return true;
 }
 
-bool CompileCondition(TInstruction& in, const TNames& names, TAllSteps& steps) {
+bool CompileCondition(TInstruction& in, const TNames& names, TAllSteps& steps, TThenJump then) {
   auto& condition = static_cast<TStepParamCondition&>(*in.Step);
   const TCalcValue& formula = *condition.Formula.Get();
   if (!ResolveParameter(in, names, steps, formula.ParamName)) return false;
   const TStepBasic* next = StepAt(steps, in.Next);
   in.WaitUntilTrue = !(next && next->ReadsCondition());
-  UseCondition(in, formula.OpIndex, std::make_index_sequence<std::size(kCompareOperators)>());
+  WithThenJump(then, [&](auto jump) {
+    UseCondition<decltype(jump)::value>(in, formula.OpIndex, std::make_index_sequence<std::size(kCompareOperators)>());
+  });
   return true;
 }
 
@@ -173,6 +224,7 @@ bool CompileJump(TInstruction& in, const TNames& names) {
     if (in.Jump < 0 && IsProgramCommand(jump.Target)) return false;
     if (in.Jump < 0) in.Jump = in.Next;
   }
+  in.Jumps = true;
   switch (in.Step->CompiledForm()) {
     case TCompiledForm::JumpIfTrue:
       Use<PrepareNothing, ExecuteJumpIfTrue>(in);
@@ -188,7 +240,7 @@ bool CompileJump(TInstruction& in, const TNames& names) {
 
 // The step's own code runs where its command's form is none of the compiled ones; the
 // command table says which class each form's lines are.
-bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps) {
+bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps, const std::vector<TInstruction>& code) {
   switch (in.Step->CompiledForm()) {
     case TCompiledForm::PassedOver:
       Use<PrepareCleared, ExecuteNext>(in);
@@ -200,9 +252,17 @@ bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps) {
       Use<PrepareNumber, ExecuteNext>(in);
       return true;
     case TCompiledForm::Calculation:
-      return CompileCalculation(in, names, steps);
-    case TCompiledForm::Condition:
-      return CompileCondition(in, names, steps);
+    case TCompiledForm::Condition: {
+      const TThenJump then = ThenJumpAfter(in, code);
+      if (then != TThenJump::No) {
+        const TInstruction& jump = code[static_cast<std::size_t>(in.Next)];
+        in.Jumps = true;
+        in.Jump = jump.Jump;
+        in.Otherwise = jump.Next;
+      }
+      return in.Step->CompiledForm() == TCompiledForm::Calculation ? CompileCalculation(in, names, steps, then)
+                                                                   : CompileCondition(in, names, steps, then);
+    }
     case TCompiledForm::Jump:
     case TCompiledForm::JumpIfTrue:
     case TCompiledForm::JumpIfFalse:
@@ -213,17 +273,33 @@ bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps) {
   return false;
 }
 
+// Where a jump to `target` may land instead: past a label whose only work, clearing the
+// value and the reference, the line after it does again as it is prepared. A loop's
+// round then costs one call less.
+int PastLabel(const std::vector<TInstruction>& code, int target) {
+  if (target < 0 || static_cast<std::size_t>(target) >= code.size()) return target;
+  const TInstruction& label = code[static_cast<std::size_t>(target)];
+  if (label.Run != PrepareAndExecute<PrepareCleared, ExecuteNext> || label.Next != target + 1 ||
+      static_cast<std::size_t>(label.Next) >= code.size())
+    return target;
+  const TInstruction& after = code[static_cast<std::size_t>(label.Next)];
+  const bool clears_again =
+      after.Prepare == PrepareNumber || after.Prepare == PrepareCalculation || after.Prepare == PrepareCondition;
+  return after.Pure && clears_again ? label.Next : target;
+}
+
 }  // namespace
 
 TCompiledLines::TCompiledLines(TAllSteps& steps) : MadeAt(steps.Changes()) {
   const TNames names(steps);
   Code.resize(static_cast<std::size_t>(steps.Count()));
-  for (int i = 0; i < steps.Count(); ++i) {
+  // From the last line up, so that a line finds the one after it made.
+  for (int i = steps.Count() - 1; i >= 0; --i) {
     TInstruction& in = Code[static_cast<std::size_t>(i)];
     in.Step = steps.Line(i).Step.get();
     in.Index = i;
     in.Next = in.Step ? in.Step->NextIndex() : i + 1;
-    in.Pure = in.Step && CompilePlain(in, names, steps);
+    in.Pure = in.Step && CompilePlain(in, names, steps, Code);
     if (in.Pure) continue;
     in = TInstruction{.Step = in.Step, .Index = i, .Next = in.Next};
     if (in.Step)
@@ -231,6 +307,8 @@ TCompiledLines::TCompiledLines(TAllSteps& steps) : MadeAt(steps.Changes()) {
     else
       Use<PrepareNothing, ExecuteStay>(in);
   }
+  for (TInstruction& in : Code)
+    if (in.Jumps) in.Jump = PastLabel(Code, in.Jump);
 }
 
 }  // namespace sheetline

@@ -30,8 +30,13 @@ struct alignas(64) TInstruction {
   TSharedReal* Storage = nullptr;
   int Index = 0;
   int Next = 0;
-  // Where a jump lands.
+  // Where a jump lands. A calculation or condition that runs the conditional jump on
+  // the line after it in the same call lands here when the jump is taken, and on
+  // `Otherwise` when not.
   int Jump = 0;
+  int Otherwise = 0;
+  // The line may go to `Jump`.
+  bool Jumps = false;
   // A condition waits on its line until it holds, unless a jump on its flag follows.
   bool WaitUntilTrue = true;
   // Touches only the context, the program parameters and the value stack: it can
