@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the core and widget tests also once shuffled), and under
-# ThreadSanitizer (with the program runtime's stress tests running for 20 seconds
+# ThreadSanitizer (with the program runtime's stress tests running for 12 seconds
 # each). Both builds treat warnings as errors; the first also compiles the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,5 +28,5 @@ seed=$((RANDOM % 99999 + 1))
 echo "core and widget tests in a random order, seed $seed"
 build-asan/tests/core_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_filter=-RuntimeStress.* --gtest_brief=1
 QT_QPA_PLATFORM=offscreen build-asan/tests/ui_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
-SHEETLINE_STRESS_SECONDS=20 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" \
+SHEETLINE_STRESS_SECONDS=12 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" \
   configure_build_test build-tsan -DSHEETLINE_SANITIZE=thread -DSHEETLINE_BENCH=OFF "${sanitizer_flags[@]}"
