@@ -168,6 +168,8 @@ void BM_EditorInsert(benchmark::State& state) {
   window.Steps().SetDialogs(&answer);
   auto& outline = *FindControl<TProgOutlineView>(window, "Outline");
   auto& commands = *FindControl<QListWidget>(window, "ListBoxCmds");
+  auto& insert = *FindControl<QPushButton>(window, "ButtonIns");
+  auto& undo = *FindControl<QPushButton>(window, "ButtonUndo");
   TPaintWait painted(*outline.viewport());
   window.show();
   painted.Wait();
@@ -179,10 +181,10 @@ void BM_EditorInsert(benchmark::State& state) {
     // The selection shows its line's command in the list.
     commands.setCurrentRow(machine.Commands().IndexOfKeyword("-"));
     const TClock::time_point start = TClock::now();
-    FindControl<QPushButton>(window, "ButtonIns")->click();
+    insert.click();
     painted.Wait();
     state.SetIterationTime(MillisecondsSince(start) / 1000);
-    FindControl<QPushButton>(window, "ButtonUndo")->click();
+    undo.click();
     // The checks after the insert and the undo, before the next insert is timed.
     window.Editor().CheckNow();
   }

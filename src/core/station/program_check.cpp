@@ -53,7 +53,6 @@ struct TCommandKinds {
     for (int i = 0; i < commands.Count(); ++i) {
       const TStepBasic* prototype = commands.At(i);
       Jump.push_back(dynamic_cast<const TStepGoto*>(prototype) != nullptr);
-      Program.push_back(dynamic_cast<const TStepProgram*>(prototype) != nullptr);
       Post.push_back(dynamic_cast<const TStepPost*>(prototype) != nullptr);
       ComponentCalc.push_back(dynamic_cast<const TStepCalcParam*>(prototype) != nullptr);
       ComponentCondition.push_back(dynamic_cast<const TStepParamVCondition*>(prototype) != nullptr);
@@ -72,7 +71,7 @@ struct TCommandKinds {
     return nullptr;
   }
 
-  std::vector<bool> Jump, Program, Post, ComponentCalc, ComponentCondition;
+  std::vector<bool> Jump, Post, ComponentCalc, ComponentCondition;
 };
 
 class TChecker {
@@ -83,10 +82,12 @@ class TChecker {
       const TOneProgStep& line = steps.Line(i);
       const TStepBasic& step = *line.Step;
       if (!step.Id.empty() && !step.IsComment()) FirstWithId.try_emplace(step.Id, i);
-      if (step.CompiledForm() == TCompiledForm::ProgramHeader) Programs.try_emplace(step.Id, i);
-      if (step.Id.find('?') != std::string::npos) ParameterNames.insert(step.Id);
+      if (IsParameter(step)) ParameterNames.insert(step.Id);
       if (const auto* jump = TCommandKinds::As<TStepGoto>(Kinds.Jump, line)) Targets.insert(jump->Target);
-      if (const auto* program = TCommandKinds::As<TStepProgram>(Kinds.Program, line)) Targets.insert(program->StartId);
+      if (const TStepProgram* program = sheetline::ProgramOf(line.Step.get())) {
+        Programs.try_emplace(step.Id, i);
+        Targets.insert(program->StartId);
+      }
     }
   }
 
@@ -211,7 +212,7 @@ class TChecker {
   // Views of the lines' own texts, which stand still while the check runs.
   std::unordered_map<std::string_view, int> FirstWithId;
   std::unordered_map<std::string_view, int> Programs;
-  // Every name a parameter lookup would find (an Id holding "?"), gathered once: a
+  // Every name a parameter lookup would find (IsParameter), gathered once: a
   // look through the whole file per use made a large file's check quadratic.
   std::unordered_set<std::string_view> ParameterNames;
   // What the jumps and the programs' starts name.

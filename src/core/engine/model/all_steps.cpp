@@ -166,18 +166,6 @@ void TAllSteps::RenumberFrom(int from) {
   }
 }
 
-void TAllSteps::Renumber() {
-  LinesChanged();
-  int breakpoints = 0;
-  for (int i = 0; i < Count(); ++i) {
-    TOneProgStep& line = Line(i);
-    line.Index = i;
-    if (line.Step) line.Step->Index = i;
-    breakpoints += line.Breakpoint.load(std::memory_order_relaxed) ? 1 : 0;
-  }
-  BreakpointCount = breakpoints;
-}
-
 void TAllSteps::SetBreakpoint(int index, bool on) {
   // The end marker never runs.
   if (index < 0 || index >= Count() - 1) return;

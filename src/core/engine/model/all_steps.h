@@ -68,7 +68,6 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   virtual void TerminateAll();
   // Starts every program afresh, as the editor does when it lets the lines go.
   void RestartAll();
-  virtual void Renumber();
   int FindId(std::string_view name, bool include_comments) const;
   void SetModified();
 
@@ -196,7 +195,7 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // Gives the lines up, with every program thread told to end before; lines that a
   // thread which would not end may still run are kept. With the lines held.
   void DropLines();
-  // Renumber for the lines from `from` on, the breakpoints counted by the caller.
+  // Each line's and step's Index from `from` on; the breakpoints are counted by the caller.
   void RenumberFrom(int from);
   // Reads the file's lines into the empty list and closes it with the end marker; the
   // numbers that do not read as written, by line, and what the operator is to be told of
