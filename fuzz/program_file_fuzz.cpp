@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (compiled.Count() != first.Count()) std::abort();
   for (int i = 0; i < compiled.Count(); ++i) {
     const TInstruction& instruction = compiled.At(i);
-    if (!instruction.Prepare || !instruction.Execute || !instruction.Run) std::abort();
+    if (!instruction.Prepare || !instruction.Execute || !instruction.RunOn) std::abort();
     if (instruction.Storage && !instruction.Target) std::abort();
   }
   return 0;

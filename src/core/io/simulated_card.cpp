@@ -34,15 +34,19 @@ void TSimulatedCard::Advance(TCounter& counter) {
   counter.RateSince = now;
 }
 
+// Read without the lock: a program polling an input in its loop reads it at every
+// round, and the states are written as one word under the lock.
 bool TSimulatedCard::GetBit(int bit) {
-  std::lock_guard lock(Mutex);
-  return !Faults.Dead && ValidBit(bit) && StateLocked(bit);
+  return !Faults.Dead && ValidBit(bit) && ((States.load(std::memory_order_acquire) >> bit) & 1);
 }
 
 void TSimulatedCard::SetLevelLocked(int bit, bool level) {
   const bool was = StateLocked(bit);
   Bits[static_cast<std::size_t>(bit)].Level = level;
   const bool state = StateLocked(bit);
+  const std::uint64_t mask = std::uint64_t{1} << bit;
+  const std::uint64_t states = States.load(std::memory_order_relaxed);
+  States.store(state ? states | mask : states & ~mask, std::memory_order_release);
   // Under the card's lock, so that the records of a bit are in the order of its changes.
   if (Recorder && state != was) Recorder->Record(TTraceKind::Bit, bit, state);
   // A waiter to wake is taken off the list here, by the thread that holds the lock

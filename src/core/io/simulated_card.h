@@ -124,6 +124,9 @@ class TSimulatedCard : public TCardDriver {
 
   std::mutex Mutex;
   TBit Bits[kBits];
+  // Each bit's state (its level through its inversion), bit n for bit n; changed only
+  // under the lock.
+  std::atomic<std::uint64_t> States{0};
   TCounter Counters[kCounters];
   std::vector<TWaiter> Waiters;
   // The waits a change took off the list, to be woken once the card is let go.

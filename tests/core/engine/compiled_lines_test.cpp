@@ -10,6 +10,7 @@
 #include "core/engine/model/lines_edit.h"
 #include "core/engine/runtime/step_program.h"
 #include "support/program_runner.h"
+#include "support/test_machine.h"
 
 namespace sheetline {
 namespace {
@@ -93,12 +94,19 @@ const TEquivalenceCase kEquivalenceCases[] = {
      "  ParamCond: p n? < 2\n  IfTrueGoto: A\nLabel: B\nLabel: C\n  Calc: p m? + 1\n  ParamCond: p m? < 3\n"
      "  IfTrueGoto: B\n  Calc: p k? + 1\n  IfFalseGoto: C\n  Pause:\n  Double: n?=0\n  Double: m?=0\n"
      "  Double: k?=-1\n"},
+    {"inputs and measures as flags and as waits that hold, a loop back to a label before one",
+     "  CondAInpOn: 44\n  IfFalseGoto: 2\n  Calc: p n? + 1\n  CondAInpOff: 44\n  IfTrueGoto: 2\n"
+     "  Calc: p n? + 10\n  CondAInpOff: 45\n  IfFalseGoto: 2\n  Calc: p n? + 100\n  CondMeas>: -1000000\n"
+     "  IfFalseGoto: 2\n  Calc: p n? + 1000\n  CondMeas<: -1000000\n  IfTrueGoto: 2\n  Calc: p n? * 2\n"
+     "  CondAInpOn: 44\n  CondAInpOff: 45\n  Calc: p n? + 5\nLabel: L\n  CondAInpOff: 44\n  IfTrueGoto: 2\n"
+     "  Calc: p m? + 1\n  ParamCond: p m? < 3\n  IfTrueGoto: L\n  Pause:\n  Double: n?=0\n  Double: m?=0\n"},
     {"calls, returns and program commands among the plain lines",
      "Label: Top\n  Call: Sub\n  Calc: p n? + 1\n  ParamCond: p n? < 3\n  IfTrueGoto: Top\n  Goto: Pause\n"
      "  Calc: p n? = 100\nLabel: Sub\n  Calc: p s? + 2\n  Repeat:\n  Double: n?=0\n  Double: s?=0\n"},
 };
 
 TEST(CompiledLines, GiveWhatTheStepsGiveOneByOne) {
+  test::Card().SetInput(44, true);
   for (const TEquivalenceCase& c : kEquivalenceCases) {
     const std::string text = "Program: T start Pause, 0\n" + c.Body;
     const TEndState stepped = RunToPause(text, /*step_by_step=*/true);
@@ -106,6 +114,27 @@ TEST(CompiledLines, GiveWhatTheStepsGiveOneByOne) {
     EXPECT_EQ(compiled, stepped) << c.What;
     EXPECT_FALSE(stepped.Parameters.empty()) << c.What;
   }
+  test::Card().SetInput(44, false);
+}
+
+// A line that goes to itself stays there and waits the program's interval; a loop
+// back to a line through its jump, or through a label, runs on at once.
+TEST(CompiledLines, ALoopBackToTheSameLineRunsOnWithoutWaiting) {
+  TProgramRunner runner(
+      "Program: T start Top, 60000\n"
+      "Label: Top\n"
+      "  Calc: p a? - 1\n"
+      "  IfTrueGoto: Top\n"
+      "  Calc: p b? - 1\n"
+      "  IfTrueGoto: -1\n"
+      "  Pause:\n"
+      "  Double: a?=5\n"
+      "  Double: b?=5\n");
+  TStepProgram& program = runner.Program("T");
+  program.StartAndRun();
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding(); }, std::chrono::seconds(5)));
+  EXPECT_EQ(runner.Value("a?"), 0);
+  EXPECT_EQ(runner.Value("b?"), 0);
 }
 
 // A program that runs on through edits picks up what the edit changed: the compiled

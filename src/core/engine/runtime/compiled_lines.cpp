@@ -12,6 +12,7 @@
 #include "core/engine/steps/calc_operators.h"
 #include "core/engine/steps/flow_steps.h"
 #include "core/engine/steps/param_steps.h"
+#include "core/engine/steps/step_cond.h"
 
 namespace sheetline {
 namespace {
@@ -37,8 +38,8 @@ struct TNames {
   std::unordered_map<std::string_view, int> Parameters;
 };
 
-// The pieces below are put together in pairs (PrepareAndExecute): each is small and
-// is inlined into the pair, so that running a line costs one call.
+// The pieces below are put together in pairs (RunOn): each is small and is inlined
+// into the pair, so that running a line costs no call of its own.
 #define SHEETLINE_INLINE [[gnu::always_inline]] inline
 
 // --- What the steps' Prepare does on arrival ---
@@ -52,14 +53,9 @@ SHEETLINE_INLINE void PrepareCleared(const TInstruction&, TStepValue& context) {
   context.Reference = 0;
 }
 
-// Lines of a number step's class only: the step's number is at a fixed place from it.
 SHEETLINE_INLINE void PrepareNumber(const TInstruction& self, TStepValue& context) {
-  const TStepNumber& number = static_cast<const TStepDouble*>(self.Step)->StepNumber;
   context.Reference = 0;
-  if (!number.FromStack.load(std::memory_order_relaxed))
-    context.Value = number.Value;
-  else
-    context.Value = context.Program ? context.Program->PopValue() : 0;
+  context.Value = self.Number->load();
 }
 
 SHEETLINE_INLINE void PrepareCalculation(const TInstruction& self, TStepValue& context) {
@@ -67,11 +63,20 @@ SHEETLINE_INLINE void PrepareCalculation(const TInstruction& self, TStepValue& c
   context.Target = self.Target;
 }
 
-SHEETLINE_INLINE void PrepareCondition(const TInstruction& self, TStepValue& context) {
-  PrepareCalculation(self, context);
-  // The step keeps it too, for a program that runs it step by step.
+// The step keeps whether it waits too, for a program that runs it step by step.
+SHEETLINE_INLINE void KeepWaitUntilTrue(const TInstruction& self) {
   std::atomic<bool>& waits = static_cast<TStepCond*>(self.Step)->WaitUntilTrue;
   if (waits.load(std::memory_order_relaxed) != self.WaitUntilTrue) waits = self.WaitUntilTrue;
+}
+
+SHEETLINE_INLINE void PrepareCondition(const TInstruction& self, TStepValue& context) {
+  PrepareCalculation(self, context);
+  KeepWaitUntilTrue(self);
+}
+
+SHEETLINE_INLINE void PrepareTestCondition(const TInstruction& self, TStepValue& context) {
+  PrepareNumber(self, context);
+  KeepWaitUntilTrue(self);
 }
 
 // --- What the steps' Execute does ---
@@ -107,6 +112,12 @@ SHEETLINE_INLINE int ExecuteCondition(const TInstruction& self, TStepValue& cont
   return (context.Condition || !self.WaitUntilTrue) ? self.Next : self.Index;
 }
 
+// A condition of its own test that only sets the flag: it never waits.
+SHEETLINE_INLINE int ExecuteTest(const TInstruction& self, TStepValue& context) {
+  context.Condition = static_cast<TStepCond*>(self.Step)->Test(context);
+  return self.Next;
+}
+
 // The conditional jump after a calculation or condition, run in the same call: the most
 // frequent pair of lines, a loop's count and its way back, costs one call, not two.
 enum class TThenJump { No, IfTrue, IfFalse };
@@ -124,17 +135,30 @@ SHEETLINE_INLINE int ExecuteThenJump(const TInstruction& self, TStepValue& conte
   }
 }
 
+// A tail call to the next line: the compiler makes it a jump, so that a run of pure
+// lines is one straight path; and as the line calls nothing else, it saves no
+// registers either. Without that (a build for debugging) the run is as deep as
+// `left`, which the program bounds.
 template <TInstruction::TPrepare Prepare, TInstruction::TExecute Execute>
-int PrepareAndExecute(const TInstruction& self, TStepValue& context) {
+int RunOn(const TInstruction& self, TStepValue& context, TPureRun& run, int left) {
   Prepare(self, context);
-  return Execute(self, context);
+  const int next = Execute(self, context);
+  --left;
+  if (next == self.Index || left == 0 || static_cast<unsigned>(next) >= run.Count || !run.Code[next].Pure)
+      [[unlikely]] {
+    run.Last = self.Index;
+    run.Left = left;
+    return next;
+  }
+  const TInstruction& arrived = run.Code[next];
+  return arrived.RunOn(arrived, context, run, left);
 }
 
 template <TInstruction::TPrepare Prepare, TInstruction::TExecute Execute>
 void Use(TInstruction& in) {
   in.Prepare = Prepare;
   in.Execute = Execute;
-  in.Run = PrepareAndExecute<Prepare, Execute>;
+  in.RunOn = RunOn<Prepare, Execute>;
 }
 
 // The instruction of the operator `op` of the table: one per operator, made by the
@@ -170,12 +194,15 @@ void WithThenJump(TThenJump then, TUse use) {
 }
 
 // The conditional jump on the line after `in`, made already, that `in` may run itself:
-// its lines follow each other and the jump stays within the program.
+// its lines follow each other and the jump stays within the program. A jump back to
+// `in` itself is left on its line: a line that goes to itself stays there, and waits
+// the program's interval, where the loop through the jump's line runs on.
 TThenJump ThenJumpAfter(const TInstruction& in, const std::vector<TInstruction>& code) {
   if (in.Next != in.Index + 1 || static_cast<std::size_t>(in.Next) >= code.size()) return TThenJump::No;
   const TInstruction& jump = code[static_cast<std::size_t>(in.Next)];
-  if (jump.Run == PrepareAndExecute<PrepareNothing, ExecuteJumpIfTrue>) return TThenJump::IfTrue;
-  if (jump.Run == PrepareAndExecute<PrepareNothing, ExecuteJumpIfFalse>) return TThenJump::IfFalse;
+  if (jump.Jump == in.Index) return TThenJump::No;
+  if (jump.RunOn == RunOn<PrepareNothing, ExecuteJumpIfTrue>) return TThenJump::IfTrue;
+  if (jump.RunOn == RunOn<PrepareNothing, ExecuteJumpIfFalse>) return TThenJump::IfFalse;
   return TThenJump::No;
 }
 
@@ -200,15 +227,28 @@ bool CompileCalculation(TInstruction& in, const TNames& names, TAllSteps& steps,
   return true;
 }
 
+// A condition waits on its line unless the line after it reads its flag.
+bool WaitsOnItsLine(const TInstruction& in, TAllSteps& steps) {
+  const TStepBasic* next = StepAt(steps, in.Next);
+  return !(next && next->ReadsCondition());
+}
+
 bool CompileCondition(TInstruction& in, const TNames& names, TAllSteps& steps, TThenJump then) {
   auto& condition = static_cast<TStepParamCondition&>(*in.Step);
   const TCalcValue& formula = *condition.Formula.Get();
   if (!ResolveParameter(in, names, steps, formula.ParamName)) return false;
-  const TStepBasic* next = StepAt(steps, in.Next);
-  in.WaitUntilTrue = !(next && next->ReadsCondition());
+  in.WaitUntilTrue = WaitsOnItsLine(in, steps);
   WithThenJump(then, [&](auto jump) {
     UseCondition<decltype(jump)::value>(in, formula.OpIndex, std::make_index_sequence<std::size(kCompareOperators)>());
   });
+  return true;
+}
+
+// Only as a flag: a wait stays the step's own, which may wait inside the card driver.
+bool CompileTestCondition(TInstruction& in, TAllSteps& steps, TThenJump then) {
+  in.WaitUntilTrue = WaitsOnItsLine(in, steps);
+  if (in.WaitUntilTrue) return false;
+  WithThenJump(then, [&](auto jump) { Use<PrepareTestCondition, ExecuteThenJump<ExecuteTest, decltype(jump)::value>>(in); });
   return true;
 }
 
@@ -238,6 +278,15 @@ bool CompileJump(TInstruction& in, const TNames& names) {
   return true;
 }
 
+// The number of a line of a number step's class. One taken from the stack is left to
+// the step's own code: a pop takes the stack's lock.
+bool TakeNumber(TInstruction& in) {
+  const TStepNumber& number = static_cast<const TStepDouble*>(in.Step)->StepNumber;
+  if (number.FromStack) return false;
+  in.Number = &number.Value;
+  return true;
+}
+
 // The step's own code runs where its command's form is none of the compiled ones; the
 // command table says which class each form's lines are.
 bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps, const std::vector<TInstruction>& code) {
@@ -249,10 +298,13 @@ bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps, const
       Use<PrepareNothing, ExecuteNext>(in);
       return true;
     case TCompiledForm::Number:
+      if (!TakeNumber(in)) return false;
       Use<PrepareNumber, ExecuteNext>(in);
       return true;
     case TCompiledForm::Calculation:
-    case TCompiledForm::Condition: {
+    case TCompiledForm::Condition:
+    case TCompiledForm::TestCondition: {
+      if (!TakeNumber(in)) return false;
       const TThenJump then = ThenJumpAfter(in, code);
       if (then != TThenJump::No) {
         const TInstruction& jump = code[static_cast<std::size_t>(in.Next)];
@@ -260,8 +312,14 @@ bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps, const
         in.Jump = jump.Jump;
         in.Otherwise = jump.Next;
       }
-      return in.Step->CompiledForm() == TCompiledForm::Calculation ? CompileCalculation(in, names, steps, then)
-                                                                   : CompileCondition(in, names, steps, then);
+      switch (in.Step->CompiledForm()) {
+        case TCompiledForm::Calculation:
+          return CompileCalculation(in, names, steps, then);
+        case TCompiledForm::Condition:
+          return CompileCondition(in, names, steps, then);
+        default:
+          return CompileTestCondition(in, steps, then);
+      }
     }
     case TCompiledForm::Jump:
     case TCompiledForm::JumpIfTrue:
@@ -279,12 +337,13 @@ bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps, const
 int PastLabel(const std::vector<TInstruction>& code, int target) {
   if (target < 0 || static_cast<std::size_t>(target) >= code.size()) return target;
   const TInstruction& label = code[static_cast<std::size_t>(target)];
-  if (label.Run != PrepareAndExecute<PrepareCleared, ExecuteNext> || label.Next != target + 1 ||
+  if (label.RunOn != RunOn<PrepareCleared, ExecuteNext> || label.Next != target + 1 ||
       static_cast<std::size_t>(label.Next) >= code.size())
     return target;
   const TInstruction& after = code[static_cast<std::size_t>(label.Next)];
   const bool clears_again =
-      after.Prepare == PrepareNumber || after.Prepare == PrepareCalculation || after.Prepare == PrepareCondition;
+      after.Prepare == PrepareNumber || after.Prepare == PrepareCalculation ||
+                            after.Prepare == PrepareCondition || after.Prepare == PrepareTestCondition;
   return after.Pure && clears_again ? label.Next : target;
 }
 
@@ -307,8 +366,9 @@ TCompiledLines::TCompiledLines(TAllSteps& steps) : MadeAt(steps.Changes()) {
     else
       Use<PrepareNothing, ExecuteStay>(in);
   }
+  // Not onto the jumping line itself, which would then stay where the loop runs on.
   for (TInstruction& in : Code)
-    if (in.Jumps) in.Jump = PastLabel(Code, in.Jump);
+    if (in.Jumps && PastLabel(Code, in.Jump) != in.Index) in.Jump = PastLabel(Code, in.Jump);
 }
 
 }  // namespace sheetline

@@ -11,19 +11,35 @@ class TAllSteps;
 class TStepBasic;
 class TSharedReal;
 
+struct TInstruction;
+
+// A run of pure lines, each line calling the next itself: no loop around them, and
+// nothing but the context touched between two lines.
+struct TPureRun {
+  const TInstruction* Code = nullptr;
+  unsigned Count = 0;
+  // Told at the end: the line run last, and how many more the run could have taken.
+  int Last = -1;
+  int Left = 0;
+};
+
 // One line made ready to run: what its step's Prepare and Execute do, with the names
 // it uses already looked up. The steps stay the model of the lines; this is a copy of
 // their meaning for one state of the lines, valid while their change count stands.
-// One cache line each.
+// Two cache lines each: the first holds all that a run of pure lines reads.
 struct alignas(64) TInstruction {
   using TExecute = int (*)(const TInstruction& self, TStepValue& context);
   using TPrepare = void (*)(const TInstruction& self, TStepValue& context);
+  // Prepare and Execute, and then, while `left` (at least 1, this line included)
+  // lasts, the pure line the program goes to; stops at a line that keeps the program
+  // on it or leaves the lines. Where the program goes next.
+  using TRunOn = int (*)(const TInstruction& self, TStepValue& context, TPureRun& run, int left);
 
-  TExecute Execute = nullptr;
-  TPrepare Prepare = nullptr;
-  // Prepare and Execute in one call, for a program that runs on through the line.
-  TExecute Run = nullptr;
+  TRunOn RunOn = nullptr;
   TStepBasic* Step = nullptr;
+  // The line's own number; never one taken from the stack, which only the step's own
+  // code takes.
+  const TSharedReal* Number = nullptr;
   // The parameter a calculation or condition acts on, and where its value is kept;
   // a parameter that is no number has no storage and reads as 0.
   TStepBasic* Target = nullptr;
@@ -39,9 +55,12 @@ struct alignas(64) TInstruction {
   bool Jumps = false;
   // A condition waits on its line until it holds, unless a jump on its flag follows.
   bool WaitUntilTrue = true;
-  // Touches only the context, the program parameters and the value stack: it can
+  // Touches only the context and the program parameters, or reads the card: it can
   // neither hold, start, stop nor move a program, nor wait.
   bool Pure = false;
+
+  TExecute Execute = nullptr;
+  TPrepare Prepare = nullptr;
 };
 
 // The lines as programs run them: one instruction per line, jump targets and

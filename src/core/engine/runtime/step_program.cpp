@@ -222,17 +222,30 @@ int TStepProgram::RunCompiled(int budget) {
     const TInstruction& arrived = code[next];
     // A step of its own code may have waited long: a breakpoint or a debugger may
     // have come meanwhile.
-    if (ran == budget || ((!ran_last->Pure || --until_look == 0) && (State.NeedsAttention() || SeenStepByStep()))) {
+    if (ran == budget || ((!ran_last->Pure || until_look <= 0) && (State.NeedsAttention() || SeenStepByStep()))) {
       arrived.Prepare(arrived, Context);
       ApplyPendingJump();
       break;
     }
-    if (until_look == 0) until_look = kInstructionsPerLook;
-    LastIndex.store(next, std::memory_order_relaxed);
-    current = next;
-    ran_last = &arrived;
-    next = arrived.Run(arrived, Context);
-    ++ran;
+    if (!ran_last->Pure || until_look <= 0) until_look = kInstructionsPerLook;
+    TPureRun run{.Code = code, .Count = static_cast<unsigned>(count)};
+    if (arrived.Pure) {
+      // Pure lines tell where the program stands only when their run ends: a reader
+      // sees it at most a look later.
+      const int most = std::min(budget - ran, until_look);
+      next = arrived.RunOn(arrived, Context, run, most);
+      ran += most - run.Left;
+      until_look -= most - run.Left;
+      current = run.Last;
+      CurrentIndex.store(current, std::memory_order_relaxed);
+      LastIndex.store(current, std::memory_order_relaxed);
+    } else {
+      LastIndex.store(next, std::memory_order_relaxed);
+      current = next;
+      next = arrived.RunOn(arrived, Context, run, 1);
+      ++ran;
+    }
+    ran_last = code + current;
   }
   return ran;
 }

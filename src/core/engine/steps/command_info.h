@@ -13,6 +13,8 @@ enum class TCompiledForm {
   Number,
   Calculation,
   Condition,
+  // A condition of the step's own test (an input, a measure) on the line's number.
+  TestCondition,
   Jump,
   JumpIfTrue,
   JumpIfFalse,
