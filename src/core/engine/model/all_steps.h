@@ -121,6 +121,10 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // reaction does not queue behind busy programs; 0 never. Whoever sets it has seen
   // that the process may.
   std::atomic<int> ReactionPriority{0};
+  // Programs whose last cycle ran out of steps instead of waiting. While they are as
+  // many as the cores, each gives up its core now and then, so that the GUI thread
+  // comes round; fewer leave a core free, and the yield would cost them their time.
+  std::atomic<int> BusyPrograms{0};
 
   // Program threads hold it shared while they run steps; whoever adds, removes or
   // replaces lines holds it exclusively (TLinesEdit).

@@ -100,15 +100,15 @@ SHEETLINE_INLINE int ExecuteJumpIfFalse(const TInstruction& self, TStepValue& co
 
 template <std::size_t Op>
 SHEETLINE_INLINE int ExecuteCalculation(const TInstruction& self, TStepValue& context) {
-  const double value = kCalcOperators[Op].Apply(self.Storage ? self.Storage->load() : 0, context.Value);
-  if (self.Storage) *self.Storage = value;
+  const double value = kCalcOperators[Op].Apply(self.Storage->load(), context.Value);
+  *self.Storage = value;
   context.Condition = value != 0;
   return self.Next;
 }
 
 template <std::size_t Op>
 SHEETLINE_INLINE int ExecuteCondition(const TInstruction& self, TStepValue& context) {
-  context.Condition = self.Storage && kCompareOperators[Op].Holds(self.Storage->load() - context.Value);
+  context.Condition = kCompareOperators[Op].Holds(self.Storage->load() - context.Value);
   return (context.Condition || !self.WaitUntilTrue) ? self.Next : self.Index;
 }
 
@@ -128,9 +128,8 @@ SHEETLINE_INLINE int ExecuteThenJump(const TInstruction& self, TStepValue& conte
   if constexpr (Then == TThenJump::No) {
     return next;
   } else {
-    // A condition before a conditional jump only sets the flag; were it to wait, the
-    // program stays on it.
-    if (next == self.Index) return next;
+    // A condition before a conditional jump only sets the flag, and the jump never
+    // goes back to the line itself (ThenJumpAfter): the line never keeps the program.
     return context.Condition == (Then == TThenJump::IfTrue) ? self.Jump : self.Otherwise;
   }
 }
@@ -138,13 +137,13 @@ SHEETLINE_INLINE int ExecuteThenJump(const TInstruction& self, TStepValue& conte
 // A tail call to the next line: the compiler makes it a jump, so that a run of pure
 // lines is one straight path; and as the line calls nothing else, it saves no
 // registers either. Without that (a build for debugging) the run is as deep as
-// `left`, which the program bounds.
-template <TInstruction::TPrepare Prepare, TInstruction::TExecute Execute>
+// `left`, which the program bounds. `MayStay`: the line may keep the program on it.
+template <TInstruction::TPrepare Prepare, TInstruction::TExecute Execute, bool MayStay>
 int RunOn(const TInstruction& self, TStepValue& context, TPureRun& run, int left) {
   Prepare(self, context);
   const int next = Execute(self, context);
   --left;
-  if (next == self.Index || left == 0 || static_cast<unsigned>(next) >= run.Count || !run.Code[next].Pure)
+  if ((MayStay && next == self.Index) || left == 0 || static_cast<unsigned>(next) >= run.Count || !run.Code[next].Pure)
       [[unlikely]] {
     run.Last = self.Index;
     run.Left = left;
@@ -154,11 +153,11 @@ int RunOn(const TInstruction& self, TStepValue& context, TPureRun& run, int left
   return arrived.RunOn(arrived, context, run, left);
 }
 
-template <TInstruction::TPrepare Prepare, TInstruction::TExecute Execute>
+template <TInstruction::TPrepare Prepare, TInstruction::TExecute Execute, bool MayStay = true>
 void Use(TInstruction& in) {
   in.Prepare = Prepare;
   in.Execute = Execute;
-  in.RunOn = RunOn<Prepare, Execute>;
+  in.RunOn = RunOn<Prepare, Execute, MayStay>;
 }
 
 // The instruction of the operator `op` of the table: one per operator, made by the
@@ -166,14 +165,16 @@ void Use(TInstruction& in) {
 template <TThenJump Then, std::size_t... Op>
 void UseCalculation(TInstruction& in, int op, std::index_sequence<Op...>) {
   ((op == static_cast<int>(Op) && kCalcOperators[Op].Apply
-        ? Use<PrepareCalculation, ExecuteThenJump<ExecuteCalculation<Op>, Then>>(in)
+        ? Use<PrepareCalculation, ExecuteThenJump<ExecuteCalculation<Op>, Then>, false>(in)
         : void()),
    ...);
 }
 
 template <TThenJump Then, std::size_t... Op>
 void UseCondition(TInstruction& in, int op, std::index_sequence<Op...>) {
-  ((op == static_cast<int>(Op) ? Use<PrepareCondition, ExecuteThenJump<ExecuteCondition<Op>, Then>>(in) : void()),
+  ((op == static_cast<int>(Op)
+        ? Use<PrepareCondition, ExecuteThenJump<ExecuteCondition<Op>, Then>, Then == TThenJump::No>(in)
+        : void()),
    ...);
 }
 
@@ -200,19 +201,19 @@ void WithThenJump(TThenJump then, TUse use) {
 TThenJump ThenJumpAfter(const TInstruction& in, const std::vector<TInstruction>& code) {
   if (in.Next != in.Index + 1 || static_cast<std::size_t>(in.Next) >= code.size()) return TThenJump::No;
   const TInstruction& jump = code[static_cast<std::size_t>(in.Next)];
-  if (jump.Jump == in.Index) return TThenJump::No;
-  if (jump.RunOn == RunOn<PrepareNothing, ExecuteJumpIfTrue>) return TThenJump::IfTrue;
-  if (jump.RunOn == RunOn<PrepareNothing, ExecuteJumpIfFalse>) return TThenJump::IfFalse;
+  if (jump.Jump == in.Index || jump.Next == in.Index) return TThenJump::No;
+  if (jump.Execute == ExecuteJumpIfTrue) return TThenJump::IfTrue;
+  if (jump.Execute == ExecuteJumpIfFalse) return TThenJump::IfFalse;
   return TThenJump::No;
 }
 
-// A parameter by name: false when the one found keeps no number of its own, which the
-// step's own code handles.
+// A parameter by name: false when there is none or the one found keeps no number of
+// its own, which the step's own code handles (it reads as 0).
 bool ResolveParameter(TInstruction& in, const TNames& names, TAllSteps& steps, std::string_view name) {
   in.Target = StepAt(steps, TNames::Find(names.Parameters, name));
   auto* number = dynamic_cast<TStepDouble*>(in.Target);
-  if (in.Target && !number) return false;
-  in.Storage = number ? &number->StepNumber.Value : nullptr;
+  if (!number) return false;
+  in.Storage = &number->StepNumber.Value;
   return true;
 }
 
@@ -248,7 +249,8 @@ bool CompileCondition(TInstruction& in, const TNames& names, TAllSteps& steps, T
 bool CompileTestCondition(TInstruction& in, TAllSteps& steps, TThenJump then) {
   in.WaitUntilTrue = WaitsOnItsLine(in, steps);
   if (in.WaitUntilTrue) return false;
-  WithThenJump(then, [&](auto jump) { Use<PrepareTestCondition, ExecuteThenJump<ExecuteTest, decltype(jump)::value>>(in); });
+  WithThenJump(then,
+               [&](auto jump) { Use<PrepareTestCondition, ExecuteThenJump<ExecuteTest, decltype(jump)::value>, false>(in); });
   return true;
 }
 
@@ -304,7 +306,8 @@ bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps, const
     case TCompiledForm::Calculation:
     case TCompiledForm::Condition:
     case TCompiledForm::TestCondition: {
-      if (!TakeNumber(in)) return false;
+      // Such a line goes on to its next line, which is never itself.
+      if (!TakeNumber(in) || in.Next == in.Index) return false;
       const TThenJump then = ThenJumpAfter(in, code);
       if (then != TThenJump::No) {
         const TInstruction& jump = code[static_cast<std::size_t>(in.Next)];
@@ -337,7 +340,7 @@ bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps, const
 int PastLabel(const std::vector<TInstruction>& code, int target) {
   if (target < 0 || static_cast<std::size_t>(target) >= code.size()) return target;
   const TInstruction& label = code[static_cast<std::size_t>(target)];
-  if (label.RunOn != RunOn<PrepareCleared, ExecuteNext> || label.Next != target + 1 ||
+  if (label.Prepare != PrepareCleared || label.Execute != ExecuteNext || label.Next != target + 1 ||
       static_cast<std::size_t>(label.Next) >= code.size())
     return target;
   const TInstruction& after = code[static_cast<std::size_t>(label.Next)];

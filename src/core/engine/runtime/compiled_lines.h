@@ -40,8 +40,7 @@ struct alignas(64) TInstruction {
   // The line's own number; never one taken from the stack, which only the step's own
   // code takes.
   const TSharedReal* Number = nullptr;
-  // The parameter a calculation or condition acts on, and where its value is kept;
-  // a parameter that is no number has no storage and reads as 0.
+  // The parameter a calculation or condition acts on, and where its value is kept.
   TStepBasic* Target = nullptr;
   TSharedReal* Storage = nullptr;
   int Index = 0;

@@ -1,8 +1,10 @@
 #include "core/engine/runtime/prog_thread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <shared_mutex>
+#include <thread>
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
@@ -18,6 +20,12 @@ constexpr int kStepsPerLock = 256;
 // than cores, the others (the GUI thread among them) then come round within
 // milliseconds instead of after a whole time slice of every busy program.
 constexpr int kLocksPerYield = 16;
+
+// Whether the busy programs of the lines leave no core free.
+bool CoresAllBusy(const TAllSteps& steps) {
+  static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return steps.BusyPrograms.load(std::memory_order_relaxed) >= cores;
+}
 
 }  // namespace
 
@@ -39,6 +47,12 @@ void TProgThread::Execute() {
   std::shared_lock lines(Program.Steps->LinesLock, std::defer_lock);
   int steps_locked = 0;
   int locks_taken = 0;
+  bool busy = false;
+  const auto count_busy = [&](bool now) {
+    if (now == busy) return;
+    busy = now;
+    Program.Steps->BusyPrograms.fetch_add(busy ? 1 : -1, std::memory_order_relaxed);
+  };
   while (!state.IsTerminated()) {
     if (!lines.owns_lock()) {
       ApplyProgramTimerSlack(slack_generation);
@@ -57,8 +71,9 @@ void TProgThread::Execute() {
     const bool stayed = !hold && Program.CurrentIndex.load() == Program.LastIndex.load();
     if (hold || stayed || steps_locked >= kStepsPerLock) {
       lines.unlock();
-      if (steps_locked >= kStepsPerLock && ++locks_taken == kLocksPerYield) {
-        std::this_thread::yield();
+      count_busy(!hold && !stayed);
+      if (busy && ++locks_taken == kLocksPerYield) {
+        if (CoresAllBusy(*Program.Steps)) std::this_thread::yield();
         locks_taken = 0;
       }
       steps_locked = 0;
@@ -71,6 +86,7 @@ void TProgThread::Execute() {
     }
   }
   if (lines.owns_lock()) lines.unlock();
+  count_busy(false);
   Program.TraceState(kProgramEnded);
   End();
 }
