@@ -64,5 +64,26 @@ TEST(ObjectPool, ThreadsAllocateAndFreeAtOnce) {
   for (std::thread& thread : threads) thread.join();
 }
 
+// A thread that frees what another made gives the objects back as it goes and as it
+// ends: made again, none is handed out twice, and each holds what it was given.
+TEST(ObjectPool, ObjectsFreedOnAnotherThreadServeAgain) {
+  constexpr int kThings = 5000;
+  std::vector<TPooledThing*> things;
+  for (int n = 0; n < kThings; ++n) things.push_back(new TPooledThing);
+  std::thread([&] {
+    for (TPooledThing* thing : things) delete thing;
+  }).join();
+  things.clear();
+  std::set<TPooledThing*> distinct;
+  for (int n = 0; n < kThings; ++n) {
+    things.push_back(new TPooledThing);
+    things.back()->Value = n;
+    distinct.insert(things.back());
+  }
+  EXPECT_EQ(distinct.size(), things.size());
+  for (int n = 0; n < kThings; ++n) EXPECT_EQ(things[static_cast<std::size_t>(n)]->Value, n);
+  for (TPooledThing* thing : things) delete thing;
+}
+
 }  // namespace
 }  // namespace sheetline

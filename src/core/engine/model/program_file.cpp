@@ -1,5 +1,7 @@
 #include "core/engine/model/program_file.h"
 
+#include <cstring>
+
 #include "core/engine/model/all_steps.h"
 #include "core/engine/model/program_faults.h"
 #include "core/engine/steps/available_steps.h"
@@ -38,16 +40,24 @@ std::string_view Cut(std::string_view text, std::size_t longest, bool& cut) {
 bool WritesId(const TStepBasic& step) { return !step.Id.empty() && !step.IsLabel(); }
 
 // Calls `each` with every line of the text; CR LF, a lone LF and a lone CR all end a line.
+// The ends are found by the library's scans, the next line feed kept until it is
+// passed, so that a file of lone CRs is not searched to its end for every line.
 template <class TEachLine>
 void ForEachLine(std::string_view text, TEachLine each) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    // One look at each character for either end.
-    std::size_t end = begin;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    each(text.substr(begin, end - begin));
+  const char* begin = text.data();
+  const char* const last = begin + text.size();
+  const char* feed = nullptr;
+  while (begin < last) {
+    if (feed < begin) {
+      feed = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(last - begin)));
+      if (!feed) feed = last;
+    }
+    const char* end = feed;
+    if (const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(feed - begin)))
+      end = static_cast<const char*>(cr);
+    each(std::string_view(begin, static_cast<std::size_t>(end - begin)));
     begin = end + 1;
-    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++begin;
+    if (end + 1 < last && *end == '\r' && end[1] == '\n') ++begin;
   }
 }
 
@@ -210,7 +220,8 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
 
 std::string TAllSteps::FileText() const {
   std::string out;
-  out.reserve(static_cast<std::size_t>(Count()) * 48);
+  // Most lines fit, so that the text is seldom moved as it grows.
+  out.reserve(static_cast<std::size_t>(Count()) * 80);
   for (int i = 0; i < Count(); ++i) {
     out += Line(i).KeptBefore;
     if (i + 1 < Count() && Line(i).Step) AppendProgramLine(Line(i), out);

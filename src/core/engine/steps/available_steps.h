@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/engine/steps/step_basic.h"
@@ -28,12 +27,14 @@ class TAvailableSteps {
 
  private:
   std::vector<std::unique_ptr<TStepBasic>> Prototypes;
-  // Each keyword in capitals and its position: looked up once per line of a file.
-  struct TKeywordHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  std::unordered_map<std::string, int, TKeywordHash, std::equal_to<>> Positions;
+  // Each keyword's position, case not counting, in a table of a power of two slots
+  // (-1 free) found from the keyword's hash: looked up once per line of a file, as the
+  // line has it, without a copy in capitals or a division.
+  static std::size_t KeywordHash(std::string_view keyword);
+  void PlaceKeywords();
+  // Each prototype's keyword, trimmed.
+  std::vector<std::string> KeywordTexts;
+  std::vector<int> Slots;
 };
 
 // The prototype of the end marker line; it is never registered.
