@@ -1240,8 +1240,120 @@
         <translation>"%1" wird als %2 gelesen</translation>
     </message>
     <message>
-        <source>Jump if previous condition true  </source>
-        <translation>Springen, wenn die vorige Bedingung wahr ist  </translation>
+        <source>Comment for many programs</source>
+        <translation>Kommentar für mehrere Programme</translation>
+    </message>
+    <message>
+        <source>Comment for one program</source>
+        <translation>Kommentar für ein Programm</translation>
+    </message>
+    <message>
+        <source>Pure comment</source>
+        <translation>Reiner Kommentar</translation>
+    </message>
+    <message>
+        <source>Place where to jump</source>
+        <translation>Sprungziel</translation>
+    </message>
+    <message>
+        <source>Program to run</source>
+        <translation>Auszuführendes Programm</translation>
+    </message>
+    <message>
+        <source>Command to jump</source>
+        <translation>Sprungbefehl</translation>
+    </message>
+    <message>
+        <source>Jump if previous condition true</source>
+        <translation>Springen, wenn die vorige Bedingung wahr ist</translation>
+    </message>
+    <message>
+        <source>Jump if previous condition false</source>
+        <translation>Springen, wenn die vorige Bedingung falsch ist</translation>
+    </message>
+    <message>
+        <source>Repeat the program from start!</source>
+        <translation>Das Programm von vorn wiederholen!</translation>
+    </message>
+    <message>
+        <source>Stop the program!</source>
+        <translation>Das Programm anhalten!</translation>
+    </message>
+    <message>
+        <source>Continue the program!</source>
+        <translation>Das Programm fortsetzen!</translation>
+    </message>
+    <message>
+        <source>Start and run the program!</source>
+        <translation>Das Programm starten und laufen lassen!</translation>
+    </message>
+    <message>
+        <source>Waits choosen amount of seconds!</source>
+        <translation>Wartet die gewählte Anzahl Sekunden!</translation>
+    </message>
+    <message>
+        <source>Subroutine to go</source>
+        <translation>Aufzurufendes Unterprogramm</translation>
+    </message>
+    <message>
+        <source>Real number as a variable</source>
+        <translation>Reelle Zahl als Variable</translation>
+    </message>
+    <message>
+        <source>True when selected input is on  (state).</source>
+        <translation>Wahr, wenn der gewählte Eingang an ist (Zustand).</translation>
+    </message>
+    <message>
+        <source>True when selected input is off (state).</source>
+        <translation>Wahr, wenn der gewählte Eingang aus ist (Zustand).</translation>
+    </message>
+    <message>
+        <source>Set selected output on (perm).</source>
+        <translation>Gewählten Ausgang einschalten (dauerhaft).</translation>
+    </message>
+    <message>
+        <source>Set selected output off (perm).</source>
+        <translation>Gewählten Ausgang ausschalten (dauerhaft).</translation>
+    </message>
+    <message>
+        <source>True when measure is &gt; chosen value</source>
+        <translation>Wahr, wenn der Messwert &gt; dem gewählten Wert ist</translation>
+    </message>
+    <message>
+        <source>True when measure is &lt; chosen value</source>
+        <translation>Wahr, wenn der Messwert &lt; dem gewählten Wert ist</translation>
+    </message>
+    <message>
+        <source>True when line has gone this much forward(+) or backward(-)</source>
+        <translation>Wahr, wenn die Linie so weit vorwärts (+) oder rückwärts (-) gefahren ist</translation>
+    </message>
+    <message>
+        <source>Message to post</source>
+        <translation>Zu sendende Meldung</translation>
+    </message>
+    <message>
+        <source>Operates to the parameter</source>
+        <translation>Rechnet mit dem Parameter</translation>
+    </message>
+    <message>
+        <source>Condition for parameter</source>
+        <translation>Bedingung für einen Parameter</translation>
+    </message>
+    <message>
+        <source>Operates to the stack</source>
+        <translation>Rechnet mit dem Stack</translation>
+    </message>
+    <message>
+        <source>Condition for stack</source>
+        <translation>Bedingung für den Stack</translation>
+    </message>
+    <message>
+        <source>Operates to the VParam</source>
+        <translation>Rechnet mit dem VParam</translation>
+    </message>
+    <message>
+        <source>Condition for VParam</source>
+        <translation>Bedingung für einen VParam</translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
 #include "support/test_machine.h"
+#include "ui/components/language/language.h"
 #include "ui/components/painted/check_box_ini.h"
 #include "ui/components/painted/vparam.h"
 #include "ui/editor/check_window.h"
@@ -94,6 +95,20 @@ TEST_F(ProgWindow, ControlsInTheirOrder) {
   EXPECT_TRUE(Button("ButtonPause")->isEnabled());
   EXPECT_FALSE(Button("ButtonRun")->isEnabled());
   EXPECT_EQ(Window->focusWidget(), &View());
+}
+
+// A command's explanation follows the operator's language, whether the command is
+// chosen in the list or its line in the outline, and as the language changes.
+TEST_F(ProgWindow, ExplanationsInTheOperatorsLanguage) {
+  TLanguage language;
+  const auto explanation = [&] { return test::Control<QLabel>(*Window, "PanelExpl")->text(); };
+  ASSERT_TRUE(language.Switch("de"));
+  ClickCommand("IfTrueGoto");
+  EXPECT_EQ(explanation(), "Springen, wenn die vorige Bedingung wahr ist");
+  SelectLine(2);
+  EXPECT_EQ(explanation(), "Rechnet mit dem Parameter");
+  ASSERT_TRUE(language.Switch(""));
+  EXPECT_EQ(explanation(), "Operates to the parameter");
 }
 
 TEST_F(ProgWindow, InsertingAProgramAboveTheSelection) {

@@ -79,7 +79,8 @@ std::optional<TProgEditor::TPanels> TProgEditor::Panels() const {
   if (line.CommandIndex < 0 || !line.Step) return std::nullopt;
   TPanels panels;
   panels.CommandIndex = line.CommandIndex;
-  panels.Explanation = Explanation(line.CommandIndex) + "  " + line.Step->GetExtraExplanation();
+  panels.Explanation = Explanation(line.CommandIndex);
+  panels.ExtraExplanation = line.Step->GetExtraExplanation();
   panels.Comment = line.Step->Id + "= " + line.Step->Comment;
   panels.Row = std::to_string(Lines.SelectedIndex());
   return panels;

@@ -28,7 +28,10 @@ class TProgEditor : public TStepsOwner {
   // What the window shows of the selected line and the chosen command.
   struct TPanels {
     int CommandIndex = -1;
+    // The command's explanation, as written (the window translates it), and what the
+    // line's step adds to it.
     std::string Explanation;
+    std::string ExtraExplanation;
     std::string Comment;
     std::string Row;
   };

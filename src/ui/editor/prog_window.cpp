@@ -262,13 +262,14 @@ void TFormProg::UpdatePanels() {
   const std::optional<TProgEditor::TPanels> panels = ProgEditor->Panels();
   if (!panels) return;
   ListBoxCmds->setCurrentRow(panels->CommandIndex);
-  PanelExpl->setText(QString::fromStdString(panels->Explanation));
+  const QString extra = QString::fromStdString(panels->ExtraExplanation);
+  SetTranslatedText(PanelExpl, QString::fromStdString(panels->Explanation), extra.isEmpty() ? extra : "  " + extra);
   PanelComment->setText(QString::fromStdString(panels->Comment));
   PanelRow->setText(QString::fromStdString(panels->Row));
 }
 
 void TFormProg::ShowExplanation() {
-  PanelExpl->setText(QString::fromStdString(ProgEditor->Explanation(ListBoxCmds->currentRow())));
+  SetTranslatedText(PanelExpl, QString::fromStdString(ProgEditor->Explanation(ListBoxCmds->currentRow())));
 }
 
 void TFormProg::AfterChange() {
