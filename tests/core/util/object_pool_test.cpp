@@ -52,8 +52,7 @@ TEST(ObjectPool, ThreadsAllocateAndFreeAtOnce) {
     threads.emplace_back([t] {
       std::vector<TPooledThing*> things;
       for (int round = 0; round < 20; ++round) {
-        for (int n = 0; n < 500; ++n)
-          things.push_back((n + t) % 3 ? new TPooledThing : new TLargerPooledThing);
+        for (int n = 0; n < 500; ++n) things.push_back((n + t) % 3 ? new TPooledThing : new TLargerPooledThing);
         for (TPooledThing* thing : things) {
           EXPECT_EQ(thing->Value, 1);
           delete thing;  // by the size of its own class

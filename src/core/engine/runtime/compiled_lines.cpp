@@ -249,8 +249,9 @@ bool CompileCondition(TInstruction& in, const TNames& names, TAllSteps& steps, T
 bool CompileTestCondition(TInstruction& in, TAllSteps& steps, TThenJump then) {
   in.WaitUntilTrue = WaitsOnItsLine(in, steps);
   if (in.WaitUntilTrue) return false;
-  WithThenJump(then,
-               [&](auto jump) { Use<PrepareTestCondition, ExecuteThenJump<ExecuteTest, decltype(jump)::value>, false>(in); });
+  WithThenJump(then, [&](auto jump) {
+    Use<PrepareTestCondition, ExecuteThenJump<ExecuteTest, decltype(jump)::value>, false>(in);
+  });
   return true;
 }
 
@@ -344,8 +345,7 @@ int PastLabel(const std::vector<TInstruction>& code, int target) {
       static_cast<std::size_t>(label.Next) >= code.size())
     return target;
   const TInstruction& after = code[static_cast<std::size_t>(label.Next)];
-  const bool clears_again =
-      after.Prepare == PrepareNumber || after.Prepare == PrepareCalculation ||
+  const bool clears_again = after.Prepare == PrepareNumber || after.Prepare == PrepareCalculation ||
                             after.Prepare == PrepareCondition || after.Prepare == PrepareTestCondition;
   return after.Pure && clears_again ? label.Next : target;
 }
