@@ -131,6 +131,14 @@ struct TGiveBack {
 };
 thread_local TGiveBack GiveBack;
 
+// Before a thread keeps its first object, whether it made it or only frees it.
+void WillGiveBack() {
+  if (Cache.WillGiveBack) return;
+  // Its first use makes it, and so has it run at the thread's end.
+  static_cast<void>(&GiveBack);
+  Cache.WillGiveBack = true;
+}
+
 void* Allocate(std::size_t grains) {
   TBatch& list = Cache.Lists[grains];
   if (!list.First) {
@@ -140,11 +148,7 @@ void* Allocate(std::size_t grains) {
       if (--taken.Count > 0) Pool().Give(grains, {object->Next, taken.Count});
       return object;
     }
-    if (!Cache.WillGiveBack) {
-      // Its first use makes it, and so has it run at the thread's end.
-      static_cast<void>(&GiveBack);
-      Cache.WillGiveBack = true;
-    }
+    WillGiveBack();
     list = Pool().Take(grains, kBatch);
   }
   TFreeObject* object = list.First;
@@ -162,6 +166,7 @@ void Free(void* memory, std::size_t grains) {
     Pool().Give(grains, {object, 1});
     return;
   }
+  WillGiveBack();
   TBatch& list = Cache.Lists[grains];
   object->Next = list.First;
   list.First = object;

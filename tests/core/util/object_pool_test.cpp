@@ -63,8 +63,34 @@ TEST(ObjectPool, ThreadsAllocateAndFreeAtOnce) {
   for (std::thread& thread : threads) thread.join();
 }
 
-// A thread that frees what another made gives the objects back as it goes and as it
-// ends: made again, none is handed out twice, and each holds what it was given.
+// A thread that only frees what another made gives every object back, as it goes and
+// as it ends: made again, they are those objects, none handed out twice. Made on
+// threads of their own, which keep nothing of any other test.
+TEST(ObjectPool, AThreadThatOnlyFreesGivesEveryObjectBack) {
+  constexpr std::size_t kSize = 496;
+  constexpr int kObjects = 64 * 50;  // whole batches: the makers keep none
+  const auto make = [&] {
+    std::vector<void*> made;
+    std::thread([&] {
+      for (int n = 0; n < kObjects; ++n) made.push_back(PoolAllocate(kSize));
+    }).join();
+    return made;
+  };
+  const std::vector<void*> made = make();
+  std::thread([&] {
+    for (void* object : made) PoolFree(object, kSize);
+  }).join();
+  const std::vector<void*> again = make();
+  const std::set<void*> distinct(again.begin(), again.end());
+  EXPECT_EQ(distinct.size(), again.size());
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(distinct, std::set<void*>(made.begin(), made.end()));
+#endif
+  for (void* object : again) PoolFree(object, kSize);
+}
+
+// Objects freed on another thread serve again: none is handed out twice, and each
+// holds what it was given.
 TEST(ObjectPool, ObjectsFreedOnAnotherThreadServeAgain) {
   constexpr int kThings = 5000;
   std::vector<TPooledThing*> things;
