@@ -7,6 +7,7 @@
 namespace sheetline {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Drops blanks and control characters at both ends, as every reader of the station does.
 std::string_view Trim(std::string_view text);

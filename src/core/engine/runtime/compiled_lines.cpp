@@ -370,8 +370,11 @@ TCompiledLines::TCompiledLines(TAllSteps& steps) : MadeAt(steps.Changes()) {
       Use<PrepareNothing, ExecuteStay>(in);
   }
   // Not onto the jumping line itself, which would then stay where the loop runs on.
-  for (TInstruction& in : Code)
-    if (in.Jumps && PastLabel(Code, in.Jump) != in.Index) in.Jump = PastLabel(Code, in.Jump);
+  for (TInstruction& in : Code) {
+    if (!in.Jumps) continue;
+    const int past = PastLabel(Code, in.Jump);
+    if (past != in.Index) in.Jump = past;
+  }
 }
 
 }  // namespace sheetline

@@ -43,7 +43,7 @@ int TAvailableSteps::IndexOfKeyword(std::string_view keyword) const {
 std::size_t TAvailableSteps::KeywordHash(std::string_view keyword) {
   std::size_t hash = 14695981039346656037u;
   for (const char c : keyword) {
-    hash ^= static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+    hash ^= static_cast<unsigned char>(UpperChar(c));
     hash *= 1099511628211u;
   }
   return hash;
