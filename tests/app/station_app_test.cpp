@@ -165,8 +165,12 @@ TEST(StationApp, EndsCleanlyWhileProgramsAreInComponentSteps) {
                              " lines=$(" SHEETLINE_RUN
                              " --list sheetline.prg | wc -l);"
                              " for i in $(seq " +
-                             std::string(cycles ? cycles : "5") + "); do " + kStation +
+                             std::string(cycles ? cycles : "5") + "); do rm -f sheetline.lock; " + kStation +
                              " sheetline.prg >station.out 2>&1 & station=$!;"
+                             // A signal before main (a slow start under a sanitizer) has its
+                             // default action: counted from the lock the station takes once
+                             // it handles them.
+                             "   for w in $(seq 600); do [ -e sheetline.lock ] && break; sleep 0.05; done;"
                              "   sleep 0.$((i % 8 + 1)); kill -TERM $station;"
                              "   (sleep 60; kill -KILL $station) >/dev/null 2>&1 & watchdog=$!;"
                              "   wait $station; status=$?; kill $watchdog 2>/dev/null;"
