@@ -113,12 +113,14 @@ std::string OutputsAndCutDone(const std::string& printed) {
 }
 
 // The demo's cut, its sheet coming in from the server: the same outputs and posts as
-// on the simulated card, and the knife's coil at the server goes down and up.
+// on the simulated card, and the knife's coil at the server goes down and up. The
+// demo's cycle starts the cut: a start of our own as well would race with it, and a
+// slow start-up let the cycle's start come when the cut had already switched the knife.
 TEST(ModbusRun, TheDemosCutOverModbusIsTheCutOnTheSimulatedCard) {
   TModbusMachine machine({"--sheet-in-ms", "100"});
   ASSERT_GT(machine.Port, 0) << machine.Output();
-  const std::string over_modbus = RunStation(ModbusOptions(machine) + "--start Cut --until-post CutDone --for 10000");
-  const std::string simulated = RunStation("--input \"Sheet in=1@100\" --start Cut --until-post CutDone --for 10000");
+  const std::string over_modbus = RunStation(ModbusOptions(machine) + "--until-post CutDone --for 10000");
+  const std::string simulated = RunStation("--input \"Sheet in=1@100\" --until-post CutDone --for 10000");
   EXPECT_EQ(OutputsAndCutDone(over_modbus), "out\t8\t1;out\t8\t0;CutDone;") << over_modbus;
   EXPECT_EQ(OutputsAndCutDone(over_modbus), OutputsAndCutDone(simulated));
   EXPECT_TRUE(Eventually([&] { return machine.Coils() == "coil 0 1;coil 0 0;"; })) << machine.Output();
