@@ -15,7 +15,24 @@ bool IsComment(const TStepBasic* step) { return step && step->IsComment(); }
 }  // namespace
 
 // A new line is not yet in its list: its list learns of it when the line is added.
-TOneProgStep::TOneProgStep(int command_index, TAllSteps* steps) : Steps(steps) { ReplaceStep(command_index); }
+TOneProgStep::TOneProgStep(int command_index, TAllSteps* steps, std::string_view id, const std::string& params)
+    : CommandIndex(command_index), Steps(steps) {
+  if (const TStepBasic* prototype = Prototype(command_index)) MakeStep(*prototype, id, params);
+}
+
+const TStepBasic* TOneProgStep::Prototype(int command_index) const {
+  return command_index == kEndMarker ? &EndMarkerPrototype() : Steps->Commands().At(command_index);
+}
+
+// The id first: a program's or a label's parameters name it.
+void TOneProgStep::MakeStep(const TStepBasic& prototype, std::string_view id, const std::string& params) {
+  Step = prototype.NewInstance();
+  Step->Id = id;
+  Step->SetParams(params);
+  Step->Line = this;
+  Step->Steps = Steps;
+  Step->Index = Index;
+}
 
 std::unique_ptr<TStepBasic> TOneProgStep::SetCommand(int command_index) {
   if (IsEnd()) return nullptr;
@@ -34,8 +51,7 @@ std::unique_ptr<TStepBasic> TOneProgStep::ReplaceStep(int command_index) {
     old_keyword = replaced->GetKeyword();
   }
   CommandIndex = command_index;
-  const TStepBasic* prototype =
-      command_index == kEndMarker ? &EndMarkerPrototype() : Steps->Commands().At(command_index);
+  const TStepBasic* prototype = Prototype(command_index);
   if (!prototype) return replaced;
   if (IsComment(prototype)) {
     if (was_comment)
@@ -43,18 +59,13 @@ std::unique_ptr<TStepBasic> TOneProgStep::ReplaceStep(int command_index) {
     else if (!old_keyword.empty())
       ParamCache = old_keyword + std::string(kCommentedOut) + ParamCache;
   }
-  Step = prototype->NewInstance();
-  Step->SetParams(ParamCache);
-  Step->Line = this;
-  Step->Steps = Steps;
-  Step->Index = Index;
+  MakeStep(*prototype, {}, ParamCache);
   return replaced;
 }
 
 std::unique_ptr<TStepBasic> TOneProgStep::TakeState(const TLineState& state) {
   std::unique_ptr<TStepBasic> replaced;
-  const TStepBasic* prototype =
-      state.CommandIndex == kEndMarker ? &EndMarkerPrototype() : Steps->Commands().At(state.CommandIndex);
+  const TStepBasic* prototype = Prototype(state.CommandIndex);
   if (state.CommandIndex != CommandIndex && prototype) {
     replaced = std::move(Step);
     CommandIndex = state.CommandIndex;

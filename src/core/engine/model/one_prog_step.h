@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/engine/steps/step_basic.h"
@@ -17,8 +18,8 @@ class TOneProgStep : public TPooled {
  public:
   static constexpr int kEndMarker = -1;
 
-  // command_index: a registry position, or kEndMarker.
-  TOneProgStep(int command_index, TAllSteps* steps);
+  // command_index: a registry position, or kEndMarker; id and params: the step's, as read.
+  TOneProgStep(int command_index, TAllSteps* steps, std::string_view id = {}, const std::string& params = {});
 
   bool IsEnd() const { return CommandIndex == kEndMarker; }
   std::string GetKeyword() const;
@@ -48,6 +49,8 @@ class TOneProgStep : public TPooled {
   // comment command again on such a line brings the command back.
   // The step it had, when it was replaced.
   std::unique_ptr<TStepBasic> SetCommand(int command_index);
+  const TStepBasic* Prototype(int command_index) const;
+  void MakeStep(const TStepBasic& prototype, std::string_view id, const std::string& params);
   bool Edit();
   std::unique_ptr<TStepBasic> ReplaceStep(int command_index);
   // The line as it was recorded, its command exactly (no comment rule); the step it

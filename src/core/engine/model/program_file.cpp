@@ -194,12 +194,10 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
       ReadLosses.Cut.Add(line_number, "more than " + std::to_string(kLongestParams) + " characters of parameters or " +
                                           std::to_string(kLongestComment) + " of comment");
     if (!fields.Id.empty() && prototype->HasFormulaText()) ParseProgramLine(line, TIdRule::Tight, fields);
-    auto added = std::make_unique<TOneProgStep>(command, this);
+    auto added = std::make_unique<TOneProgStep>(command, this, fields.Id, fields.Params);
     added->KeptBefore = std::move(kept);
     kept.clear();
     TStepBasic& step = *added->Step;
-    step.Id = fields.Id;
-    step.SetParams(fields.Params);
     step.Comment = fields.Comment;
     added->Index = step.Index = Count();
     Lines.push_back(std::move(added));
