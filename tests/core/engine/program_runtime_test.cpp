@@ -361,6 +361,25 @@ TEST(ProgramRuntime, TheDebuggerIsToldEveryMoveAndEveryRestart) {
   EXPECT_FALSE(program.CloseDebugger());
 }
 
+// The operator pauses and steps while a line is running: the step is the line after
+// it, not the line that was running already (the step used to be taken as done).
+TEST(ProgramRuntime, AStepAskedWhileALineRunsRunsTheNextLine) {
+  TProgramRunner runner(kCounting);
+  TStepProgram& program = runner.Program("Count");
+  std::atomic<bool> asked{false};
+  runner.Steps->OnStep = [&](const TStepProgram&, int position) {
+    if (position != 2 || asked.exchange(true)) return;
+    program.Pause();
+    program.SingleStep();
+  };
+  program.StartAndRun();
+  // The calculation on line 2 was running; the step is the "Goto" on line 3.
+  ASSERT_TRUE(Eventually([&] { return program.IsHolding() && program.GetCurrentIndex() == 1; }));
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(program.GetCurrentIndex(), 1);
+  EXPECT_EQ(runner.Value("n?"), 1);
+}
+
 // Set while the program runs on, between its waits: the program holds at the next
 // arrival, not a round of its loop later.
 TEST(ProgramRuntime, ABreakpointSetWhileTheProgramRunsHoldsAtTheNextArrival) {

@@ -148,10 +148,10 @@ int TRunState::TakeJump() {
   return jump;
 }
 
-bool TRunState::TakeHold() {
-  if (Running.load() && !SingleStepping.load()) return false;
+bool TRunState::TakeHold(bool stepped) {
+  if (Running.load() && (!stepped || !SingleStepping.load())) return false;
   std::lock_guard lock(Mutex);
-  if (Running && !SingleStepping) return false;
+  if (Running && (!stepped || !SingleStepping)) return false;
   SingleStepping = false;
   Running = false;
   return true;

@@ -121,8 +121,8 @@ class TRunState {
   TRequests TakeRequests(bool with_jump);
   int TakeJump();
   // The end of a cycle: true, with Running and SingleStepping cleared, when the
-  // program is to be held.
-  bool TakeHold();
+  // program is to be held: paused, or `stepped`, the cycle ran the single step asked for.
+  bool TakeHold(bool stepped);
   // Parks the thread until it runs or is told to end. Starts and returns queued
   // meanwhile are handed to `apply` at once, outside the lock.
   void Park(const std::function<void(TRequests&)>& apply);

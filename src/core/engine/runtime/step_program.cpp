@@ -170,9 +170,11 @@ bool TStepProgram::ThreadStep() {
   return StepOnce();
 }
 
-bool TStepProgram::SeenStepByStep() const {
-  if (State.IsSingleStepping() || Steps->StepByStep.load(std::memory_order_relaxed) || Steps->OnStep ||
-      Steps->HasBreakpoints() || PreparedStructure != Steps->Structure())
+bool TStepProgram::SeenStepByStep() const { return State.IsSingleStepping() || WatchedStepByStep(); }
+
+bool TStepProgram::WatchedStepByStep() const {
+  if (Steps->StepByStep.load(std::memory_order_relaxed) || Steps->OnStep || Steps->HasBreakpoints() ||
+      PreparedStructure != Steps->Structure())
     return true;
   const TDebuggerView* debugger = DebuggerHandle.load(std::memory_order_acquire);
   return debugger && debugger->FollowsEveryStep();
@@ -192,7 +194,10 @@ void TStepProgram::EndReaction() {
 }
 
 int TStepProgram::ThreadRun(int budget) {
-  if (!SeenStepByStep())
+  // Read once: a step asked for while the cycle already runs (the operator pausing and
+  // stepping at once) is not this cycle's lines but the next cycle's one.
+  RanSingleStep = State.IsSingleStepping();
+  if (!RanSingleStep && !WatchedStepByStep())
     if (const int ran = RunCompiled(budget)) return ran;
   ThreadStep();
   return 1;
@@ -274,7 +279,7 @@ void TStepProgram::ApplyRequests() {
 }
 
 bool TStepProgram::TakeHold() {
-  if (!State.TakeHold()) return false;
+  if (!State.TakeHold(std::exchange(RanSingleStep, false))) return false;
   // Held on the line before running it: that was this arrival's hold. A jump taken now
   // is a new arrival.
   BreakpointServed = true;

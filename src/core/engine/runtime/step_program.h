@@ -128,9 +128,10 @@ class TStepProgram : public TStepLabel {
   // A program that calls or pushes without end is stopped, and that is reported.
   void StopOnFullStack(const char* stack);
   void MoveTo(int position);
-  // The program must be seen step by step: a single step, a debugger that follows
-  // every step, a trace, breakpoints, lines changed since it moved.
+  // The program must be seen step by step: a single step, or WatchedStepByStep.
   bool SeenStepByStep() const;
+  // A debugger that follows every step, a trace, breakpoints, lines changed since it moved.
+  bool WatchedStepByStep() const;
   // Runs up to `budget` instructions of the compiled lines without leaving them, until
   // one keeps the program on its line, leaves the lines or needs the thread's
   // attention; 0 when it stands on no line.
@@ -163,6 +164,9 @@ class TStepProgram : public TStepLabel {
   // The breakpoint of the line the program stands on has held it already: it runs the
   // line when continued. Owned like Context; a move to a line is a new arrival.
   bool BreakpointServed = false;
+  // The cycle ran as the single step asked for: only such a cycle ends the step.
+  // Owned like Context.
+  bool RanSingleStep = false;
   // The run state last recorded; owned by the program's thread.
   int TracedState = -1;
   // The program's name in the records, taken at every start.
