@@ -62,8 +62,9 @@ std::string FaultyDriver(const std::string& place, const std::string& fault) {
   return path + ".so";
 }
 
-// Long enough for the check program to start under a sanitizer; a hang costs this much.
-constexpr auto kHangTimeout = 1500ms;
+// Long enough for the check program to start under a sanitizer on a busy machine (1.5 s
+// was not, under ThreadSanitizer beside other tests); a hang costs this much.
+constexpr auto kHangTimeout = 3000ms;
 
 // A library that crashes or hangs where the station's start calls it is refused with
 // the place and the way it failed; a sound one passes.
@@ -77,9 +78,9 @@ TEST(DriverTrial, ALibraryThatCrashesOrHangsIsRefusedWithWhereAndHow) {
       {FaultyDriver("load", "crash"), " crashed as it was loaded in its trial: Segmentation fault (signal 11)"},
       {FaultyDriver("CreateDriver", "crash"), " crashed in CreateDriver in its trial: Segmentation fault (signal 11)"},
       {FaultyDriver("EnableIO", "crash"), " crashed in EnableIO in its trial: Segmentation fault (signal 11)"},
-      {FaultyDriver("load", "hang"), " did not answer within 1500 ms as it was loaded in its trial"},
-      {FaultyDriver("CreateDriver", "hang"), " did not answer within 1500 ms in CreateDriver in its trial"},
-      {FaultyDriver("EnableIO", "hang"), " did not answer within 1500 ms in EnableIO in its trial"},
+      {FaultyDriver("load", "hang"), " did not answer within 3000 ms as it was loaded in its trial"},
+      {FaultyDriver("CreateDriver", "hang"), " did not answer within 3000 ms in CreateDriver in its trial"},
+      {FaultyDriver("EnableIO", "hang"), " did not answer within 3000 ms in EnableIO in its trial"},
       {NOT_A_CARD_DRIVER,
        " ended as it was loaded in its trial with status 1: " NOT_A_CARD_DRIVER " has no function EnableIO"},
   };
