@@ -9,10 +9,26 @@ namespace sheetline {
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
 // Drops blanks and control characters at both ends, as every reader of the station does.
-std::string_view Trim(std::string_view text);
+// Inline, as the other small helpers here: a file's reader calls it several times a line.
+inline std::string_view Trim(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
 std::string UpperCase(std::string_view text);
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+
+inline bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+  return true;
+}
 
 int CountDelimiters(std::string_view delimiters, std::string_view text);
 // Counted from 1; 0 when no character of the text is a delimiter.

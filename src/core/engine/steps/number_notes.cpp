@@ -22,9 +22,11 @@ void TNumberNotes::Note(std::string_view written, const std::string& taken) {
 }
 
 double ReadStepNumber(std::string_view text) {
+  // Most are written plain, and read so they are what the general reading makes of
+  // them: read once, without its copy.
+  if (double exact = 0; ReadPlainNumber(text, exact)) return exact;
   const double taken = ParseSettingsNumber(text, 0);
-  double exact = 0;
-  if (!text.empty() && !ReadPlainNumber(text, exact)) TNumberNotes::Note(text, FormatSettingsNumber(-1, taken));
+  if (!text.empty()) TNumberNotes::Note(text, FormatSettingsNumber(-1, taken));
   return taken;
 }
 
