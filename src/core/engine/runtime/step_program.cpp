@@ -194,8 +194,8 @@ void TStepProgram::EndReaction() {
 }
 
 int TStepProgram::ThreadRun(int budget) {
-  // Read once: a step asked for while the cycle already runs (the operator pausing and
-  // stepping at once) is not this cycle's lines but the next cycle's one.
+  // Read once: a step asked for while a cycle already runs (the operator pausing and
+  // stepping at once) is the next cycle's one line, not the lines this cycle runs.
   RanSingleStep = State.IsSingleStepping();
   if (!RanSingleStep && !WatchedStepByStep())
     if (const int ran = RunCompiled(budget)) return ran;
