@@ -1,5 +1,7 @@
 #include "core/engine/model/one_prog_step.h"
 
+#include <utility>
+
 #include "core/engine/model/all_steps.h"
 #include "core/engine/model/lines_change.h"
 #include "core/engine/steps/available_steps.h"
@@ -26,9 +28,14 @@ const TStepBasic* TOneProgStep::Prototype(int command_index) const {
 
 // The id first: a program's or a label's parameters name it.
 void TOneProgStep::MakeStep(const TStepBasic& prototype, std::string_view id, const std::string& params) {
-  Step = prototype.NewInstance();
-  Step->Id = id;
-  Step->SetParams(params);
+  std::unique_ptr<TStepBasic> step = prototype.NewInstance();
+  step->Id = id;
+  step->SetParams(params);
+  Adopt(std::move(step));
+}
+
+void TOneProgStep::Adopt(std::unique_ptr<TStepBasic> step) {
+  Step = std::move(step);
   Step->Line = this;
   Step->Steps = Steps;
   Step->Index = Index;
@@ -69,10 +76,7 @@ std::unique_ptr<TStepBasic> TOneProgStep::TakeState(const TLineState& state) {
   if (state.CommandIndex != CommandIndex && prototype) {
     replaced = std::move(Step);
     CommandIndex = state.CommandIndex;
-    Step = prototype->NewInstance();
-    Step->Line = this;
-    Step->Steps = Steps;
-    Step->Index = Index;
+    Adopt(prototype->NewInstance());
     Steps->LinesChanged();
   }
   state.ApplyTo(*Step);

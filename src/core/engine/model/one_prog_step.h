@@ -51,6 +51,8 @@ class TOneProgStep : public TPooled {
   std::unique_ptr<TStepBasic> SetCommand(int command_index);
   const TStepBasic* Prototype(int command_index) const;
   void MakeStep(const TStepBasic& prototype, std::string_view id, const std::string& params);
+  // Makes `step` the line's own, placed where the line is.
+  void Adopt(std::unique_ptr<TStepBasic> step);
   bool Edit();
   std::unique_ptr<TStepBasic> ReplaceStep(int command_index);
   // The line as it was recorded, its command exactly (no comment rule); the step it
