@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "core/util/number_locale.h"
@@ -107,9 +108,44 @@ std::string GeneralFormat(double x, char decimal_separator) {
   return out;
 }
 
+// Most numbers are a whole number of their last decimal place: 250.0000, -12.5. When
+// `whole` / 10^decimals reads back as x, it is what the digits of x give rounded to that
+// place, and is written from `whole` without finding those digits: below 2^52 two
+// numbers of that many decimals never read as the same double, and below 10^15 none of
+// its digits is rounded off.
+bool FormatWholeOfLastPlace(int decimals, double x, char decimal_separator, char group_separator, std::string& out) {
+  static constexpr double kScales[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (decimals >= static_cast<int>(std::size(kScales))) return false;
+  const double scale = kScales[decimals];
+  const double scaled = x * scale;
+  if (!(std::fabs(scaled) < 1e15)) return false;
+  const long long whole = std::llround(scaled);
+  if (static_cast<double>(whole) / scale != x) return false;
+  const auto magnitude = static_cast<unsigned long long>(whole < 0 ? -whole : whole);
+  const auto unit = static_cast<unsigned long long>(scale);
+  char integer[24];
+  const std::size_t integer_digits =
+      static_cast<std::size_t>(std::to_chars(integer, integer + sizeof integer, magnitude / unit).ptr - integer);
+  if (whole < 0) out += '-';
+  for (std::size_t i = 0; i < integer_digits; ++i) {
+    if (group_separator && i > 0 && (integer_digits - i) % 3 == 0) out += group_separator;
+    out += integer[i];
+  }
+  if (decimals == 0) return true;
+  out += decimal_separator;
+  char fraction[24];
+  const std::size_t fraction_digits =
+      static_cast<std::size_t>(std::to_chars(fraction, fraction + sizeof fraction, magnitude % unit).ptr - fraction);
+  out.append(static_cast<std::size_t>(decimals) - fraction_digits, '0');
+  out.append(fraction, fraction_digits);
+  return true;
+}
+
 std::string FormatNumber(int decimals, double x, char decimal_separator, char group_separator) {
   if (!std::isfinite(x)) return NonFinite(x);
   if (decimals < 0) return GeneralFormat(x, decimal_separator);
+  if (std::string out; FormatWholeOfLastPlace(decimals, x, decimal_separator, group_separator, out)) return out;
   TDecimal d = ShortestDecimal(x);
   RoundDigits(d, kSignificantDigits);
   RoundDigits(d, d.PointPos + decimals);

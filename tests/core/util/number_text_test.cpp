@@ -36,6 +36,18 @@ TEST_F(NumberText, FormatDisplayNumber) {
       {kPoint, 2, -0.001, "0.00"},
       {kPoint, 0, 999.5, "1,000"},
       {kPoint, 3, 123.0, "123.000"},
+      // Written from the whole number of the last place when that reads back as the
+      // number, from its digits when not: both give what the digits would.
+      {kPoint, 4, -12.5, "-12.5000"},
+      {kPoint, 2, -0.0, "0.00"},
+      {kPoint, 4, 0.1 + 0.2, "0.3000"},
+      {kPoint, 1, 0.05, "0.1"},
+      {kPoint, 2, 0.05, "0.05"},
+      {kPoint, 0, 999999999999999.0, "999,999,999,999,999"},
+      {kPoint, 3, 1e15, "1,000,000,000,000,000.000"},
+      {kPoint, 2, 4503599627370495.5, "4,503,599,627,370,500.00"},
+      {kPoint, 15, 1e-16, "0.000000000000000"},
+      {kPoint, 16, 0.1, "0.1000000000000000"},
       {kPoint, -1, 1234567.0, "1234567"},  // the general format never groups
       {kPoint, -1, -12.25, "-12.25"},
       {kPoint, -1, 0.0, "0"},
