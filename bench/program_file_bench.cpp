@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/engine/model/all_steps.h"
+#include "core/platform/file_io.h"
 #include "core/station/machine.h"
 
 namespace {
@@ -119,6 +120,15 @@ void BM_PlainWriteSynced(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_PlainWriteSynced)->Unit(benchmark::kMillisecond);
+
+// The save's own way of writing, without making the text: a temporary file beside the
+// target, flushed, renamed over it, and the folder flushed.
+void BM_AtomicWrite(benchmark::State& state) {
+  std::string error;
+  for (auto _ : state) WriteFileAtomically(Files().Output(), Files().Text, error);
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_AtomicWrite)->Unit(benchmark::kMillisecond);
 
 // Making the text alone, and the whole save: text, temporary file, flush, rename.
 void BM_FileText(benchmark::State& state) {

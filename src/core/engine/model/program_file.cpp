@@ -119,21 +119,21 @@ bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields)
 void AppendProgramLine(const TOneProgStep& line, std::string& out) {
   const TStepBasic& step = *line.Step;
   const std::size_t begin = out.size();
-  if (!step.IsLabel()) out += "  ";
+  if (!step.IsLabel()) out.append(2, ' ');
   out += step.GetKeyword();
   out += ':';
-  if (out.size() - begin < kCommandField) out.resize(begin + kCommandField, ' ');
+  if (out.size() - begin < kCommandField) out.append(begin + kCommandField - out.size(), ' ');
   if (WritesId(step)) {
     out += step.Id;
     out += '=';
   }
-  out += step.GetParams();
+  step.AppendParams(out);
   if (!step.Comment.empty()) {
-    if (out.size() - begin < kCommentColumn) out.resize(begin + kCommentColumn, ' ');
-    out += " # ";
+    if (out.size() - begin < kCommentColumn) out.append(begin + kCommentColumn - out.size(), ' ');
+    out += std::string_view(" # ");
     out += step.Comment;
   }
-  out += "\r\n";
+  out += std::string_view("\r\n");
 }
 
 bool TAllSteps::LoadFromFile(const std::string& file_name) {

@@ -16,8 +16,17 @@ bool TStepComment::Edit() { return Dialogs().AskLabel(EditPrompt(), Text, nullpt
 
 bool TStepBlockComment::Edit() { return Dialogs().AskLabel(EditPrompt(), Text, &Level); }
 
-std::string TStepBlockComment::GetParams() const {
-  return Level == kUsualBlockLevel ? Text : Text + "   |   " + std::to_string(Level);
+std::string TStepComment::GetParams() const {
+  std::string params;
+  AppendParams(params);
+  return params;
+}
+
+void TStepBlockComment::AppendParams(std::string& out) const {
+  out += Text;
+  if (Level == kUsualBlockLevel) return;
+  out += "   |   ";
+  out += std::to_string(Level);
 }
 
 void TStepBlockComment::SetParams(const std::string& text) {

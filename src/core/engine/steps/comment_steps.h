@@ -11,7 +11,10 @@ class TStepComment : public TStepBasic {
   std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TStepComment>(); }
 
   bool Edit() override;
-  std::string GetParams() const override { return Text; }
+  // Made from AppendParams alone, so that the two never differ in a comment of
+  // another kind.
+  std::string GetParams() const final;
+  void AppendParams(std::string& out) const override { out += Text; }
   void SetParams(const std::string& text) override { Text = text; }
   bool IsComment() const override { return true; }
 
@@ -39,7 +42,7 @@ class TStepBlockComment : public TStepComment {
 
   bool Edit() override;
   // The text, and "   |   " with the level when it is not the usual 2.
-  std::string GetParams() const override;
+  void AppendParams(std::string& out) const override;
   void SetParams(const std::string& text) override;
   int GetLevel() const override { return Level; }
 

@@ -52,6 +52,9 @@ class TStepBasic : public TPooled {
   // Runs each time a program arrives at the step, before its Execute.
   virtual void Prepare(TStepValue& context);
   virtual std::string GetParams() const { return "-----------"; }
+  // The same added to `out`, without a string of its own where the step holds its text
+  // as written: saving a large file makes it for every line.
+  virtual void AppendParams(std::string& out) const { out += GetParams(); }
   virtual void SetParams(const std::string&) {}
   virtual bool IsCondition() const { return false; }
   virtual bool EditCommentAndId();
