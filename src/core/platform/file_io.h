@@ -16,16 +16,16 @@ inline constexpr long long kLargestReadFile = 256LL << 20;
 // without reading; running out of memory is a read error, never an abort.
 TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 
-// Writes a temporary file beside the target, flushes it to disk and renames it over
-// the target, so a crash or a full disk never leaves a torn file: on failure the old
-// file is as it was. A link is followed and its target replaced; the old file's
-// permissions are kept.
 // Writes all the bytes to the descriptor, going on after interrupted and partial writes.
 bool WriteAllBytes(int fd, std::string_view bytes);
 
 // The folder part of a path: "." for a bare name, "/" for a file at the root.
 std::string FolderOfPath(const std::string& path);
 
+// Writes a temporary file beside the target, flushes it to disk and renames it over
+// the target, so a crash or a full disk never leaves a torn file: on failure the old
+// file is as it was. A link is followed and its target replaced; the old file's
+// permissions are kept.
 // The temporary file is "NAME.sheetline-save.PID.XXXXXX" beside the target; those of
 // earlier saves of the same target whose process is gone are removed first.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
