@@ -69,13 +69,20 @@ char DigitAt(const TDecimal& d, int position_from_point) {
   return (i < 0 || i >= static_cast<int>(d.Digits.size())) ? '0' : d.Digits[static_cast<std::size_t>(i)];
 }
 
+// The digits of a whole number, with the separator before each group of three but the first.
+void AppendGrouped(std::string_view digits, char group_separator, std::string& out) {
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (group_separator && i > 0 && (digits.size() - i) % 3 == 0) out += group_separator;
+    out += digits[i];
+  }
+}
+
 std::string IntegerPart(const TDecimal& d, char group_separator) {
   if (d.PointPos <= 0) return "0";
+  std::string digits;
+  for (int i = 0; i < d.PointPos; ++i) digits += DigitAt(d, i - d.PointPos);
   std::string out;
-  for (int i = 0; i < d.PointPos; ++i) {
-    if (group_separator && i > 0 && (d.PointPos - i) % 3 == 0) out += group_separator;
-    out += DigitAt(d, i - d.PointPos);
-  }
+  AppendGrouped(digits, group_separator, out);
   return out;
 }
 
@@ -128,10 +135,7 @@ bool FormatWholeOfLastPlace(int decimals, double x, char decimal_separator, char
   const std::size_t integer_digits =
       static_cast<std::size_t>(std::to_chars(integer, integer + sizeof integer, magnitude / unit).ptr - integer);
   if (whole < 0) out += '-';
-  for (std::size_t i = 0; i < integer_digits; ++i) {
-    if (group_separator && i > 0 && (integer_digits - i) % 3 == 0) out += group_separator;
-    out += integer[i];
-  }
+  AppendGrouped(std::string_view(integer, integer_digits), group_separator, out);
   if (decimals == 0) return true;
   out += decimal_separator;
   char fraction[24];
