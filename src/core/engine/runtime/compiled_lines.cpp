@@ -149,6 +149,13 @@ int RunOn(const TInstruction& self, TStepValue& context, TPureRun& run, int left
     run.Left = left;
     return next;
   }
+  // The line after is found from this one's address, not from its number: else each
+  // line would wait for the number to be loaded before its own fields could be, and a
+  // loop's rounds would be as slow as that chain of loads.
+  if (next == self.Index + 1) [[likely]] {
+    const TInstruction& arrived = (&self)[1];
+    return arrived.RunOn(arrived, context, run, left);
+  }
   const TInstruction& arrived = run.Code[next];
   return arrived.RunOn(arrived, context, run, left);
 }
