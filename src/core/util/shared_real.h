@@ -7,9 +7,9 @@ namespace sheetline {
 // GCC passes a relaxed atomic double through an integer register on x86-64. A loop of
 // calculations then waits, round after round, for the moves between the integer and
 // the floating-point registers and for a store forwarded across them. An aligned
-// 8-byte movsd is as atomic as the integer move, so it is used instead; the
-// sanitizers, which do not see into asm, get the plain atomic.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// 8-byte movsd is as atomic as the integer move, so it is used instead. The thread
+// sanitizer, which does not see into asm, gets the plain atomic to check.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define SHEETLINE_MOVSD_REAL 1
 #endif
 
