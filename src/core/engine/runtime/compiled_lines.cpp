@@ -151,7 +151,8 @@ int RunOn(const TInstruction& self, TStepValue& context, TPureRun& run, int left
   }
   // The line after is found from this one's address, not from its number: else each
   // line would wait for the number to be loaded before its own fields could be, and a
-  // loop's rounds would be as slow as that chain of loads.
+  // loop's rounds would be as slow as that chain of loads. A call of its own in each
+  // branch: one address chosen from the two would become a select, which waits for both.
   if (next == self.Index + 1) [[likely]] {
     const TInstruction& arrived = (&self)[1];
     return arrived.RunOn(arrived, context, run, left);
