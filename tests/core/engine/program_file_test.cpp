@@ -103,8 +103,11 @@ TEST_F(ProgramFile, ColumnLayout) {
 // A keyword too long for the command field.
 class TLongKeywordStep : public TStepBasic {
  public:
+  TLongKeywordStep() {
+    static constexpr TCommandInfo kLongKeyword{"AVeryLongKeyword17", ""};
+    Command = &kLongKeyword;
+  }
   std::unique_ptr<TStepBasic> MakeFresh() const override { return std::make_unique<TLongKeywordStep>(); }
-  std::string GetKeyword() const override { return "AVeryLongKeyword17"; }
   std::string GetParams() const override { return "params"; }
 };
 

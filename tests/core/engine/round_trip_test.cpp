@@ -145,6 +145,16 @@ TEST_F(RoundTrip, GeneratedStepsReadBackAsWritten) {
   EXPECT_TRUE(messages.Messages.empty());
 }
 
+// A file long enough to be made in two halves at once is written as the one text:
+// nothing lost or doubled where the halves meet.
+TEST_F(RoundTrip, ALongFileIsSavedAsItsWholeText) {
+  TAllSteps steps{test::Machine().Commands()};
+  TStepGenerator(7).Fill(steps, 30001);
+  TAllSteps loaded{test::Machine().Commands()};
+  EXPECT_EQ(SaveAndLoad(steps, loaded), steps.FileText());
+  EXPECT_EQ(loaded.Count(), steps.Count());
+}
+
 // Every command's parameter text, read and written back, stays as it is.
 TEST_F(RoundTrip, EveryCommandKeepsItsParameterText) {
   const char* samples[] = {"", "Begin", "1.5", "Pop", "a | 3", "text with blanks", "-2", "x=y"};

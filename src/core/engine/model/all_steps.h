@@ -206,6 +206,10 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // the file are handed back, to be told once the lines are let go.
   void ReadLines(std::string_view text, TNumberNotesByLine& number_notes, std::string& told);
   void AppendEndMarker();
+  // The file's text of the lines from `first` to before `end`.
+  std::string TextOfLines(int first, int end) const;
+  // The whole file, atomically; `error` says why not.
+  bool WriteFile(const std::string& path, std::string& error) const;
 
   const TAvailableSteps& CommandList;
   // The "Program" command's place in the list, -1 without one: the line's own number

@@ -1,6 +1,11 @@
 #include "core/engine/model/program_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/model/program_faults.h"
@@ -36,9 +41,6 @@ std::string_view Cut(std::string_view text, std::size_t longest, bool& cut) {
   return Trim(whole.substr(0, longest));
 }
 
-// Labels and programs keep their name in the parameter text, not before an "=".
-bool WritesId(const TStepBasic& step) { return !step.Id.empty() && !step.IsLabel(); }
-
 // Calls `each` with every line of the text; CR LF, a lone LF and a lone CR all end a line.
 // The ends are found by the library's scans, the next line feed kept until it is
 // passed, so that a file of lone CRs is not searched to its end for every line.
@@ -58,6 +60,24 @@ void ForEachLine(std::string_view text, TEachLine each) {
     each(std::string_view(begin, static_cast<std::size_t>(end - begin)));
     begin = end + 1;
     if (end + 1 < last && *end == '\r' && end[1] == '\n') ++begin;
+  }
+}
+
+// Lines and their steps lie all over the memory: a walk through a long list that
+// fetches them a few lines before it reaches them does not wait for the memory at
+// every line. Called as the walk reaches `index`.
+void FetchLinesAhead(const std::vector<std::unique_ptr<TOneProgStep>>& lines, std::size_t index) {
+  constexpr std::size_t kLineAhead = 16;
+  constexpr std::size_t kStepAhead = 8;
+  if (index + kLineAhead < lines.size()) {
+    const TOneProgStep& ahead = *lines[index + kLineAhead];
+    __builtin_prefetch(&ahead);
+    __builtin_prefetch(&ahead.KeptBefore);
+  }
+  if (index + kStepAhead < lines.size()) {
+    // A step spans up to three cache lines.
+    if (const auto* step = reinterpret_cast<const char*>(lines[index + kStepAhead]->Step.get()))
+      for (std::size_t offset = 0; offset < 192; offset += 64) __builtin_prefetch(step + offset);
   }
 }
 
@@ -118,12 +138,17 @@ bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields)
 
 void AppendProgramLine(const TOneProgStep& line, std::string& out) {
   const TStepBasic& step = *line.Step;
+  const bool label = step.IsLabel();
+  const std::string_view keyword = step.KeywordText();
   const std::size_t begin = out.size();
-  if (!step.IsLabel()) out.append(2, ' ');
-  out += step.GetKeyword();
-  out += ':';
-  if (out.size() - begin < kCommandField) out.append(begin + kCommandField - out.size(), ' ');
-  if (WritesId(step)) {
+  // The command field in one go, blanks and all; the keyword goes over its start.
+  const std::size_t indent = label ? 0 : 2;
+  out.append(std::max(kCommandField, indent + keyword.size() + 1), ' ');
+  char* const field = out.data() + begin + indent;
+  std::memcpy(field, keyword.data(), keyword.size());
+  field[keyword.size()] = ':';
+  // Labels and programs keep their name in the parameter text, not before an "=".
+  if (!label && !step.Id.empty()) {
     out += step.Id;
     out += '=';
   }
@@ -216,15 +241,45 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
             ReadLosses.Cut.Text();
 }
 
-std::string TAllSteps::FileText() const {
+std::string TAllSteps::TextOfLines(int first, int end) const {
   std::string out;
   // Most lines fit, so that the text is seldom moved as it grows.
-  out.reserve(static_cast<std::size_t>(Count()) * 80);
-  for (int i = 0; i < Count(); ++i) {
+  out.reserve(static_cast<std::size_t>(end - first) * 80);
+  for (int i = first; i < end; ++i) {
+    FetchLinesAhead(Lines, static_cast<std::size_t>(i));
     out += Line(i).KeptBefore;
     if (i + 1 < Count() && Line(i).Step) AppendProgramLine(Line(i), out);
   }
   return out;
+}
+
+std::string TAllSteps::FileText() const { return TextOfLines(0, Count()); }
+
+bool TAllSteps::WriteFile(const std::string& path, std::string& error) const {
+  // Making the text is a third of a large file's save: its second half is made on a
+  // thread of its own meanwhile. Without that thread the save only takes longer.
+  constexpr int kLinesForTwoHalves = 20000;
+  const int half = Count() >= kLinesForTwoHalves ? Count() / 2 : Count();
+  std::string second;
+  bool second_made = half == Count();
+  std::thread maker;
+  if (!second_made) {
+    try {
+      maker = std::thread([&] {
+        try {
+          second = TextOfLines(half, Count());
+          second_made = true;
+        } catch (const std::bad_alloc&) {
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  const std::string first = TextOfLines(0, half);
+  if (maker.joinable()) maker.join();
+  if (!second_made) second = TextOfLines(half, Count());
+  const std::string_view pieces[] = {first, second};
+  return WriteFileAtomically(path, pieces, error);
 }
 
 bool TAllSteps::SaveToFile() { return SaveToFile(FileName); }
@@ -234,7 +289,7 @@ bool TAllSteps::SaveToFile(const std::string& file_name) {
   if (ReadLosses.Any() && file_name == FileName) return false;
   FileName = file_name;
   std::string error;
-  if (!WriteFileAtomically(FileName, FileText(), error)) {
+  if (!WriteFile(FileName, error)) {
     UserMessages().ShowMessage("Logic program file: " + FileName + " can't be saved: " + error);
     return false;
   }
@@ -244,7 +299,7 @@ bool TAllSteps::SaveToFile(const std::string& file_name) {
 
 std::string TAllSteps::SaveAside(std::string& error) const {
   const std::string aside = FileName + ".unsaved";
-  return WriteFileAtomically(aside, FileText(), error) ? aside : std::string();
+  return WriteFile(aside, error) ? aside : std::string();
 }
 
 }  // namespace sheetline

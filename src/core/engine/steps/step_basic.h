@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/engine/steps/command_info.h"
 #include "core/engine/steps/step_value.h"
@@ -36,7 +37,8 @@ class TStepBasic : public TPooled {
   virtual bool ValueFromStack() const { return false; }
   virtual bool Edit() { return true; }
   virtual bool EditValue() { return Edit(); }
-  virtual std::string GetKeyword() const { return Command ? std::string(Command->Keyword) : "----------"; }
+  std::string_view KeywordText() const { return Command ? Command->Keyword : std::string_view("----------"); }
+  std::string GetKeyword() const { return std::string(KeywordText()); }
   // Keywords, separated by ";", that the editor inserts around this step.
   virtual std::string GetInsertBefore() const { return {}; }
   virtual std::string GetInsertAfter() const { return {}; }
