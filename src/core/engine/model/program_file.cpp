@@ -1,6 +1,7 @@
 #include "core/engine/model/program_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -255,31 +256,45 @@ std::string TAllSteps::TextOfLines(int first, int end) const {
 
 std::string TAllSteps::FileText() const { return TextOfLines(0, Count()); }
 
+// Making the text is a third of a large file's save: it is made in pieces, which this
+// thread and one more take in turn, so that neither waits for the other whatever its
+// core's speed. Without that thread the save only takes longer.
 bool TAllSteps::WriteFile(const std::string& path, std::string& error) const {
-  // Making the text is a third of a large file's save: its second half is made on a
-  // thread of its own meanwhile. Without that thread the save only takes longer.
-  constexpr int kLinesForTwoHalves = 20000;
-  const int half = Count() >= kLinesForTwoHalves ? Count() / 2 : Count();
-  std::string second;
-  bool second_made = half == Count();
-  std::thread maker;
-  if (!second_made) {
+  constexpr int kLinesPerPiece = 4096;
+  const int count = (Count() + kLinesPerPiece - 1) / kLinesPerPiece;
+  std::vector<std::string> pieces(static_cast<std::size_t>(count));
+  // Each piece's own byte: the two threads never write the same memory.
+  std::vector<char> made(static_cast<std::size_t>(count), 0);
+  const auto make_piece = [&](int piece) {
+    const int first = piece * kLinesPerPiece;
+    pieces[static_cast<std::size_t>(piece)] = TextOfLines(first, std::min(first + kLinesPerPiece, Count()));
+    made[static_cast<std::size_t>(piece)] = 1;
+  };
+  std::atomic<int> next{0};
+  const auto make = [&] {
+    for (int piece; (piece = next.fetch_add(1)) < count;) make_piece(piece);
+  };
+  std::thread helper;
+  if (count > 1) {
     try {
-      maker = std::thread([&] {
+      helper = std::thread([&] {
         try {
-          second = TextOfLines(half, Count());
-          second_made = true;
+          make();
         } catch (const std::bad_alloc&) {
         }
       });
     } catch (const std::system_error&) {
     }
   }
-  const std::string first = TextOfLines(0, half);
-  if (maker.joinable()) maker.join();
-  if (!second_made) second = TextOfLines(half, Count());
-  const std::string_view pieces[] = {first, second};
-  return WriteFileAtomically(path, pieces, error);
+  make();
+  if (helper.joinable()) helper.join();
+  std::vector<std::string_view> text;
+  for (int piece = 0; piece < count; ++piece) {
+    // What the helper could not make for want of memory, this thread makes.
+    if (!made[static_cast<std::size_t>(piece)]) make_piece(piece);
+    text.push_back(pieces[static_cast<std::size_t>(piece)]);
+  }
+  return WriteFileAtomically(path, text, error);
 }
 
 bool TAllSteps::SaveToFile() { return SaveToFile(FileName); }
