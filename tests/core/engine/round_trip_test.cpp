@@ -145,8 +145,8 @@ TEST_F(RoundTrip, GeneratedStepsReadBackAsWritten) {
   EXPECT_TRUE(messages.Messages.empty());
 }
 
-// A file long enough to be made in two halves at once is written as the one text:
-// nothing lost or doubled where the halves meet.
+// A file long enough to be made in several pieces on two threads is written as the
+// one text: nothing lost, doubled or out of order where the pieces meet.
 TEST_F(RoundTrip, ALongFileIsSavedAsItsWholeText) {
   TAllSteps steps{test::Machine().Commands()};
   TStepGenerator(7).Fill(steps, 30001);
