@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/engine/model/all_steps.h"
@@ -274,6 +275,41 @@ TEST_F(ProgramFile, LineEndsAndOddBytes) {
                                       "\xff\xfe:\x80"),
             std::string::npos);
   EXPECT_NE(messages.Messages[1].find("line 1: more than 200 characters"), std::string::npos);
+}
+
+// A long file is read in stretches: where one ends, between a CR and its LF too, makes
+// no difference to the lines, to what is kept before them or to the line numbers told.
+TEST_F(ProgramFile, ALongFileReadsAsItsPartsDo) {
+  const std::string block = "# note\r\nLabel: a\r  Double: 1,5\n  Frobnicate: 1\r\n\r\n  -: text\r\n";
+  constexpr int kLinesPerBlock = 6;
+  constexpr int kBlocks = 1500;
+  std::string blocks;
+  for (int i = 0; i < kBlocks; ++i) blocks += block;
+  const std::string saved_block = Reloaded(block);
+  std::string saved_blocks;
+  for (int i = 0; i < kBlocks; ++i) saved_blocks += saved_block;
+  // Every place of the block comes to lie at every place where a stretch may end.
+  for (std::size_t shift = 0; shift <= block.size(); ++shift) {
+    const std::string first = "#" + std::string(shift, 'x') + "\r\n";
+    messages.Messages.clear();
+    TAllSteps steps{test::Machine().Commands()};
+    steps.LoadFromText(first + blocks);
+    const std::string text = steps.FileText();
+    const std::string expected = first + saved_blocks;
+    // Where they part, not two texts of 90 000 bytes.
+    const auto parted = std::mismatch(text.begin(), text.end(), expected.begin(), expected.end()).first - text.begin();
+    ASSERT_TRUE(text == expected) << shift << ": from byte " << parted << ": "
+                                  << text.substr(static_cast<std::size_t>(parted), 40);
+    ASSERT_EQ(messages.Messages.size(), kBlocks + 1u) << shift;
+    for (int i = 0; i < kBlocks; ++i)
+      ASSERT_EQ(messages.Messages[static_cast<std::size_t>(i)],
+                "Logic program file line " + std::to_string(4 + i * kLinesPerBlock) + ": \"1,5\" is taken as 15")
+          << shift;
+    EXPECT_NE(messages.Messages.back().find("kept as written: 1500 lines\nline 5: Unknown command: Frobnicate:1\n"
+                                            "line 11: Unknown command: Frobnicate:1\n"),
+              std::string::npos)
+        << shift;
+  }
 }
 
 TEST_F(ProgramFile, SaveOnlyWhenModified) {

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "core/engine/model/line_walk.h"
 #include "core/engine/model/lines_edit.h"
 #include "core/engine/runtime/compiled_lines.h"
 #include "core/engine/runtime/run_state.h"
@@ -21,7 +22,8 @@ int ProgramCommandOf(const TAvailableSteps& commands) {
 
 }  // namespace
 
-TAllSteps::TAllSteps(const TAvailableSteps& commands) : CommandList(commands), ProgramCommand(ProgramCommandOf(commands)) {
+TAllSteps::TAllSteps(const TAvailableSteps& commands)
+    : CommandList(commands), ProgramCommand(ProgramCommandOf(commands)) {
   LinesLock.OnWriterWaiting = [this] {
     std::lock_guard lock(StepWaitsMutex);
     for (TRunState* state : StepWaits) state->LeaveForEditor();
@@ -39,7 +41,10 @@ TAllSteps::TWaitingInStep::~TWaitingInStep() {
   std::erase(Steps.StepWaits, &State);
 }
 
-TAllSteps::~TAllSteps() { TerminateAll(); }
+TAllSteps::~TAllSteps() {
+  TerminateAll();
+  ReleaseLines(Lines);
+}
 
 // The command table makes every line of the program header's form a TStepProgram: a
 // cast by the line's form, not a dynamic_cast, which cost a large file milliseconds
@@ -117,7 +122,7 @@ void TAllSteps::DropLines() {
   bool all_ended = true;
   if (ThreadsStarted) ForEachProgram([&](TStepProgram& program) { all_ended = all_ended && program.ThreadEnded(); });
   if (all_ended) {
-    Lines.clear();
+    ReleaseLines(Lines);
     ThreadsStarted = false;
   } else {
     // A thread that would not end may still be running these lines: they stay, unused.

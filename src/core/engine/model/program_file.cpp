@@ -1,20 +1,20 @@
 #include "core/engine/model/program_file.h"
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <cstring>
-#include <new>
 #include <string_view>
-#include <system_error>
-#include <thread>
+#include <vector>
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/model/line_walk.h"
 #include "core/engine/model/program_faults.h"
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/number_notes.h"
 #include "core/platform/file_io.h"
 #include "core/platform/services.h"
 #include "core/util/text_fields.h"
+#include "core/util/two_threads.h"
 
 namespace sheetline {
 namespace {
@@ -64,24 +64,6 @@ void ForEachLine(std::string_view text, TEachLine each) {
   }
 }
 
-// Lines and their steps lie all over the memory: a walk through a long list that
-// fetches them a few lines before it reaches them does not wait for the memory at
-// every line. Called as the walk reaches `index`.
-void FetchLinesAhead(const std::vector<std::unique_ptr<TOneProgStep>>& lines, std::size_t index) {
-  constexpr std::size_t kLineAhead = 16;
-  constexpr std::size_t kStepAhead = 8;
-  if (index + kLineAhead < lines.size()) {
-    const TOneProgStep& ahead = *lines[index + kLineAhead];
-    __builtin_prefetch(&ahead);
-    __builtin_prefetch(&ahead.KeptBefore);
-  }
-  if (index + kStepAhead < lines.size()) {
-    // A step spans up to three cache lines.
-    if (const auto* step = reinterpret_cast<const char*>(lines[index + kStepAhead]->Step.get()))
-      for (std::size_t offset = 0; offset < 192; offset += 64) __builtin_prefetch(step + offset);
-  }
-}
-
 // A whole file of them is one report per line, not a message box each: they go where a
 // program's faults go.
 void ReportNumbersNotAsWritten(int line_number, const std::vector<std::string>& notes) {
@@ -96,6 +78,50 @@ std::string Shown(std::string_view line) {
   std::string shown;
   for (const char c : line.substr(0, 60)) shown += static_cast<unsigned char>(c) < ' ' ? '?' : c;
   return line.size() > 60 ? shown + "..." : shown;
+}
+
+// Reading a large file is mostly making its steps: the lines are cut into their
+// fields a stretch of this size ahead, on a thread of their own.
+constexpr std::size_t kStretchBytes = std::size_t{16} * 1024;
+constexpr std::size_t kStretchesAhead = 8;
+
+// The text cut into stretches of at least `size` bytes where a line ends; a CR LF
+// stays in one stretch.
+std::vector<std::string_view> Stretches(std::string_view text, std::size_t size) {
+  std::vector<std::string_view> stretches;
+  while (text.size() > size) {
+    std::size_t end = text.find_first_of("\r\n", size);
+    if (end == std::string_view::npos) break;
+    end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+    stretches.push_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+  if (!text.empty()) stretches.push_back(text);
+  return stretches;
+}
+
+// A line of the file cut into its fields, with the command it names, -1 for none.
+struct TReadLine {
+  std::string_view Text;
+  TProgramLine Fields;
+  int Command = -1;
+  bool Parsed = false;
+  // As the line was first read: a formula's line read again may come out otherwise.
+  bool Cut = false;
+};
+
+void ReadStretch(std::string_view stretch, const TAvailableSteps& registry, std::vector<TReadLine>& lines) {
+  lines.clear();
+  ForEachLine(stretch, [&](std::string_view text) {
+    TReadLine& line = lines.emplace_back();
+    line.Text = text;
+    line.Parsed = ParseProgramLine(text, TIdRule::Loose, line.Fields);
+    line.Cut = line.Fields.Cut;
+    if (line.Parsed) line.Command = registry.IndexOfKeyword(line.Fields.Keyword);
+    const TStepBasic* prototype = registry.At(line.Command);
+    if (prototype && !line.Fields.Id.empty() && prototype->HasFormulaText())
+      ParseProgramLine(text, TIdRule::Tight, line.Fields);
+  });
 }
 
 }  // namespace
@@ -196,31 +222,34 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
   ReadLosses = {};
   BreakpointCount = 0;
   const TAvailableSteps& registry = CommandList;
-  TProgramLine fields;
+  const std::vector<std::string_view> stretches = Stretches(text, kStretchBytes);
+  // The stretches read ahead, each in the place of the one so many before it.
+  std::array<std::vector<TReadLine>, kStretchesAhead> read;
+  std::string params;
   TNumberNotes notes;
   int line_number = 0;
   // Lines that are no command are kept as written, before the next line that is.
   std::string kept;
   TLineList unknown;
-  ForEachLine(text, [&](std::string_view line) {
+  const auto add = [&](const TReadLine& line) {
     ++line_number;
-    const bool parsed = ParseProgramLine(line, TIdRule::Loose, fields);
-    const int command = parsed ? registry.IndexOfKeyword(fields.Keyword) : -1;
-    const TStepBasic* prototype = registry.At(command);
+    const TProgramLine& fields = line.Fields;
+    const TStepBasic* prototype = registry.At(line.Command);
     if (!prototype) {
-      kept.append(line).append("\r\n");
-      const std::string_view first = Trim(line);
+      kept.append(line.Text).append("\r\n");
+      const std::string_view first = Trim(line.Text);
       // Blank lines and notes ("# ...") are the writer's own; anything else is told.
       if (!first.empty() && first.front() != '#')
-        unknown.Add(line_number, parsed ? "Unknown command: " + Shown(std::string(fields.Keyword) + ":" + fields.Params)
-                                        : "not a command line: " + Shown(line));
+        unknown.Add(line_number, line.Parsed ? "Unknown command: " +
+                                                   Shown(std::string(fields.Keyword) + ":" + std::string(fields.Params))
+                                             : "not a command line: " + Shown(line.Text));
       return;
     }
-    if (fields.Cut)
+    if (line.Cut)
       ReadLosses.Cut.Add(line_number, "more than " + std::to_string(kLongestParams) + " characters of parameters or " +
                                           std::to_string(kLongestComment) + " of comment");
-    if (!fields.Id.empty() && prototype->HasFormulaText()) ParseProgramLine(line, TIdRule::Tight, fields);
-    auto added = std::make_unique<TOneProgStep>(command, this, fields.Id, fields.Params);
+    params = fields.Params;
+    auto added = std::make_unique<TOneProgStep>(line.Command, this, fields.Id, params);
     added->KeptBefore = std::move(kept);
     kept.clear();
     TStepBasic& step = *added->Step;
@@ -231,7 +260,16 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
       Lines.back()->NumberNotes = taken;
       number_notes.emplace_back(line_number, std::move(taken));
     }
-  });
+  };
+  MakeAheadAndUseInOrder(
+      static_cast<int>(stretches.size()), kStretchesAhead,
+      [&](int piece) {
+        ReadStretch(stretches[static_cast<std::size_t>(piece)], registry,
+                    read[static_cast<std::size_t>(piece) % kStretchesAhead]);
+      },
+      [&](int piece) {
+        for (const TReadLine& line : read[static_cast<std::size_t>(piece) % kStretchesAhead]) add(line);
+      });
   AppendEndMarker();
   Lines.back()->KeptBefore = std::move(kept);
   Modified = false;
@@ -247,7 +285,7 @@ std::string TAllSteps::TextOfLines(int first, int end) const {
   // Most lines fit, so that the text is seldom moved as it grows.
   out.reserve(static_cast<std::size_t>(end - first) * 80);
   for (int i = first; i < end; ++i) {
-    FetchLinesAhead(Lines, static_cast<std::size_t>(i));
+    FetchLinesAhead(Lines, static_cast<std::size_t>(i), static_cast<std::size_t>(end));
     out += Line(i).KeptBefore;
     if (i + 1 < Count() && Line(i).Step) AppendProgramLine(Line(i), out);
   }
@@ -256,44 +294,16 @@ std::string TAllSteps::TextOfLines(int first, int end) const {
 
 std::string TAllSteps::FileText() const { return TextOfLines(0, Count()); }
 
-// Making the text is a third of a large file's save: it is made in pieces, which this
-// thread and one more take in turn, so that neither waits for the other whatever its
-// core's speed. Without that thread the save only takes longer.
+// Making the text is a third of a large file's save: it is made in pieces on two
+// threads. Without the second the save only takes longer.
 bool TAllSteps::WriteFile(const std::string& path, std::string& error) const {
   constexpr int kLinesPerPiece = 4096;
-  const int count = (Count() + kLinesPerPiece - 1) / kLinesPerPiece;
-  std::vector<std::string> pieces(static_cast<std::size_t>(count));
-  // Each piece's own byte: the two threads never write the same memory.
-  std::vector<char> made(static_cast<std::size_t>(count), 0);
-  const auto make_piece = [&](int piece) {
+  std::vector<std::string> pieces(static_cast<std::size_t>((Count() + kLinesPerPiece - 1) / kLinesPerPiece));
+  ForEachPieceOnTwoThreads(static_cast<int>(pieces.size()), [&](int piece) {
     const int first = piece * kLinesPerPiece;
     pieces[static_cast<std::size_t>(piece)] = TextOfLines(first, std::min(first + kLinesPerPiece, Count()));
-    made[static_cast<std::size_t>(piece)] = 1;
-  };
-  std::atomic<int> next{0};
-  const auto make = [&] {
-    for (int piece; (piece = next.fetch_add(1)) < count;) make_piece(piece);
-  };
-  std::thread helper;
-  if (count > 1) {
-    try {
-      helper = std::thread([&] {
-        try {
-          make();
-        } catch (const std::bad_alloc&) {
-        }
-      });
-    } catch (const std::system_error&) {
-    }
-  }
-  make();
-  if (helper.joinable()) helper.join();
-  std::vector<std::string_view> text;
-  for (int piece = 0; piece < count; ++piece) {
-    // What the helper could not make for want of memory, this thread makes.
-    if (!made[static_cast<std::size_t>(piece)]) make_piece(piece);
-    text.push_back(pieces[static_cast<std::size_t>(piece)]);
-  }
+  });
+  const std::vector<std::string_view> text(pieces.begin(), pieces.end());
   return WriteFileAtomically(path, text, error);
 }
 

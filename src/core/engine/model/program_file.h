@@ -9,12 +9,11 @@ namespace sheetline {
 
 class TOneProgStep;
 
-// One line of a program file, cut into its fields.
-// The fields of a line as read; all but the parameters are views into the line.
+// One line of a program file, cut into its fields, each a view into the line.
 struct TProgramLine {
   std::string_view Keyword;
   std::string_view Id;
-  std::string Params;
+  std::string_view Params;
   std::string_view Comment;
   // The parameters or the comment were longer than a line keeps.
   bool Cut = false;
