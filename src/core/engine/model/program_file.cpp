@@ -13,6 +13,7 @@
 #include "core/engine/steps/number_notes.h"
 #include "core/platform/file_io.h"
 #include "core/platform/services.h"
+#include "core/util/line_scan.h"
 #include "core/util/text_fields.h"
 #include "core/util/two_threads.h"
 
@@ -29,39 +30,52 @@ constexpr std::size_t kCommentColumn = 60;
 constexpr std::string_view kIdForbiddenAnywhere = " ,;";
 constexpr std::string_view kIdForbiddenFirst = "0123456789";
 
-std::size_t CommentStart(std::string_view line) {
-  const std::size_t hash = line.find('#');
-  return hash == std::string_view::npos ? kNoCommentColumn : hash;
-}
-
 // Trimmed before it is cut: the blanks that fill the command field do not count, so a
 // text the writer put there reads back whole. `cut` is set when some of it is left out.
 std::string_view Cut(std::string_view text, std::size_t longest, bool& cut) {
-  const std::string_view whole = Trim(text);
+  const std::string_view whole = TrimBlanks(text);
   cut = cut || whole.size() > longest;
   return Trim(whole.substr(0, longest));
 }
 
-// Calls `each` with every line of the text; CR LF, a lone LF and a lone CR all end a line.
-// The ends are found by the library's scans, the next line feed kept until it is
-// passed, so that a file of lone CRs is not searched to its end for every line.
+// Calls `each` with every line of the text and its marks; CR LF, a lone LF and a lone
+// CR all end a line.
 template <class TEachLine>
 void ForEachLine(std::string_view text, TEachLine each) {
-  const char* begin = text.data();
-  const char* const last = begin + text.size();
-  const char* feed = nullptr;
-  while (begin < last) {
-    if (feed < begin) {
-      feed = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(last - begin)));
-      if (!feed) feed = last;
-    }
-    const char* end = feed;
-    if (const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(feed - begin)))
-      end = static_cast<const char*>(cr);
-    each(std::string_view(begin, static_cast<std::size_t>(end - begin)));
-    begin = end + 1;
-    if (end + 1 < last && *end == '\r' && end[1] == '\n') ++begin;
+  TLineMarks marks;
+  while (!text.empty()) {
+    const std::size_t length = ScanLine(text, marks);
+    each(text.substr(0, length), marks);
+    std::size_t next = length + 1;
+    if (next < text.size() && text[length] == '\r' && text[next] == '\n') ++next;
+    text.remove_prefix(std::min(next, text.size()));
   }
+}
+
+// The line's fields as ParseProgramLine gives them, cut where its marks say.
+bool ParseMarkedLine(std::string_view line, const TLineMarks& marks, TIdRule rule, TProgramLine& fields) {
+  constexpr std::size_t npos = std::string_view::npos;
+  const std::size_t hash = marks.Hash == npos ? kNoCommentColumn : marks.Hash;
+  const std::size_t first_colon = marks.Colon;
+  if (first_colon == npos || first_colon > hash) return false;
+  fields.Keyword = Trim(line.substr(0, first_colon));
+  fields.Cut = false;
+  fields.Comment = marks.Hash != npos ? Cut(line.substr(hash + 1), kLongestComment, fields.Cut) : std::string_view();
+  const std::string_view rest = TrimBlanks(line.substr(0, hash));
+  // Neither ":" nor "=" is a blank: the first of each before the comment is the rest's.
+  const auto lead = static_cast<std::size_t>(rest.data() - line.data());
+  const std::size_t colon = first_colon - lead;
+  const std::size_t equals = marks.Equals < hash ? marks.Equals - lead : npos;
+  if (equals != npos && equals <= colon) return false;
+  fields.Id = {};
+  if (equals != npos) {
+    const std::string_view candidate = Trim(rest.substr(colon + 1, equals - colon - 1));
+    const bool id_allowed = rule == TIdRule::Loose || static_cast<unsigned char>(rest[equals - 1]) > ' ';
+    if (id_allowed && IsValidName(candidate, kIdForbiddenAnywhere, kIdForbiddenFirst)) fields.Id = candidate;
+  }
+  const std::size_t params = fields.Id.empty() ? colon + 1 : equals + 1;
+  fields.Params = Cut(rest.substr(params), kLongestParams, fields.Cut);
+  return true;
 }
 
 // A whole file of them is one report per line, not a message box each: they go where a
@@ -112,15 +126,15 @@ struct TReadLine {
 
 void ReadStretch(std::string_view stretch, const TAvailableSteps& registry, std::vector<TReadLine>& lines) {
   lines.clear();
-  ForEachLine(stretch, [&](std::string_view text) {
+  ForEachLine(stretch, [&](std::string_view text, const TLineMarks& marks) {
     TReadLine& line = lines.emplace_back();
     line.Text = text;
-    line.Parsed = ParseProgramLine(text, TIdRule::Loose, line.Fields);
+    line.Parsed = ParseMarkedLine(text, marks, TIdRule::Loose, line.Fields);
     line.Cut = line.Fields.Cut;
     if (line.Parsed) line.Command = registry.IndexOfKeyword(line.Fields.Keyword);
     const TStepBasic* prototype = registry.At(line.Command);
     if (prototype && !line.Fields.Id.empty() && prototype->HasFormulaText())
-      ParseProgramLine(text, TIdRule::Tight, line.Fields);
+      ParseMarkedLine(text, marks, TIdRule::Tight, line.Fields);
   });
 }
 
@@ -140,27 +154,7 @@ std::string TLineList::Text() const {
 }
 
 bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields) {
-  const std::size_t hash = CommentStart(line);
-  const std::size_t first_colon = line.find(':');
-  if (first_colon == std::string_view::npos || first_colon > hash) return false;
-  fields.Keyword = Trim(line.substr(0, first_colon));
-  const bool has_comment = hash < line.size() && line[hash] == '#';
-  fields.Cut = false;
-  fields.Comment = has_comment ? Cut(line.substr(hash + 1), kLongestComment, fields.Cut) : std::string_view();
-  const std::string_view rest = Trim(line.substr(0, hash));
-  const std::size_t colon = rest.find(':');
-  if (colon == std::string_view::npos) return false;
-  const std::size_t equals = rest.find('=');
-  if (equals != std::string_view::npos && equals <= colon) return false;
-  fields.Id = {};
-  if (equals != std::string_view::npos) {
-    const std::string_view candidate = Trim(rest.substr(colon + 1, equals - colon - 1));
-    const bool id_allowed = rule == TIdRule::Loose || static_cast<unsigned char>(rest[equals - 1]) > ' ';
-    if (id_allowed && IsValidName(candidate, kIdForbiddenAnywhere, kIdForbiddenFirst)) fields.Id = candidate;
-  }
-  const std::size_t params = fields.Id.empty() ? colon + 1 : equals + 1;
-  fields.Params = Cut(rest.substr(params), kLongestParams, fields.Cut);
-  return true;
+  return ParseMarkedLine(line, MarksOf(line), rule, fields);
 }
 
 void AppendProgramLine(const TOneProgStep& line, std::string& out) {
