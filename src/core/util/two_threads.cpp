@@ -47,13 +47,16 @@ void MakeAheadAndUseInOrder(int count, int ahead, const std::function<void(int p
   if (count > 1) {
     try {
       helper = std::jthread([&](const std::stop_token& stop) {
-        for (int piece; !stop.stop_requested() && (piece = next.fetch_add(1)) < count;) {
-          // Its storage is free once the piece `ahead` before it is used.
-          while (used.load(std::memory_order_acquire) <= piece - ahead)
-            if (stop.stop_requested())
-              return;
-            else
-              std::this_thread::yield();
+        while (!stop.stop_requested()) {
+          int piece = next.load();
+          if (piece >= count) return;
+          // Taken only once its storage is free, when the piece `ahead` before it is used:
+          // a piece taken is being made, and this thread is never waited for longer.
+          if (used.load(std::memory_order_acquire) <= piece - ahead) {
+            std::this_thread::yield();
+            continue;
+          }
+          if (!next.compare_exchange_weak(piece, piece + 1)) continue;
           auto& made = state[static_cast<std::size_t>(piece)];
           try {
             make(piece);
@@ -69,16 +72,20 @@ void MakeAheadAndUseInOrder(int count, int ahead, const std::function<void(int p
     }
   }
   for (int piece = 0; piece < count; ++piece) {
-    int unclaimed = piece;
-    if (next.compare_exchange_strong(unclaimed, piece + 1)) {
-      make(piece);
-    } else {
-      // Taken by the other thread, which is making it now or will once its storage is free.
-      char made;
-      while ((made = state[static_cast<std::size_t>(piece)].load(std::memory_order_acquire)) == kPending)
+    auto& made = state[static_cast<std::size_t>(piece)];
+    // Until the piece is made, this thread makes what no thread has taken yet, this
+    // piece or one after it whose storage is free: whatever it makes now it need not
+    // wait for later, and neither thread waits for the other while there is work.
+    while (made.load(std::memory_order_acquire) == kPending) {
+      int unclaimed = next.load();
+      if (unclaimed < count && unclaimed < piece + ahead && next.compare_exchange_weak(unclaimed, unclaimed + 1)) {
+        make(unclaimed);
+        state[static_cast<std::size_t>(unclaimed)].store(kMade, std::memory_order_relaxed);
+      } else {
         std::this_thread::yield();
-      if (made == kFailed) make(piece);
+      }
     }
+    if (made.load(std::memory_order_relaxed) == kFailed) make(piece);
     use(piece);
     used.store(piece + 1, std::memory_order_release);
   }
