@@ -88,6 +88,7 @@ TEST_F(ProgramFile, FieldLimits) {
   EXPECT_EQ(fields.Comment, std::string(400, 'c'));
   // Without a "#" the line counts as cut at column 400: a ":" beyond it is no keyword.
   EXPECT_FALSE(ParseProgramLine(std::string(400, 'k') + ": x", TIdRule::Loose, fields));
+  EXPECT_FALSE(ParseProgramLine(std::string(399, 'k') + ":" + std::string(50, 'x'), TIdRule::Loose, fields));
   ASSERT_TRUE(ParseProgramLine(std::string(398, 'k') + ":" + std::string(50, 'x'), TIdRule::Loose, fields));
   EXPECT_EQ(fields.Params, "");
 }

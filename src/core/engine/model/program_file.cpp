@@ -57,7 +57,8 @@ bool ParseMarkedLine(std::string_view line, const TLineMarks& marks, TIdRule rul
   constexpr std::size_t npos = std::string_view::npos;
   const std::size_t hash = marks.Hash == npos ? kNoCommentColumn : marks.Hash;
   const std::size_t first_colon = marks.Colon;
-  if (first_colon == npos || first_colon > hash) return false;
+  // A ":" in column 400 of a line without a "#" is cut off with it.
+  if (first_colon == npos || first_colon >= hash) return false;
   fields.Keyword = Trim(line.substr(0, first_colon));
   fields.Cut = false;
   fields.Comment = marks.Hash != npos ? Cut(line.substr(hash + 1), kLongestComment, fields.Cut) : std::string_view();
