@@ -7,36 +7,6 @@
 
 namespace sheetline {
 
-void ForEachPieceOnTwoThreads(int count, const std::function<void(int piece)>& make) {
-  std::atomic<int> next{0};
-  // Each piece's own byte: the two threads never write the same memory.
-  std::vector<char> made(static_cast<std::size_t>(count > 0 ? count : 0), 0);
-  const auto take = [&] {
-    for (int piece; (piece = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
-      make(piece);
-      made[static_cast<std::size_t>(piece)] = 1;
-    }
-  };
-  {
-    std::jthread helper;
-    if (count > 1) {
-      try {
-        helper = std::jthread([&] {
-          try {
-            take();
-          } catch (...) {
-            // Made again below: a fault that was not the helper's alone reaches the caller from there.
-          }
-        });
-      } catch (const std::system_error&) {
-      }
-    }
-    take();
-  }
-  for (int piece = 0; piece < count; ++piece)
-    if (!made[static_cast<std::size_t>(piece)]) make(piece);
-}
-
 void MakeAheadAndUseInOrder(int count, int ahead, const std::function<void(int piece)>& make,
                             const std::function<void(int piece)>& use) {
   enum : char { kPending, kMade, kFailed };
@@ -89,6 +59,11 @@ void MakeAheadAndUseInOrder(int count, int ahead, const std::function<void(int p
     use(piece);
     used.store(piece + 1, std::memory_order_release);
   }
+}
+
+// Pieces used by nobody need no storage kept: any piece may be made at any time.
+void ForEachPieceOnTwoThreads(int count, const std::function<void(int piece)>& make) {
+  MakeAheadAndUseInOrder(count, count, make, [](int) {});
 }
 
 }  // namespace sheetline
