@@ -26,7 +26,7 @@ std::vector<int> FileLines(const TAllSteps& steps) {
   std::vector<int> lines;
   int file_line = 0;
   for (int i = 0; i < steps.Count(); ++i) {
-    const std::string& kept = steps.Line(i).KeptBefore;
+    const std::string& kept = steps.Line(i).Extras().KeptBefore;
     file_line += static_cast<int>(std::count(kept.begin(), kept.end(), '\n')) + 1;
     lines.push_back(file_line);
   }
@@ -111,7 +111,7 @@ class TChecker {
       unreached = unreached || EndsTheWay(step);
     }
     for (int i = 0; i + 1 < Steps.Count(); ++i)
-      for (const std::string& note : Steps.Line(i).NumberNotes) AddNumberNote(i, note);
+      for (const std::string& note : Steps.Line(i).Extras().NumberNotes) AddNumberNote(i, note);
     std::stable_sort(Found.begin(), Found.end(),
                      [](const TProgramFinding& a, const TProgramFinding& b) { return a.FileLine < b.FileLine; });
     return Found;

@@ -152,9 +152,10 @@ std::unique_ptr<TOneProgStep> TAllSteps::DeleteLine(int index) {
   std::unique_ptr<TOneProgStep> deleted = std::move(Lines[static_cast<std::size_t>(index)]);
   Lines.erase(Lines.begin() + index);
   // What the file held before the line stays in the file.
-  std::string& next = Lines[static_cast<std::size_t>(index)]->KeptBefore;
-  next.insert(0, deleted->KeptBefore);
-  deleted->KeptBefore.clear();
+  if (const std::string& kept = deleted->Extras().KeptBefore; !kept.empty()) {
+    Lines[static_cast<std::size_t>(index)]->ChangeExtras().KeptBefore.insert(0, kept);
+    deleted->ChangeExtras().KeptBefore.clear();
+  }
   BreakpointCount -= deleted->Breakpoint.load(std::memory_order_relaxed) ? 1 : 0;
   RenumberFrom(index);
   return deleted;

@@ -8,7 +8,6 @@ void FetchLinesAhead(const TLineVector& lines, std::size_t index, std::size_t en
   if (index + kLineAhead < end) {
     const TOneProgStep& ahead = *lines[index + kLineAhead];
     __builtin_prefetch(&ahead);
-    __builtin_prefetch(&ahead.KeptBefore);
   }
   if (index + kStepAhead < end) {
     // A step spans up to three cache lines.

@@ -9,8 +9,8 @@ namespace sheetline {
 TLineState TLineState::Of(const TOneProgStep& line) {
   TLineState state = OfStep(*line.Step);
   state.CommandIndex = line.CommandIndex;
-  state.ParamCache = line.ParamCache;
-  state.KeptBefore = line.KeptBefore;
+  state.ParamCache = line.Extras().ParamCache;
+  state.KeptBefore = line.Extras().KeptBefore;
   return state;
 }
 

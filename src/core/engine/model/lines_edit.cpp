@@ -86,7 +86,7 @@ TStepBasic& TLinesEdit::Step(int index) {
 void TLinesEdit::NoteChanged(int index, const TLineState& before) {
   if (index < 0 || index >= Steps.Count()) return;
   Close();
-  Steps.Line(index).NumberNotes.clear();
+  Steps.Line(index).ForgetNumberNotes();
   Change.Steps.push_back({TLinesChange::TKind::Changed, index, before, {}});
   Open = static_cast<int>(Change.Steps.size()) - 1;
   Close();
@@ -94,7 +94,7 @@ void TLinesEdit::NoteChanged(int index, const TLineState& before) {
 
 void TLinesEdit::OpenChange(int index) {
   // What the reader noted of its numbers is no longer what the line says.
-  Steps.Line(index).NumberNotes.clear();
+  Steps.Line(index).ForgetNumberNotes();
   Change.Steps.push_back({TLinesChange::TKind::Changed, index, TLineState::Of(Steps.Line(index)), {}});
   Open = static_cast<int>(Change.Steps.size()) - 1;
 }
@@ -109,14 +109,14 @@ void TLinesEdit::Close() {
 
 void TLinesEdit::TakeLine(int index, bool notes_stay) {
   if (index < 0 || index >= Steps.Count() - 1) return;
-  const std::size_t notes = Steps.Line(index).KeptBefore.size();
+  const std::size_t notes = Steps.Line(index).Extras().KeptBefore.size();
   RemovedLines.push_back(Steps.DeleteLine(index));
-  if (!notes_stay) Steps.Line(index).KeptBefore.erase(0, notes);
+  if (!notes_stay && notes > 0) Steps.Line(index).ChangeExtras().KeptBefore.erase(0, notes);
 }
 
 void TLinesEdit::PutLine(int index, const TLineState& state, bool notes_from_next) {
-  if (notes_from_next && index >= 0 && index < Steps.Count())
-    Steps.Line(index).KeptBefore.erase(0, state.KeptBefore.size());
+  if (notes_from_next && index >= 0 && index < Steps.Count() && !state.KeptBefore.empty())
+    Steps.Line(index).ChangeExtras().KeptBefore.erase(0, state.KeptBefore.size());
   SetLine(Steps.InsertLine(index, std::make_unique<TOneProgStep>(state.CommandIndex, &Steps)).Index, state);
 }
 

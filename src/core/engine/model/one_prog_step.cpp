@@ -14,7 +14,20 @@ constexpr std::string_view kEndMarkerText = "----------";
 
 bool IsComment(const TStepBasic* step) { return step && step->IsComment(); }
 
+const TLineExtras kNoExtras;
+
 }  // namespace
+
+const TLineExtras& TOneProgStep::Extras() const { return Extra ? *Extra : kNoExtras; }
+
+TLineExtras& TOneProgStep::ChangeExtras() {
+  if (!Extra) Extra = std::make_unique<TLineExtras>();
+  return *Extra;
+}
+
+void TOneProgStep::ForgetNumberNotes() {
+  if (Extra) Extra->NumberNotes.clear();
+}
 
 // A new line is not yet in its list: its list learns of it when the line is added.
 TOneProgStep::TOneProgStep(int command_index, TAllSteps* steps, std::string_view id, const std::string& params)
@@ -53,8 +66,9 @@ std::unique_ptr<TStepBasic> TOneProgStep::ReplaceStep(int command_index) {
   std::string old_keyword;
   const bool was_comment = IsComment(Step.get());
   std::unique_ptr<TStepBasic> replaced = std::move(Step);
+  std::string& param_cache = ChangeExtras().ParamCache;
   if (replaced) {
-    ParamCache = replaced->GetParams();
+    param_cache = replaced->GetParams();
     old_keyword = replaced->GetKeyword();
   }
   CommandIndex = command_index;
@@ -64,9 +78,9 @@ std::unique_ptr<TStepBasic> TOneProgStep::ReplaceStep(int command_index) {
     if (was_comment)
       prototype = RestoreCommand();
     else if (!old_keyword.empty())
-      ParamCache = old_keyword + std::string(kCommentedOut) + ParamCache;
+      param_cache = old_keyword + std::string(kCommentedOut) + param_cache;
   }
-  MakeStep(*prototype, {}, ParamCache);
+  MakeStep(*prototype, {}, param_cache);
   return replaced;
 }
 
@@ -80,8 +94,10 @@ std::unique_ptr<TStepBasic> TOneProgStep::TakeState(const TLineState& state) {
     Steps->LinesChanged();
   }
   state.ApplyTo(*Step);
-  ParamCache = state.ParamCache;
-  KeptBefore = state.KeptBefore;
+  if (!state.ParamCache.empty() || !state.KeptBefore.empty() || Extra) {
+    ChangeExtras().ParamCache = state.ParamCache;
+    Extra->KeptBefore = state.KeptBefore;
+  }
   return replaced;
 }
 
@@ -90,11 +106,12 @@ std::unique_ptr<TStepBasic> TOneProgStep::TakeState(const TLineState& state) {
 const TStepBasic* TOneProgStep::RestoreCommand() {
   const TAvailableSteps& commands = Steps->Commands();
   const TStepBasic* comment = commands.At(CommandIndex);
-  const std::size_t at = ParamCache.find(kCommentedOut);
+  std::string& param_cache = ChangeExtras().ParamCache;
+  const std::size_t at = param_cache.find(kCommentedOut);
   if (at == std::string::npos) return comment;
-  const int restored = commands.IndexOfKeyword(std::string_view(ParamCache).substr(0, at));
+  const int restored = commands.IndexOfKeyword(std::string_view(param_cache).substr(0, at));
   if (restored < 0) return comment;
-  ParamCache.erase(0, at + kCommentedOut.size());
+  param_cache.erase(0, at + kCommentedOut.size());
   CommandIndex = restored;
   return commands.At(restored);
 }

@@ -13,6 +13,19 @@ namespace sheetline {
 
 struct TLineState;
 
+// What few lines have beside their command. Kept apart and made when first needed, so
+// that the lines of a long file stay small: reading and writing it wait less for memory.
+struct TLineExtras {
+  // What the line's parameters were under the command it had before (see ReplaceStep).
+  std::string ParamCache;
+  // The lines of the file before this one that are no command (notes, unknown
+  // commands, garbage), as written with CR LF: written again before it.
+  std::string KeptBefore;
+  // The numbers of the line as read that do not read as written, each as `"written" is
+  // taken as taken`; gone once the line is edited.
+  std::vector<std::string> NumberNotes;
+};
+
 // One line of the list of all steps; it owns exactly one step. Lines come from the pool.
 class TOneProgStep : public TPooled {
  public:
@@ -27,17 +40,15 @@ class TOneProgStep : public TPooled {
   // Indented by the step's outline level, as the editor and the debugger show it.
   std::string GetDisplayText() const;
 
+  // Empty for a line that has none.
+  const TLineExtras& Extras() const;
+  TLineExtras& ChangeExtras();
+  void ForgetNumberNotes();
+
   int CommandIndex = -2;
+  int Index = 0;
   TAllSteps* Steps = nullptr;
   std::unique_ptr<TStepBasic> Step;
-  int Index = 0;
-  std::string ParamCache;
-  // The lines of the file before this one that are no command (notes, unknown
-  // commands, garbage), as written with CR LF: written again before it.
-  std::string KeptBefore;
-  // The numbers of the line as read that do not read as written, each as `"written" is
-  // taken as taken`; gone once the line is edited.
-  std::vector<std::string> NumberNotes;
   // A program arriving here holds before running the line (see TAllSteps::SetBreakpoint).
   std::atomic<bool> Breakpoint{false};
 
@@ -59,6 +70,8 @@ class TOneProgStep : public TPooled {
   // had, when the command differs.
   std::unique_ptr<TStepBasic> TakeState(const TLineState& state);
   const TStepBasic* RestoreCommand();
+
+  std::unique_ptr<TLineExtras> Extra;
 };
 
 }  // namespace sheetline

@@ -245,14 +245,16 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
                                           std::to_string(kLongestComment) + " of comment");
     params = fields.Params;
     auto added = std::make_unique<TOneProgStep>(line.Command, this, fields.Id, params);
-    added->KeptBefore = std::move(kept);
-    kept.clear();
+    if (!kept.empty()) {
+      added->ChangeExtras().KeptBefore = std::move(kept);
+      kept.clear();
+    }
     TStepBasic& step = *added->Step;
     step.Comment = fields.Comment;
     added->Index = step.Index = Count();
     Lines.push_back(std::move(added));
     if (std::vector<std::string> taken = notes.Take(); !taken.empty()) {
-      Lines.back()->NumberNotes = taken;
+      Lines.back()->ChangeExtras().NumberNotes = taken;
       number_notes.emplace_back(line_number, std::move(taken));
     }
   };
@@ -266,7 +268,7 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
         for (const TReadLine& line : read[static_cast<std::size_t>(piece) % kStretchesAhead]) add(line);
       });
   AppendEndMarker();
-  Lines.back()->KeptBefore = std::move(kept);
+  if (!kept.empty()) Lines.back()->ChangeExtras().KeptBefore = std::move(kept);
   Modified = false;
   // One message for the whole file, however much of it is garbage.
   if (unknown.Count > 0) told += "\nno command, kept as written: " + unknown.Text();
@@ -281,7 +283,7 @@ std::string TAllSteps::TextOfLines(int first, int end) const {
   out.reserve(static_cast<std::size_t>(end - first) * 80);
   for (int i = first; i < end; ++i) {
     FetchLinesAhead(Lines, static_cast<std::size_t>(i), static_cast<std::size_t>(end));
-    out += Line(i).KeptBefore;
+    out += Line(i).Extras().KeptBefore;
     if (i + 1 < Count() && Line(i).Step) AppendProgramLine(Line(i), out);
   }
   return out;
