@@ -150,11 +150,6 @@ void RemoveStaleSavesIn(const std::filesystem::path& folder, const std::string& 
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
-  const std::string_view whole = bytes;
-  return WriteFileAtomically(path, std::span(&whole, 1), error);
-}
-
-bool WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces, std::string& error) {
   const std::string target = TargetOf(path);
   struct stat old_info {};
   const bool exists = ::stat(target.c_str(), &old_info) == 0;
@@ -174,9 +169,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::string_vi
     return false;
   }
   const mode_t mode = exists ? (old_info.st_mode & 07777) : 0644;
-  bool written = ::fchmod(file.Get(), mode) == 0;
-  for (const std::string_view piece : pieces) written = written && WriteAllBytes(file.Get(), piece);
-  written = written && ::fsync(file.Get()) == 0;
+  const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAllBytes(file.Get(), bytes) && ::fsync(file.Get()) == 0;
   const int write_errno = errno;
   if (!file.Close() || !written) {
     error = Reason(written ? errno : write_errno);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <deque>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,8 +29,6 @@ std::string FolderOfPath(const std::string& path);
 // The temporary file is "NAME.sheetline-save.PID.XXXXXX" beside the target; those of
 // earlier saves of the same target whose process is gone are removed first.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
-// The bytes in pieces, written one after the other.
-bool WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces, std::string& error);
 // Removes the temporary files of saves in `folder` whose process is gone, whatever
 // their target: the station does it as it starts.
 void RemoveStaleSaves(const std::string& folder);

@@ -61,9 +61,4 @@ void MakeAheadAndUseInOrder(int count, int ahead, const std::function<void(int p
   }
 }
 
-// Pieces used by nobody need no storage kept: any piece may be made at any time.
-void ForEachPieceOnTwoThreads(int count, const std::function<void(int piece)>& make) {
-  MakeAheadAndUseInOrder(count, count, make, [](int) {});
-}
-
 }  // namespace sheetline

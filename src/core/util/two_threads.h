@@ -4,14 +4,6 @@
 
 namespace sheetline {
 
-// Calls `make` once for every piece from 0 to count - 1, the pieces taken in turn by
-// this thread and one more, so that neither waits for the other whatever its core's
-// speed. Without the other thread (none could be started, or a piece failed on it)
-// this thread makes what it left, a failed piece again: `make` makes its piece afresh
-// every time. What this thread's own pieces throw reaches the caller once the other
-// thread is done.
-void ForEachPieceOnTwoThreads(int count, const std::function<void(int piece)>& make);
-
 // Calls `make` once for every piece from 0 to count - 1 and then `use` for it, on
 // this thread in order. Both this thread and one more make the pieces, taking them in
 // turn, this thread whenever the piece it is to use next is not yet made; no piece is

@@ -33,10 +33,13 @@ class TOtherThreadFailsOnce {
 TEST(TwoThreads, EveryPieceIsMadeOnceThoughTheOtherThreadFails) {
   TOtherThreadFailsOnce other;
   std::vector<std::atomic<int>> made(kPieces);
-  ForEachPieceOnTwoThreads(kPieces, [&](int piece) {
-    other.Make();
-    ++made[static_cast<std::size_t>(piece)];
-  });
+  MakeAheadAndUseInOrder(
+      kPieces, kPieces,
+      [&](int piece) {
+        other.Make();
+        ++made[static_cast<std::size_t>(piece)];
+      },
+      [](int) {});
   for (const auto& times : made) EXPECT_EQ(times, 1);
 }
 

@@ -206,8 +206,6 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // the file are handed back, to be told once the lines are let go.
   void ReadLines(std::string_view text, TNumberNotesByLine& number_notes, std::string& told);
   void AppendEndMarker();
-  // The file's text of the lines from `first` to before `end`.
-  std::string TextOfLines(int first, int end) const;
   // The whole file, atomically; `error` says why not.
   bool WriteFile(const std::string& path, std::string& error) const;
 

@@ -277,31 +277,25 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
             ReadLosses.Cut.Text();
 }
 
-std::string TAllSteps::TextOfLines(int first, int end) const {
-  std::string out;
+std::string TAllSteps::FileText() const {
+  std::string text;
   // Most lines fit, so that the text is seldom moved as it grows.
-  out.reserve(static_cast<std::size_t>(end - first) * 80);
-  for (int i = first; i < end; ++i) {
-    FetchLinesAhead(Lines, static_cast<std::size_t>(i), static_cast<std::size_t>(end));
-    out += Line(i).Extras().KeptBefore;
-    if (i + 1 < Count() && Line(i).Step) AppendProgramLine(Line(i), out);
+  text.reserve(static_cast<std::size_t>(Count()) * 80);
+  const auto end = static_cast<std::size_t>(Count());
+  for (std::size_t i = 0; i < end; ++i) {
+    FetchLinesAhead(Lines, i, end);
+    const TOneProgStep& line = *Lines[i];
+    text += line.Extras().KeptBefore;
+    if (i + 1 < end && line.Step) AppendProgramLine(line, text);
   }
-  return out;
+  return text;
 }
 
-std::string TAllSteps::FileText() const { return TextOfLines(0, Count()); }
-
-// Making the text is a third of a large file's save: it is made in pieces on two
-// threads. Without the second the save only takes longer.
+// The text is made whole on this thread: made in pieces on two threads it took as long
+// on a machine whose idle second core needed milliseconds to wake, and each piece
+// written while the next was made did not shorten the flush.
 bool TAllSteps::WriteFile(const std::string& path, std::string& error) const {
-  constexpr int kLinesPerPiece = 4096;
-  std::vector<std::string> pieces(static_cast<std::size_t>((Count() + kLinesPerPiece - 1) / kLinesPerPiece));
-  ForEachPieceOnTwoThreads(static_cast<int>(pieces.size()), [&](int piece) {
-    const int first = piece * kLinesPerPiece;
-    pieces[static_cast<std::size_t>(piece)] = TextOfLines(first, std::min(first + kLinesPerPiece, Count()));
-  });
-  const std::vector<std::string_view> text(pieces.begin(), pieces.end());
-  return WriteFileAtomically(path, text, error);
+  return WriteFileAtomically(path, FileText(), error);
 }
 
 bool TAllSteps::SaveToFile() { return SaveToFile(FileName); }
