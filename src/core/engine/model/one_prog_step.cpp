@@ -94,9 +94,10 @@ std::unique_ptr<TStepBasic> TOneProgStep::TakeState(const TLineState& state) {
     Steps->LinesChanged();
   }
   state.ApplyTo(*Step);
-  if (!state.ParamCache.empty() || !state.KeptBefore.empty() || Extra) {
-    ChangeExtras().ParamCache = state.ParamCache;
-    Extra->KeptBefore = state.KeptBefore;
+  if (Extra || !state.ParamCache.empty() || !state.KeptBefore.empty()) {
+    TLineExtras& extras = ChangeExtras();
+    extras.ParamCache = state.ParamCache;
+    extras.KeptBefore = state.KeptBefore;
   }
   return replaced;
 }
