@@ -42,7 +42,8 @@ const TStepBasic* TOneProgStep::Prototype(int command_index) const {
 // The id first: a program's or a label's parameters name it.
 void TOneProgStep::MakeStep(const TStepBasic& prototype, std::string_view id, const std::string& params) {
   std::unique_ptr<TStepBasic> step = prototype.NewInstance();
-  step->Id = id;
+  // Most lines have none: a fresh step's is empty already.
+  if (!id.empty()) step->Id = id;
   step->SetParams(params);
   Adopt(std::move(step));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -115,27 +116,52 @@ std::vector<std::string_view> Stretches(std::string_view text, std::size_t size)
   return stretches;
 }
 
-// A line of the file cut into its fields, with the command it names, -1 for none.
+// Where a field stands in its line.
+struct TFieldPlace {
+  std::uint32_t Offset = 0;
+  std::uint32_t Size = 0;
+};
+
+// A line of the file cut into its fields, with the command it names, -1 for none. The
+// thread that uses it is not the one that made it: kept small, a stretch of them
+// crosses between the cores in fewer cache lines.
 struct TReadLine {
-  std::string_view Text;
-  TProgramLine Fields;
-  int Command = -1;
+  const char* Start = nullptr;
+  std::size_t Length = 0;
+  std::int32_t Command = -1;
+  TFieldPlace Id;
+  TFieldPlace Params;
+  TFieldPlace Comment;
   bool Parsed = false;
   // As the line was first read: a formula's line read again may come out otherwise.
   bool Cut = false;
+
+  std::string_view Text() const { return {Start, Length}; }
+  std::string_view Field(TFieldPlace place) const { return {Start + place.Offset, place.Size}; }
 };
+
+TFieldPlace PlaceOf(std::string_view field, std::string_view line) {
+  return {static_cast<std::uint32_t>(field.data() - line.data()), static_cast<std::uint32_t>(field.size())};
+}
 
 void ReadStretch(std::string_view stretch, const TAvailableSteps& registry, std::vector<TReadLine>& lines) {
   lines.clear();
+  TProgramLine fields;
   ForEachLine(stretch, [&](std::string_view text, const TLineMarks& marks) {
     TReadLine& line = lines.emplace_back();
-    line.Text = text;
-    line.Parsed = ParseMarkedLine(text, marks, TIdRule::Loose, line.Fields);
-    line.Cut = line.Fields.Cut;
-    if (line.Parsed) line.Command = registry.IndexOfKeyword(line.Fields.Keyword);
+    line.Start = text.data();
+    line.Length = text.size();
+    // A line of 4 GiB is garbage, not a command: it is kept as written.
+    line.Parsed = text.size() <= UINT32_MAX && ParseMarkedLine(text, marks, TIdRule::Loose, fields);
+    if (!line.Parsed) return;
+    line.Cut = fields.Cut;
+    line.Command = registry.IndexOfKeyword(fields.Keyword);
     const TStepBasic* prototype = registry.At(line.Command);
-    if (prototype && !line.Fields.Id.empty() && prototype->HasFormulaText())
-      ParseMarkedLine(text, marks, TIdRule::Tight, line.Fields);
+    if (prototype && !fields.Id.empty() && prototype->HasFormulaText())
+      ParseMarkedLine(text, marks, TIdRule::Tight, fields);
+    line.Id = PlaceOf(fields.Id, text);
+    line.Params = PlaceOf(fields.Params, text);
+    line.Comment = PlaceOf(fields.Comment, text);
   });
 }
 
@@ -228,29 +254,31 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
   TLineList unknown;
   const auto add = [&](const TReadLine& line) {
     ++line_number;
-    const TProgramLine& fields = line.Fields;
     const TStepBasic* prototype = registry.At(line.Command);
     if (!prototype) {
-      kept.append(line.Text).append("\r\n");
-      const std::string_view first = Trim(line.Text);
+      const std::string_view text = line.Text();
+      kept.append(text).append("\r\n");
+      const std::string_view first = Trim(text);
       // Blank lines and notes ("# ...") are the writer's own; anything else is told.
+      TProgramLine fields;
       if (!first.empty() && first.front() != '#')
-        unknown.Add(line_number, line.Parsed ? "Unknown command: " +
-                                                   Shown(std::string(fields.Keyword) + ":" + std::string(fields.Params))
-                                             : "not a command line: " + Shown(line.Text));
+        unknown.Add(line_number,
+                    line.Parsed && ParseProgramLine(text, TIdRule::Loose, fields)
+                        ? "Unknown command: " + Shown(std::string(fields.Keyword) + ":" + std::string(fields.Params))
+                        : "not a command line: " + Shown(text));
       return;
     }
     if (line.Cut)
       ReadLosses.Cut.Add(line_number, "more than " + std::to_string(kLongestParams) + " characters of parameters or " +
                                           std::to_string(kLongestComment) + " of comment");
-    params = fields.Params;
-    auto added = std::make_unique<TOneProgStep>(line.Command, this, fields.Id, params);
+    params = line.Field(line.Params);
+    auto added = std::make_unique<TOneProgStep>(line.Command, this, line.Field(line.Id), params);
     if (!kept.empty()) {
       added->ChangeExtras().KeptBefore = std::move(kept);
       kept.clear();
     }
     TStepBasic& step = *added->Step;
-    step.Comment = fields.Comment;
+    if (line.Comment.Size > 0) step.Comment = line.Field(line.Comment);
     added->Index = step.Index = Count();
     Lines.push_back(std::move(added));
     if (std::vector<std::string> taken = notes.Take(); !taken.empty()) {
