@@ -269,6 +269,9 @@ TEST_F(ProgramFile, LineEndsAndOddBytes) {
       {"\xff\xfe\x01:\x80\n", "\xff\xfe\x01:\x80\r\n"},
       {"  -: " + std::string(10 << 20, 'x') + "\r\nLabel: b\r\n",
        "  -:                " + std::string(200, 'x') + "\r\nLabel:              b\r\n"},
+      // Fields that stand far into their line read as they do near its start.
+      {"  Double: x=" + std::string(70000, ' ') + "1.5" + std::string(70000, ' ') + "# far\r\n",
+       Reloaded("  Double: x=1.5 # far\r\n")},
   };
   for (const Case& c : cases) EXPECT_EQ(Reloaded(c.Bytes), c.Saved) << c.Bytes.substr(0, 40);
   ASSERT_EQ(messages.Messages.size(), 2u);

@@ -116,32 +116,67 @@ std::vector<std::string_view> Stretches(std::string_view text, std::size_t size)
   return stretches;
 }
 
+// Cuts the line into the fields of the command it names and gives that command's index,
+// -1 for none. The flag of a cut text is the first reading's: a formula's line read
+// again with the tight rule may come out otherwise.
+int CutLine(std::string_view text, const TLineMarks& marks, const TAvailableSteps& registry, TProgramLine& fields) {
+  if (!ParseMarkedLine(text, marks, TIdRule::Loose, fields)) return -1;
+  const int command = registry.IndexOfKeyword(fields.Keyword);
+  const TStepBasic* prototype = registry.At(command);
+  if (prototype && !fields.Id.empty() && prototype->HasFormulaText()) {
+    const bool cut = fields.Cut;
+    ParseMarkedLine(text, marks, TIdRule::Tight, fields);
+    fields.Cut = cut;
+  }
+  return command;
+}
+
 // Where a field stands in its line.
 struct TFieldPlace {
-  std::uint32_t Offset = 0;
-  std::uint32_t Size = 0;
+  std::uint16_t Offset = 0;
+  std::uint16_t Size = 0;
 };
 
-// A line of the file cut into its fields, with the command it names, -1 for none. The
-// thread that uses it is not the one that made it: kept small, a stretch of them
-// crosses between the cores in fewer cache lines.
+// A line of the file as CutLine found it, for the thread that makes its step. That is not
+// the thread that cut it: in 40 bytes, a stretch of them crosses between the cores in
+// less than half the cache lines that views of the fields took. A line whose fields
+// stand more than 64 KiB into it is cut again where it is used.
 struct TReadLine {
   const char* Start = nullptr;
   std::size_t Length = 0;
   std::int32_t Command = -1;
+  bool Placed = false;
+  bool Cut = false;
   TFieldPlace Id;
   TFieldPlace Params;
   TFieldPlace Comment;
-  bool Parsed = false;
-  // As the line was first read: a formula's line read again may come out otherwise.
-  bool Cut = false;
 
   std::string_view Text() const { return {Start, Length}; }
+  // The fields; the command's index is the result.
+  int Fields(const TAvailableSteps& registry, TProgramLine& fields) const {
+    if (!Placed) return CutLine(Text(), MarksOf(Text()), registry, fields);
+    fields.Id = Field(Id);
+    fields.Params = Field(Params);
+    fields.Comment = Field(Comment);
+    fields.Cut = Cut;
+    return Command;
+  }
+
+ private:
   std::string_view Field(TFieldPlace place) const { return {Start + place.Offset, place.Size}; }
 };
+static_assert(sizeof(TReadLine) <= 40);
 
-TFieldPlace PlaceOf(std::string_view field, std::string_view line) {
-  return {static_cast<std::uint32_t>(field.data() - line.data()), static_cast<std::uint32_t>(field.size())};
+bool Place(std::string_view field, std::string_view line, TFieldPlace& place) {
+  if (field.empty()) {
+    place = {};
+    return true;
+  }
+  const auto offset = static_cast<std::size_t>(field.data() - line.data());
+  constexpr std::size_t most = UINT16_MAX;
+  if (offset > most || field.size() > most) return false;
+  place = {static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(field.size())};
+  return true;
 }
 
 void ReadStretch(std::string_view stretch, const TAvailableSteps& registry, std::vector<TReadLine>& lines) {
@@ -151,17 +186,11 @@ void ReadStretch(std::string_view stretch, const TAvailableSteps& registry, std:
     TReadLine& line = lines.emplace_back();
     line.Start = text.data();
     line.Length = text.size();
-    // A line of 4 GiB is garbage, not a command: it is kept as written.
-    line.Parsed = text.size() <= UINT32_MAX && ParseMarkedLine(text, marks, TIdRule::Loose, fields);
-    if (!line.Parsed) return;
+    const int command = CutLine(text, marks, registry, fields);
+    line.Placed = Place(fields.Id, text, line.Id) && Place(fields.Params, text, line.Params) &&
+                  Place(fields.Comment, text, line.Comment);
+    line.Command = command;
     line.Cut = fields.Cut;
-    line.Command = registry.IndexOfKeyword(fields.Keyword);
-    const TStepBasic* prototype = registry.At(line.Command);
-    if (prototype && !fields.Id.empty() && prototype->HasFormulaText())
-      ParseMarkedLine(text, marks, TIdRule::Tight, fields);
-    line.Id = PlaceOf(fields.Id, text);
-    line.Params = PlaceOf(fields.Params, text);
-    line.Comment = PlaceOf(fields.Comment, text);
   });
 }
 
@@ -254,31 +283,32 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
   TLineList unknown;
   const auto add = [&](const TReadLine& line) {
     ++line_number;
-    const TStepBasic* prototype = registry.At(line.Command);
+    TProgramLine fields;
+    const int command = line.Fields(registry, fields);
+    const TStepBasic* prototype = registry.At(command);
     if (!prototype) {
       const std::string_view text = line.Text();
       kept.append(text).append("\r\n");
       const std::string_view first = Trim(text);
       // Blank lines and notes ("# ...") are the writer's own; anything else is told.
-      TProgramLine fields;
       if (!first.empty() && first.front() != '#')
         unknown.Add(line_number,
-                    line.Parsed && ParseProgramLine(text, TIdRule::Loose, fields)
+                    ParseProgramLine(text, TIdRule::Loose, fields)
                         ? "Unknown command: " + Shown(std::string(fields.Keyword) + ":" + std::string(fields.Params))
                         : "not a command line: " + Shown(text));
       return;
     }
-    if (line.Cut)
+    if (fields.Cut)
       ReadLosses.Cut.Add(line_number, "more than " + std::to_string(kLongestParams) + " characters of parameters or " +
                                           std::to_string(kLongestComment) + " of comment");
-    params = line.Field(line.Params);
-    auto added = std::make_unique<TOneProgStep>(line.Command, this, line.Field(line.Id), params);
+    params = fields.Params;
+    auto added = std::make_unique<TOneProgStep>(command, this, fields.Id, params);
     if (!kept.empty()) {
       added->ChangeExtras().KeptBefore = std::move(kept);
       kept.clear();
     }
     TStepBasic& step = *added->Step;
-    if (line.Comment.Size > 0) step.Comment = line.Field(line.Comment);
+    if (!fields.Comment.empty()) step.Comment = fields.Comment;
     added->Index = step.Index = Count();
     Lines.push_back(std::move(added));
     if (std::vector<std::string> taken = notes.Take(); !taken.empty()) {
