@@ -186,11 +186,11 @@ void ReadStretch(std::string_view stretch, const TAvailableSteps& registry, std:
     TReadLine& line = lines.emplace_back();
     line.Start = text.data();
     line.Length = text.size();
-    const int command = CutLine(text, marks, registry, fields);
-    line.Placed = Place(fields.Id, text, line.Id) && Place(fields.Params, text, line.Params) &&
-                  Place(fields.Comment, text, line.Comment);
-    line.Command = command;
+    line.Command = CutLine(text, marks, registry, fields);
     line.Cut = fields.Cut;
+    // A line that names no command is kept as written: its fields are not used.
+    line.Placed = line.Command < 0 || (Place(fields.Id, text, line.Id) && Place(fields.Params, text, line.Params) &&
+                                       Place(fields.Comment, text, line.Comment));
   });
 }
 
