@@ -32,6 +32,10 @@ struct TFreeObject {
 constexpr std::size_t kSizes = kLargest / kGrain + 1;
 // Objects move between a thread's own lists and the pool's this many at a time.
 constexpr int kBatch = 64;
+// A thread keeps up to this many bytes of free objects of each size: the threads that
+// free a file's lines make the next file's lines of them, which their own cores' caches
+// may still hold, instead of objects that other cores freed.
+constexpr std::size_t kKeptBytes = std::size_t{4} << 20;
 
 std::size_t Grains(std::size_t size) { return (size + kGrain - 1) / kGrain; }
 
@@ -153,11 +157,13 @@ void* Allocate(std::size_t grains) {
   }
   TFreeObject* object = list.First;
   list.First = object->Next;
+  // The next one's memory is on its way while this one is made.
+  if (list.First) __builtin_prefetch(list.First, 1);
   --list.Count;
   return object;
 }
 
-// Beyond two batches, the batch freed last goes back: a thread that only frees what
+// Beyond kKeptBytes, the batch freed last goes back: a thread that only frees what
 // others made keeps no more than that.
 void Free(void* memory, std::size_t grains) {
   auto* object = static_cast<TFreeObject*>(memory);
@@ -170,7 +176,7 @@ void Free(void* memory, std::size_t grains) {
   TBatch& list = Cache.Lists[grains];
   object->Next = list.First;
   list.First = object;
-  if (++list.Count < 2 * kBatch) return;
+  if (static_cast<std::size_t>(++list.Count) * grains * kGrain < kKeptBytes) return;
   TFreeObject* last = object;
   for (int i = 1; i < kBatch; ++i) last = last->Next;
   list.First = last->Next;
