@@ -97,8 +97,8 @@ class TPieceJob {
     for (int first = 0; first < Count;) {
       while (!IsMade(first)) {
         if (Failed.load(std::memory_order_relaxed)) return;
-        const bool taken = std::any_of(Runs.begin(), Runs.begin() + Threads,
-                                       [&](TPieceRun& run) { return run.TakeIfNext(first); });
+        const bool taken =
+            std::any_of(Runs.begin(), Runs.begin() + Threads, [&](TPieceRun& run) { return run.TakeIfNext(first); });
         if (!taken)
           std::this_thread::yield();
         else if (!Do(first))

@@ -21,7 +21,8 @@ TEST(ParallelPieces, EveryPieceIsDoneOnceAndDoneBeforeTheCallReturns) {
       if (piece % 97 == 96) std::this_thread::sleep_for(std::chrono::microseconds(200));
       ++done[static_cast<std::size_t>(piece)];
     });
-    for (int piece = 0; piece < count; ++piece) ASSERT_EQ(done[static_cast<std::size_t>(piece)], 1) << count << " " << piece;
+    for (int piece = 0; piece < count; ++piece)
+      ASSERT_EQ(done[static_cast<std::size_t>(piece)], 1) << count << " " << piece;
   }
 }
 

@@ -1,5 +1,9 @@
 #include "core/engine/model/line_walk.h"
 
+#include <algorithm>
+
+#include "core/platform/parallel_pieces.h"
+
 namespace sheetline {
 
 void FetchLinesAhead(const TLineVector& lines, std::size_t index, std::size_t end) {
@@ -16,11 +20,18 @@ void FetchLinesAhead(const TLineVector& lines, std::size_t index, std::size_t en
   }
 }
 
-void ReleaseLines(TLineVector& lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    FetchLinesAhead(lines, i, lines.size());
-    lines[i].reset();
-  }
+void ReleaseLines(TLineVector& lines, int program_command) {
+  constexpr std::size_t kLinesPerPiece = 4096;
+  const std::size_t count = lines.size();
+  ForEachPieceInParallel(static_cast<int>((count + kLinesPerPiece - 1) / kLinesPerPiece), [&](int piece) {
+    const std::size_t begin = static_cast<std::size_t>(piece) * kLinesPerPiece;
+    const std::size_t end = std::min(count, begin + kLinesPerPiece);
+    for (std::size_t i = begin; i < end; ++i) {
+      FetchLinesAhead(lines, i, end);
+      if (lines[i]->CommandIndex != program_command) lines[i].reset();
+    }
+  });
+  for (std::unique_ptr<TOneProgStep>& line : lines) line.reset();
   lines.clear();
 }
 

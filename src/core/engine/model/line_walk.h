@@ -15,7 +15,9 @@ using TLineVector = std::vector<std::unique_ptr<TOneProgStep>>;
 // every line. Called as the walk reaches `index`; it reaches no further than `end`.
 void FetchLinesAhead(const TLineVector& lines, std::size_t index, std::size_t end);
 
-// Frees the lines front to back, each fetched before its turn, and leaves `lines` empty.
-void ReleaseLines(TLineVector& lines);
+// Frees the lines on every core, each fetched before its turn, and leaves `lines` empty.
+// The lines of that command are freed on this thread: they are the programs, whose
+// threads are ended as they go, and the last of the list may go on one of them.
+void ReleaseLines(TLineVector& lines, int program_command);
 
 }  // namespace sheetline

@@ -1,9 +1,10 @@
 #include "core/engine/model/program_file.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
+#include <atomic>
 #include <cstring>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,10 +14,10 @@
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/number_notes.h"
 #include "core/platform/file_io.h"
+#include "core/platform/parallel_pieces.h"
 #include "core/platform/services.h"
 #include "core/util/line_scan.h"
 #include "core/util/text_fields.h"
-#include "core/util/two_threads.h"
 
 namespace sheetline {
 namespace {
@@ -96,10 +97,8 @@ std::string Shown(std::string_view line) {
   return line.size() > 60 ? shown + "..." : shown;
 }
 
-// Reading a large file is mostly making its steps: the lines are cut into their
-// fields a stretch of this size ahead, on a thread of their own.
+// A large file is read in stretches of this size, cut where a line ends, on every core.
 constexpr std::size_t kStretchBytes = std::size_t{16} * 1024;
-constexpr std::size_t kStretchesAhead = 8;
 
 // The text cut into stretches of at least `size` bytes where a line ends; a CR LF
 // stays in one stretch.
@@ -116,82 +115,133 @@ std::vector<std::string_view> Stretches(std::string_view text, std::size_t size)
   return stretches;
 }
 
-// Cuts the line into the fields of the command it names and gives that command's index,
-// -1 for none. The flag of a cut text is the first reading's: a formula's line read
-// again with the tight rule may come out otherwise.
-int CutLine(std::string_view text, const TLineMarks& marks, const TAvailableSteps& registry, TProgramLine& fields) {
-  if (!ParseMarkedLine(text, marks, TIdRule::Loose, fields)) return -1;
-  const int command = registry.IndexOfKeyword(fields.Keyword);
-  const TStepBasic* prototype = registry.At(command);
-  if (prototype && !fields.Id.empty() && prototype->HasFormulaText()) {
-    const bool cut = fields.Cut;
-    ParseMarkedLine(text, marks, TIdRule::Tight, fields);
-    fields.Cut = cut;
-  }
-  return command;
-}
-
-// Where a field stands in its line.
-struct TFieldPlace {
-  std::uint16_t Offset = 0;
-  std::uint16_t Size = 0;
+// A line of a stretch, cut into the fields of the command it names.
+struct TCutLine {
+  std::string_view Text;
+  // False for a line without a ":" before its comment, or with an "=" before that ":".
+  bool Parsed = false;
+  int Command = -1;
+  // None for a line that names no command.
+  const TStepBasic* Prototype = nullptr;
+  TProgramLine Fields;
 };
 
-// A line of the file as CutLine found it, for the thread that makes its step. That is not
-// the thread that cut it: in 40 bytes, a stretch of them crosses between the cores in
-// less than half the cache lines that views of the fields took. A line whose fields
-// stand more than 64 KiB into it is cut again where it is used.
-struct TReadLine {
-  const char* Start = nullptr;
-  std::size_t Length = 0;
-  std::int32_t Command = -1;
-  bool Placed = false;
-  bool Cut = false;
-  TFieldPlace Id;
-  TFieldPlace Params;
-  TFieldPlace Comment;
+// The flag of a cut text is the first reading's: a formula's line read again with the
+// tight rule may come out otherwise.
+void CutLine(std::string_view text, const TLineMarks& marks, const TAvailableSteps& registry, TCutLine& line) {
+  line.Text = text;
+  line.Parsed = ParseMarkedLine(text, marks, TIdRule::Loose, line.Fields);
+  line.Command = line.Parsed ? registry.IndexOfKeyword(line.Fields.Keyword) : -1;
+  line.Prototype = registry.At(line.Command);
+  if (line.Prototype && !line.Fields.Id.empty() && line.Prototype->HasFormulaText()) {
+    const bool cut = line.Fields.Cut;
+    ParseMarkedLine(text, marks, TIdRule::Tight, line.Fields);
+    line.Fields.Cut = cut;
+  }
+}
 
-  std::string_view Text() const { return {Start, Length}; }
-  // The fields; the command's index is the result.
-  int Fields(const TAvailableSteps& registry, TProgramLine& fields) const {
-    if (!Placed) return CutLine(Text(), MarksOf(Text()), registry, fields);
-    fields.Id = Field(Id);
-    fields.Params = Field(Params);
-    fields.Comment = Field(Comment);
-    fields.Cut = Cut;
-    return Command;
+// What the operator is told of a line, by its place in its stretch.
+struct TToldLine {
+  int Line = 0;
+  std::string What;
+};
+
+// A stretch's lines made; its line numbers count from its first line, 1.
+struct TStretchRead {
+  TLineVector Lines;
+  int FileLines = 0;
+  // Whether its lines are numbered from 0 instead of where they stand in the list: the
+  // stretches before it had not all been made when it was.
+  bool NumberedFromZero = false;
+  // The lines after its last line that are no command, as written: they go before the
+  // next line of a later stretch.
+  std::string KeptAfter;
+  std::vector<TToldLine> Unknown;
+  std::vector<int> Cut;
+  std::vector<std::pair<int, std::vector<std::string>>> Notes;
+};
+
+// Where each stretch's lines begin in the list, -1 while a stretch before it is not yet
+// made. Read on one thread, every stretch knows its place when it is made; on several,
+// only the first run's do, and the lines of the others are numbered afterwards.
+class TStretchPlaces {
+ public:
+  explicit TStretchPlaces(std::size_t stretches) : First(stretches + 1) {
+    for (std::atomic<int>& first : First) first.store(-1, std::memory_order_relaxed);
+    First[0].store(0, std::memory_order_relaxed);
+  }
+  int FirstLine(std::size_t stretch) const { return First[stretch].load(std::memory_order_acquire); }
+  void SetLines(std::size_t stretch, int first, std::size_t count) {
+    First[stretch + 1].store(first + static_cast<int>(count), std::memory_order_release);
   }
 
  private:
-  std::string_view Field(TFieldPlace place) const { return {Start + place.Offset, place.Size}; }
+  std::vector<std::atomic<int>> First;
 };
-static_assert(sizeof(TReadLine) <= 40);
 
-bool Place(std::string_view field, std::string_view line, TFieldPlace& place) {
-  if (field.empty()) {
-    place = {};
-    return true;
+// Cuts the stretch's lines, then makes them. Cut into storage the thread keeps: one
+// stretch's lines fit in its core's cache.
+void ReadStretch(TAllSteps& steps, std::string_view stretch, std::size_t index, TStretchPlaces& places,
+                 TStretchRead& read) {
+  thread_local std::vector<TCutLine> cut;
+  cut.clear();
+  std::size_t commands = 0;
+  ForEachLine(stretch, [&](std::string_view text, const TLineMarks& marks) {
+    TCutLine& line = cut.emplace_back();
+    CutLine(text, marks, steps.Commands(), line);
+    commands += line.Prototype ? 1 : 0;
+  });
+  read.FileLines = static_cast<int>(cut.size());
+  const int known = places.FirstLine(index);
+  read.NumberedFromZero = known < 0;
+  const int first = std::max(known, 0);
+  read.Lines.reserve(commands);
+  TNumberNotes notes;
+  // Lines that are no command are kept as written, before the next line that is.
+  std::string kept;
+  std::string params;
+  int line_number = 0;
+  for (const TCutLine& line : cut) {
+    ++line_number;
+    const TProgramLine& fields = line.Fields;
+    if (!line.Prototype) {
+      kept.append(line.Text).append("\r\n");
+      const std::string_view shown = Trim(line.Text);
+      // Blank lines and notes ("# ...") are the writer's own; anything else is told.
+      if (!shown.empty() && shown.front() != '#')
+        read.Unknown.push_back({line_number, line.Parsed ? "Unknown command: " + Shown(std::string(fields.Keyword) +
+                                                                                       ":" + std::string(fields.Params))
+                                                         : "not a command line: " + Shown(line.Text)});
+      continue;
+    }
+    if (fields.Cut) read.Cut.push_back(line_number);
+    params = fields.Params;
+    auto added = std::make_unique<TOneProgStep>(line.Command, &steps, fields.Id, params);
+    if (!kept.empty()) {
+      added->ChangeExtras().KeptBefore = std::move(kept);
+      kept.clear();
+    }
+    TStepBasic& step = *added->Step;
+    if (!fields.Comment.empty()) step.Comment = fields.Comment;
+    added->Index = step.Index = first + static_cast<int>(read.Lines.size());
+    if (std::vector<std::string> taken = notes.Take(); !taken.empty()) {
+      added->ChangeExtras().NumberNotes = taken;
+      read.Notes.emplace_back(line_number, std::move(taken));
+    }
+    read.Lines.push_back(std::move(added));
   }
-  const auto offset = static_cast<std::size_t>(field.data() - line.data());
-  constexpr std::size_t most = UINT16_MAX;
-  if (offset > most || field.size() > most) return false;
-  place = {static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(field.size())};
-  return true;
+  read.KeptAfter = std::move(kept);
+  if (known >= 0) places.SetLines(index, known, read.Lines.size());
 }
 
-void ReadStretch(std::string_view stretch, const TAvailableSteps& registry, std::vector<TReadLine>& lines) {
-  lines.clear();
-  TProgramLine fields;
-  ForEachLine(stretch, [&](std::string_view text, const TLineMarks& marks) {
-    TReadLine& line = lines.emplace_back();
-    line.Start = text.data();
-    line.Length = text.size();
-    line.Command = CutLine(text, marks, registry, fields);
-    line.Cut = fields.Cut;
-    // A line that names no command is kept as written: its fields are not used.
-    line.Placed = line.Command < 0 || (Place(fields.Id, text, line.Id) && Place(fields.Params, text, line.Params) &&
-                                       Place(fields.Comment, text, line.Comment));
-  });
+// Moves lines numbered from 0 to where they stand.
+void NumberFrom(int first, TLineVector& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    FetchLinesAhead(lines, i, lines.size());
+    TOneProgStep& line = *lines[i];
+    line.Index += first;
+    line.Step->Index += first;
+  }
 }
 
 }  // namespace
@@ -271,60 +321,45 @@ void TAllSteps::LoadFromText(std::string_view text) {
 void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_notes, std::string& told) {
   ReadLosses = {};
   BreakpointCount = 0;
-  const TAvailableSteps& registry = CommandList;
   const std::vector<std::string_view> stretches = Stretches(text, kStretchBytes);
-  // The stretches read ahead, each in the place of the one so many before it.
-  std::array<std::vector<TReadLine>, kStretchesAhead> read;
-  std::string params;
-  TNumberNotes notes;
-  int line_number = 0;
-  // Lines that are no command are kept as written, before the next line that is.
+  const int pieces = static_cast<int>(stretches.size());
+  std::vector<TStretchRead> read(stretches.size());
+  TStretchPlaces places(stretches.size());
+  ForEachPieceInParallel(pieces, [&](int piece) {
+    const auto index = static_cast<std::size_t>(piece);
+    ReadStretch(*this, stretches[index], index, places, read[index]);
+  });
+  // Numbered where they stand by the thread that made them, so that they are still in
+  // its core's cache.
+  std::vector<int> first(stretches.size());
+  for (std::size_t i = 1; i < read.size(); ++i) first[i] = first[i - 1] + static_cast<int>(read[i - 1].Lines.size());
+  ForEachPieceInParallel(pieces, [&](int piece) {
+    const auto index = static_cast<std::size_t>(piece);
+    if (read[index].NumberedFromZero) NumberFrom(first[index], read[index].Lines);
+  });
+  std::size_t count = 0;
+  for (const TStretchRead& stretch : read) count += stretch.Lines.size();
+  Lines.reserve(count + 1);
+  // What the stretches so far kept after their last line, for the next line.
   std::string kept;
+  int first_line = 0;
   TLineList unknown;
-  const auto add = [&](const TReadLine& line) {
-    ++line_number;
-    TProgramLine fields;
-    const int command = line.Fields(registry, fields);
-    const TStepBasic* prototype = registry.At(command);
-    if (!prototype) {
-      const std::string_view text = line.Text();
-      kept.append(text).append("\r\n");
-      const std::string_view first = Trim(text);
-      // Blank lines and notes ("# ...") are the writer's own; anything else is told.
-      if (!first.empty() && first.front() != '#')
-        unknown.Add(line_number,
-                    ParseProgramLine(text, TIdRule::Loose, fields)
-                        ? "Unknown command: " + Shown(std::string(fields.Keyword) + ":" + std::string(fields.Params))
-                        : "not a command line: " + Shown(text));
-      return;
-    }
-    if (fields.Cut)
-      ReadLosses.Cut.Add(line_number, "more than " + std::to_string(kLongestParams) + " characters of parameters or " +
-                                          std::to_string(kLongestComment) + " of comment");
-    params = fields.Params;
-    auto added = std::make_unique<TOneProgStep>(command, this, fields.Id, params);
-    if (!kept.empty()) {
-      added->ChangeExtras().KeptBefore = std::move(kept);
+  for (TStretchRead& stretch : read) {
+    for (const TToldLine& line : stretch.Unknown) unknown.Add(first_line + line.Line, line.What);
+    for (const int line : stretch.Cut)
+      ReadLosses.Cut.Add(first_line + line, "more than " + std::to_string(kLongestParams) +
+                                                " characters of parameters or " + std::to_string(kLongestComment) +
+                                                " of comment");
+    for (auto& [line, notes] : stretch.Notes) number_notes.emplace_back(first_line + line, std::move(notes));
+    if (!stretch.Lines.empty() && !kept.empty()) {
+      stretch.Lines.front()->ChangeExtras().KeptBefore.insert(0, kept);
       kept.clear();
     }
-    TStepBasic& step = *added->Step;
-    if (!fields.Comment.empty()) step.Comment = fields.Comment;
-    added->Index = step.Index = Count();
-    Lines.push_back(std::move(added));
-    if (std::vector<std::string> taken = notes.Take(); !taken.empty()) {
-      Lines.back()->ChangeExtras().NumberNotes = taken;
-      number_notes.emplace_back(line_number, std::move(taken));
-    }
-  };
-  MakeAheadAndUseInOrder(
-      static_cast<int>(stretches.size()), kStretchesAhead,
-      [&](int piece) {
-        ReadStretch(stretches[static_cast<std::size_t>(piece)], registry,
-                    read[static_cast<std::size_t>(piece) % kStretchesAhead]);
-      },
-      [&](int piece) {
-        for (const TReadLine& line : read[static_cast<std::size_t>(piece) % kStretchesAhead]) add(line);
-      });
+    Lines.insert(Lines.end(), std::make_move_iterator(stretch.Lines.begin()),
+                 std::make_move_iterator(stretch.Lines.end()));
+    kept += stretch.KeptAfter;
+    first_line += stretch.FileLines;
+  }
   AppendEndMarker();
   if (!kept.empty()) Lines.back()->ChangeExtras().KeptBefore = std::move(kept);
   Modified = false;
@@ -335,25 +370,59 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
             ReadLosses.Cut.Text();
 }
 
-std::string TAllSteps::FileText() const {
-  std::string text;
-  // Most lines fit, so that the text is seldom moved as it grows.
-  text.reserve(static_cast<std::size_t>(Count()) * 80);
+// A large file's text is made in pieces of so many lines, on every core.
+constexpr std::size_t kLinesPerPiece = 512;
+
+std::size_t TAllSteps::TextPieces() const {
+  return (static_cast<std::size_t>(Count()) + kLinesPerPiece - 1) / kLinesPerPiece;
+}
+
+void TAllSteps::MakeTextPiece(std::size_t piece, std::string& text) const {
   const auto end = static_cast<std::size_t>(Count());
-  for (std::size_t i = 0; i < end; ++i) {
-    FetchLinesAhead(Lines, i, end);
+  const std::size_t begin = piece * kLinesPerPiece;
+  const std::size_t stop = std::min(end, begin + kLinesPerPiece);
+  // Most lines fit, so that the text is seldom moved as it grows.
+  text.reserve((stop - begin) * 80);
+  for (std::size_t i = begin; i < stop; ++i) {
+    FetchLinesAhead(Lines, i, stop);
     const TOneProgStep& line = *Lines[i];
     text += line.Extras().KeptBefore;
     if (i + 1 < end && line.Step) AppendProgramLine(line, text);
   }
+}
+
+std::string TAllSteps::FileText() const {
+  std::vector<std::string> pieces(TextPieces());
+  ForEachPieceInParallel(static_cast<int>(pieces.size()), [&](int piece) {
+    MakeTextPiece(static_cast<std::size_t>(piece), pieces[static_cast<std::size_t>(piece)]);
+  });
+  std::size_t size = 0;
+  for (const std::string& piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string& piece : pieces) text += piece;
   return text;
 }
 
-// The text is made whole on this thread: made in pieces on two threads it took as long
-// on a machine whose idle second core needed milliseconds to wake, and each piece
-// written while the next was made did not shorten the flush.
+// The pieces are written as soon as they are made, while the helpers make the next, and
+// the disk is given each while the next are made: the flush at the end then waits for
+// the last ones only.
 bool TAllSteps::WriteFile(const std::string& path, std::string& error) const {
-  return WriteFileAtomically(path, FileText(), error);
+  return WriteFileAtomically(
+      path,
+      [&](const TPiecesWriter& write) {
+        std::vector<std::string> pieces(TextPieces());
+        bool written = true;
+        MakeInParallelUseInOrder(
+            static_cast<int>(pieces.size()),
+            [&](int piece) { MakeTextPiece(static_cast<std::size_t>(piece), pieces[static_cast<std::size_t>(piece)]); },
+            [&](int first, int end) {
+              written = written && write(std::span<const std::string>(pieces).subspan(
+                                       static_cast<std::size_t>(first), static_cast<std::size_t>(end - first)));
+            });
+        return written;
+      },
+      error);
 }
 
 bool TAllSteps::SaveToFile() { return SaveToFile(FileName); }
