@@ -13,6 +13,7 @@
 #include "core/errorlog/error_log.h"
 #include "core/platform/file_io.h"
 #include "core/station/command_table.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_dialogs.h"
 #include "support/step_fixtures.h"
 #include "support/temp_folder.h"
@@ -281,8 +282,9 @@ TEST_F(ProgramFile, LineEndsAndOddBytes) {
   EXPECT_NE(messages.Messages[1].find("line 1: more than 200 characters"), std::string::npos);
 }
 
-// A long file is read in stretches: where one ends, between a CR and its LF too, makes
-// no difference to the lines, to what is kept before them or to the line numbers told.
+// A long file is read in stretches, on several threads: where one ends, between a CR
+// and its LF too, makes no difference to the lines, to their numbers, to what is kept
+// before them or to the line numbers told.
 TEST_F(ProgramFile, ALongFileReadsAsItsPartsDo) {
   const std::string block = "# note\r\nLabel: a\r  Double: 1,5\n  Frobnicate: 1\r\n\r\n  -: text\r\n";
   constexpr int kLinesPerBlock = 6;
@@ -298,6 +300,11 @@ TEST_F(ProgramFile, ALongFileReadsAsItsPartsDo) {
     messages.Messages.clear();
     TAllSteps steps{test::Machine().Commands()};
     steps.LoadFromText(first + blocks);
+    // Stretches read on other threads are numbered where they stand, too.
+    for (int i = 0; i < steps.Count(); ++i) {
+      ASSERT_EQ(steps.Line(i).Index, i) << shift;
+      ASSERT_EQ(steps.Line(i).Step->Index, i) << shift;
+    }
     const std::string text = steps.FileText();
     const std::string expected = first + saved_blocks;
     // Where they part, not two texts of 90 000 bytes.
@@ -350,6 +357,28 @@ TEST_F(ProgramFile, FailedSaveKeepsTheOldFileAndTheChanges) {
   struct stat info {};
   EXPECT_EQ(stat(folder.Path("taken.prg").c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+// A large file's text is written piece by piece as it is made: a disk that fills up on
+// the way fails the save as a whole.
+TEST_F(ProgramFile, ASaveThatFillsTheDiskKeepsTheOldFileAndTheChanges) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "Label:              Begin" + std::to_string(i) + "\r\n";
+  const std::string path = folder.Write("a.prg", text);
+  TAllSteps steps{test::Machine().Commands()};
+  steps.LoadFromFile(path);
+  steps.SetModified();
+  {
+    const test::TFileSizeLimit limit(text.size() / 3);
+    EXPECT_FALSE(steps.SaveToFile());
+  }
+  EXPECT_TRUE(steps.Modified);
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(messages.Messages[0], "Logic program file: " + path + " can't be saved: File too large");
+  EXPECT_EQ(folder.Read("a.prg"), text);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root), {}), 1);
+  EXPECT_TRUE(steps.SaveToFile());
+  EXPECT_EQ(folder.Read("a.prg"), text);
 }
 
 TEST_F(ProgramFile, SaveKeepsPermissionsAndLinks) {

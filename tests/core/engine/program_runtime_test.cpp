@@ -458,25 +458,30 @@ class TStuckStep : public TStepBasic {
   static inline std::atomic<bool> Released{false};
 };
 
+// The list is freed on the stuck thread once it ends, a long one on every core.
 TEST(ProgramRuntime, TeardownLeavesAStuckThreadTheListUntilItEnds) {
-  TStuckStep::Entered = false;  // repeated runs start afresh
-  TStuckStep::Released = false;
-  std::weak_ptr<TAllSteps> watched;
-  {
-    auto runner = std::make_unique<TProgramRunner>(
-        "Program: P start Begin, 10\n"
-        "Label: Begin\n"
-        "  -: stuck here\n");
-    test::PutStep<TStuckStep>(*runner->Steps, 2);
-    runner->Steps->LinesChanged();
-    watched = runner->Steps;
-    runner->Program("P").StartAndRun();
-    ASSERT_TRUE(Eventually([] { return TStuckStep::Entered.load(); }));
-    runner.reset();  // the editor's teardown: ends every thread, then lets the list go
+  for (const int filler : {0, 20000}) {
+    TStuckStep::Entered = false;  // repeated runs start afresh
+    TStuckStep::Released = false;
+    std::weak_ptr<TAllSteps> watched;
+    {
+      std::string text =
+          "Program: P start Begin, 10\n"
+          "Label: Begin\n"
+          "  -: stuck here\n";
+      for (int i = 0; i < filler; ++i) text += "  -: filler\nProgram: Q" + std::to_string(i) + ", 10\n";
+      auto runner = std::make_unique<TProgramRunner>(text);
+      test::PutStep<TStuckStep>(*runner->Steps, 2);
+      runner->Steps->LinesChanged();
+      watched = runner->Steps;
+      runner->Program("P").StartAndRun();
+      ASSERT_TRUE(Eventually([] { return TStuckStep::Entered.load(); })) << filler;
+      runner.reset();  // the editor's teardown: ends every thread, then lets the list go
+    }
+    EXPECT_FALSE(watched.expired()) << filler;
+    TStuckStep::Released = true;
+    EXPECT_TRUE(Eventually([&] { return watched.expired(); })) << filler;
   }
-  EXPECT_FALSE(watched.expired());
-  TStuckStep::Released = true;
-  EXPECT_TRUE(Eventually([&] { return watched.expired(); }));
 }
 
 }  // namespace

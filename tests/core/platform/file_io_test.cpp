@@ -3,13 +3,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace sheetline {
 namespace {
+
+int FilesIn(const std::string& folder) {
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+  return entries;
+}
 
 // A save removes what crashed saves of the same target left behind, and nothing else:
 // not a save of this process, not another target's, not a file of another name.
@@ -27,9 +37,7 @@ TEST(AtomicWrite, RemovesTheLeftoversOfCrashedSavesOfItsTarget) {
   EXPECT_FALSE(std::filesystem::exists(gone_writer));
   for (const std::string& kept : {this_process, other_target, not_ours})
     EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Root)) ++entries;
-  EXPECT_EQ(entries, 4) << "no temporary file of this save is left";
+  EXPECT_EQ(FilesIn(folder.Root), 4) << "no temporary file of this save is left";
   // At a station's start, those of every target go.
   RemoveStaleSaves(folder.Root);
   EXPECT_FALSE(std::filesystem::exists(other_target));
@@ -51,6 +59,51 @@ TEST(AtomicWrite, LeavesAReadOnlyFileAndTellsAReadOnlyFolder) {
   EXPECT_FALSE(WriteFileAtomically(folder.Path("b.prg"), "new", error));
   EXPECT_EQ(error, "the folder " + folder.Root + " is read-only");
   std::filesystem::permissions(folder.Root, std::filesystem::perms::owner_all);
+}
+
+// Bytes made as they are written go out whole and in order, whether given one piece at
+// a time or many at once; a write that fails part of the way (the disk full), or a
+// maker that fails, leaves the old file as it was and no temporary file.
+TEST(AtomicWrite, BytesWrittenAsTheyAreMade) {
+  std::vector<std::string> pieces;
+  std::string whole;
+  for (int i = 0; i < 40; ++i) {
+    pieces.push_back(i % 7 == 3 ? std::string() : std::string(10000 + i, static_cast<char>('a' + i % 26)));
+    whole += pieces.back();
+  }
+  const std::span<const std::string> all(pieces);
+  struct Case {
+    const char* Name;
+    std::size_t PiecesAWrite;
+    bool Limited;
+    bool MakerFails;
+  };
+  for (const Case& c :
+       {Case{"one by one", 1, false, false}, Case{"seven at once", 7, false, false},
+        Case{"all at once", pieces.size(), false, false}, Case{"one by one, disk full", 1, true, false},
+        Case{"all at once, disk full", pieces.size(), true, false}, Case{"maker fails", 7, false, true}}) {
+    test::TTempFolder folder;
+    const std::string target = folder.Write("a.prg", "old");
+    const auto make = [&](const TPiecesWriter& write) {
+      for (std::size_t first = 0; first < pieces.size(); first += c.PiecesAWrite) {
+        if (c.MakerFails && first > 0) throw std::runtime_error("no memory");
+        if (!write(all.subspan(first, std::min(c.PiecesAWrite, pieces.size() - first)))) return false;
+      }
+      return true;
+    };
+    std::string error;
+    if (c.MakerFails) {
+      EXPECT_THROW(WriteFileAtomically(target, make, error), std::runtime_error) << c.Name;
+    } else {
+      const test::TFileSizeLimit limit(c.Limited ? whole.size() / 2 : RLIM_INFINITY);
+      EXPECT_EQ(WriteFileAtomically(target, make, error), !c.Limited) << c.Name << ": " << error;
+      if (c.Limited) {
+        EXPECT_EQ(error, std::strerror(EFBIG)) << c.Name;
+      }
+    }
+    EXPECT_EQ(test::FileText(target), c.Limited || c.MakerFails ? "old" : whole) << c.Name;
+    EXPECT_EQ(FilesIn(folder.Root), 1) << c.Name;
+  }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TAllSteps::TWaitingInStep::~TWaitingInStep() {
 
 TAllSteps::~TAllSteps() {
   TerminateAll();
-  ReleaseLines(Lines, ProgramCommand);
+  ReleaseLines(Lines);
 }
 
 // The command table makes every line of the program header's form a TStepProgram: a
@@ -122,7 +122,7 @@ void TAllSteps::DropLines() {
   bool all_ended = true;
   if (ThreadsStarted) ForEachProgram([&](TStepProgram& program) { all_ended = all_ended && program.ThreadEnded(); });
   if (all_ended) {
-    ReleaseLines(Lines, ProgramCommand);
+    ReleaseLines(Lines);
     ThreadsStarted = false;
   } else {
     // A thread that would not end may still be running these lines: they stay, unused.

@@ -20,18 +20,19 @@ void FetchLinesAhead(const TLineVector& lines, std::size_t index, std::size_t en
   }
 }
 
-void ReleaseLines(TLineVector& lines, int program_command) {
-  constexpr std::size_t kLinesPerPiece = 4096;
+void ReleaseLines(TLineVector& lines) {
+  // Small enough that each thread's run is close to the lines it made, dealt out the
+  // same way by stretches of the file.
+  constexpr std::size_t kLinesPerPiece = 1024;
   const std::size_t count = lines.size();
   ForEachPieceInParallel(static_cast<int>((count + kLinesPerPiece - 1) / kLinesPerPiece), [&](int piece) {
     const std::size_t begin = static_cast<std::size_t>(piece) * kLinesPerPiece;
     const std::size_t end = std::min(count, begin + kLinesPerPiece);
     for (std::size_t i = begin; i < end; ++i) {
       FetchLinesAhead(lines, i, end);
-      if (lines[i]->CommandIndex != program_command) lines[i].reset();
+      lines[i].reset();
     }
   });
-  for (std::unique_ptr<TOneProgStep>& line : lines) line.reset();
   lines.clear();
 }
 

@@ -16,8 +16,7 @@ using TLineVector = std::vector<std::unique_ptr<TOneProgStep>>;
 void FetchLinesAhead(const TLineVector& lines, std::size_t index, std::size_t end);
 
 // Frees the lines on every core, each fetched before its turn, and leaves `lines` empty.
-// The lines of that command are freed on this thread: they are the programs, whose
-// threads are ended as they go, and the last of the list may go on one of them.
-void ReleaseLines(TLineVector& lines, int program_command);
+// Their programs' threads have ended.
+void ReleaseLines(TLineVector& lines);
 
 }  // namespace sheetline
