@@ -372,6 +372,11 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
 
 // A large file's text is made in pieces of so many lines, on every core.
 constexpr std::size_t kLinesPerPiece = 512;
+// A large file's text goes out in writes of at least so many bytes: each write and each
+// start of a flush costs the file system some microseconds, whatever it takes (a save of
+// 5 MB in 27 writes took 1.25-1.30 times a plain write with fsync, in 256 KiB 1.13-1.17,
+// in 1 MiB 1.22-1.23, three alternating rounds).
+constexpr std::size_t kBytesPerWrite = std::size_t{256} << 10;
 
 std::size_t TAllSteps::TextPieces() const {
   return (static_cast<std::size_t>(Count()) + kLinesPerPiece - 1) / kLinesPerPiece;
@@ -413,12 +418,18 @@ bool TAllSteps::WriteFile(const std::string& path, std::string& error) const {
       [&](const TPiecesWriter& write) {
         std::vector<std::string> pieces(TextPieces());
         bool written = true;
+        std::size_t unwritten = 0;
+        std::size_t bytes = 0;
         MakeInParallelUseInOrder(
             static_cast<int>(pieces.size()),
             [&](int piece) { MakeTextPiece(static_cast<std::size_t>(piece), pieces[static_cast<std::size_t>(piece)]); },
             [&](int first, int end) {
-              written = written && write(std::span<const std::string>(pieces).subspan(
-                                       static_cast<std::size_t>(first), static_cast<std::size_t>(end - first)));
+              for (int piece = first; piece < end; ++piece) bytes += pieces[static_cast<std::size_t>(piece)].size();
+              const auto last = static_cast<std::size_t>(end);
+              if (bytes < kBytesPerWrite && last < pieces.size()) return;
+              written = written && write(std::span<const std::string>(pieces).subspan(unwritten, last - unwritten));
+              unwritten = last;
+              bytes = 0;
             });
         return written;
       },
