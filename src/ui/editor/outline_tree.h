@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/util/object_pool.h"
+
 namespace sheetline {
 
 // A misuse of item numbers, expanding an item inside a folded one, or nesting deeper
@@ -23,7 +25,9 @@ class TOutlineTree {
  public:
   static constexpr int kDeepest = 256;
 
-  struct TNode {
+  // A long file's outline is 100 000 of them, made afresh at every rebuild: they come
+  // from the pool, not from the general allocator.
+  struct TNode : TPooled {
     TNode* Parent = nullptr;
     std::vector<std::unique_ptr<TNode>> Items;
     int Level = 0;

@@ -21,12 +21,9 @@ std::string TProgOutline::TextAt(int position) const {
 
 void TProgOutline::Rebuild() {
   Observer->BeforeReset();
-  std::vector<int> levels;
   const int count = StepList ? StepList->Count() : 0;
-  levels.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) levels.push_back(LevelAt(i));
   // The texts are made as the view shows them.
-  Items.Rebuild(levels, {});
+  Items.Rebuild(StepList ? StepList->Levels() : std::vector<int>(), {});
   Selected = 0;
   Observer->AfterReset();
   if (count > 0) SelectIndex(count - 1);

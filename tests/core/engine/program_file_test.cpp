@@ -300,10 +300,14 @@ TEST_F(ProgramFile, ALongFileReadsAsItsPartsDo) {
     messages.Messages.clear();
     TAllSteps steps{test::Machine().Commands()};
     steps.LoadFromText(first + blocks);
-    // Stretches read on other threads are numbered where they stand, too.
+    // Stretches read on other threads are numbered where they stand, too; the levels
+    // of the outline, gathered on several threads, are the lines' own.
+    const std::vector<int> levels = steps.Levels();
+    ASSERT_EQ(levels.size(), static_cast<std::size_t>(steps.Count()));
     for (int i = 0; i < steps.Count(); ++i) {
       ASSERT_EQ(steps.Line(i).Index, i) << shift;
       ASSERT_EQ(steps.Line(i).Step->Index, i) << shift;
+      ASSERT_EQ(levels[static_cast<std::size_t>(i)], steps.Line(i).Step->GetLevel()) << shift << " " << i;
     }
     const std::string text = steps.FileText();
     const std::string expected = first + saved_blocks;

@@ -1,5 +1,6 @@
 #include "core/engine/model/all_steps.h"
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "core/engine/runtime/run_state.h"
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/available_steps.h"
+#include "core/platform/parallel_pieces.h"
 
 namespace sheetline {
 
@@ -185,6 +187,22 @@ std::vector<int> TAllSteps::Breakpoints() const {
   for (int i = 0; i < Count(); ++i)
     if (BreakpointAt(i)) marked.push_back(i);
   return marked;
+}
+
+std::vector<int> TAllSteps::Levels() const {
+  constexpr std::size_t kLinesPerPiece = 4096;
+  const std::size_t count = Lines.size();
+  std::vector<int> levels(count);
+  ForEachPieceInParallel(static_cast<int>((count + kLinesPerPiece - 1) / kLinesPerPiece), [&](int piece) {
+    const std::size_t begin = static_cast<std::size_t>(piece) * kLinesPerPiece;
+    const std::size_t end = std::min(count, begin + kLinesPerPiece);
+    for (std::size_t i = begin; i < end; ++i) {
+      FetchLinesAhead(Lines, i, end);
+      const TStepBasic* step = Lines[i]->Step.get();
+      levels[i] = step ? step->GetLevel() : 0;
+    }
+  });
+  return levels;
 }
 
 int TAllSteps::FindId(std::string_view name, bool include_comments) const {

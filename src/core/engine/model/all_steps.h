@@ -58,6 +58,10 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   TOneProgStep& Line(int index) { return *Lines[static_cast<std::size_t>(index)]; }
   const TOneProgStep& Line(int index) const { return *Lines[static_cast<std::size_t>(index)]; }
 
+  // Every line's outline level (its step's GetLevel, 0 for a line without a step), in
+  // list order: what the editor's outline is built from, made on every core.
+  std::vector<int> Levels() const;
+
   // The first step with exactly that Id; comments are never jump targets.
   virtual int IndexOfId(std::string_view name) const { return FindId(name, false); }
   virtual void StartAll();
