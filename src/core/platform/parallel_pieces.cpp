@@ -67,23 +67,24 @@ class alignas(64) TPieceRun {
 // left it before the call returns.
 class TPieceJob {
  public:
-  TPieceJob(int count, const std::function<void(int piece)>& work, bool note_made)
-      : Count(count), Work(work), Made(note_made ? static_cast<std::size_t>(count) : 0) {}
+  // In order: every thread takes the next piece nobody has taken, for a caller that
+  // uses them in order.
+  TPieceJob(int count, const std::function<void(int piece)>& work, bool in_order)
+      : Count(count), Work(work), InOrder(in_order), Made(in_order ? static_cast<std::size_t>(count) : 0) {}
 
-  // Into runs of consecutive pieces, one for each of so many threads; the threads
-  // before `first` get none.
-  void Deal(int threads, int first) {
+  // Into runs of consecutive pieces, one for each of so many threads, or one run for
+  // them all to take from the front.
+  void Deal(int threads) {
     Threads = threads;
-    const int dealt = threads - first;
     for (int t = 0; t < threads; ++t) {
-      const int run = std::max(t - first, 0);
-      const int front = t < first ? 0 : Count * run / dealt;
-      Runs[static_cast<std::size_t>(t)].Set(front, t < first ? 0 : Count * (run + 1) / dealt);
+      const int runs = InOrder ? 1 : threads;
+      Runs[static_cast<std::size_t>(t)].Set(t < runs ? Count * t / runs : 0, t < runs ? Count * (t + 1) / runs : 0);
     }
   }
 
   // The thread's own run, then what the others left.
   void Run(int own) {
+    if (InOrder) own = 0;
     while (Do(Runs[static_cast<std::size_t>(own)].TakeFront())) {
     }
     for (int other = 1; other < Threads; ++other)
@@ -97,9 +98,7 @@ class TPieceJob {
     for (int first = 0; first < Count;) {
       while (!IsMade(first)) {
         if (Failed.load(std::memory_order_relaxed)) return;
-        const bool taken =
-            std::any_of(Runs.begin(), Runs.begin() + Threads, [&](TPieceRun& run) { return run.TakeIfNext(first); });
-        if (!taken)
+        if (!Runs[0].TakeIfNext(first))
           std::this_thread::yield();
         else if (!Do(first))
           return;
@@ -142,9 +141,10 @@ class TPieceJob {
 
   const int Count;
   const std::function<void(int piece)>& Work;
+  const bool InOrder;
   int Threads = 1;
   std::array<TPieceRun, kPieceThreads> Runs;
-  // For a caller that uses the pieces in order: which are made.
+  // In order: which are made.
   std::vector<std::atomic<char>> Made;
   std::atomic<bool> Failed{false};
   std::mutex ErrorMutex;
@@ -162,14 +162,13 @@ class TPieceHelpers {
     return *helpers;
   }
 
-  // Deals the job out, the helpers' runs after `first` ones of its own, and does the
-  // caller's part of it while they do theirs. False, with nothing done, while they
-  // serve another caller.
+  // Deals the job out and does the caller's part of it while they do theirs. False,
+  // with nothing done, while they serve another caller.
   template <class TCallersPart>
-  bool Serve(TPieceJob& job, int first, TCallersPart callers_part) {
+  bool Serve(TPieceJob& job, TCallersPart callers_part) {
     const std::unique_lock serving(Serving, std::try_to_lock);
     if (!serving.owns_lock() || Count == 0) return false;
-    job.Deal(Count + 1, first);
+    job.Deal(Count + 1);
     {
       const std::lock_guard lock(Mutex);
       Current = &job;
@@ -232,8 +231,8 @@ class TPieceHelpers {
 
 void ForEachPieceInParallel(int count, const std::function<void(int piece)>& work) {
   TPieceJob job(count, work, false);
-  if (count <= 1 || !TPieceHelpers::Get().Serve(job, 0, [&] { job.Run(0); })) {
-    job.Deal(1, 0);
+  if (count <= 1 || !TPieceHelpers::Get().Serve(job, [&] { job.Run(0); })) {
+    job.Deal(1);
     job.Run(0);
   }
   job.Finish();
@@ -242,8 +241,8 @@ void ForEachPieceInParallel(int count, const std::function<void(int piece)>& wor
 void MakeInParallelUseInOrder(int count, const std::function<void(int piece)>& make,
                               const std::function<void(int first, int end)>& use) {
   TPieceJob job(count, make, true);
-  if (count <= 1 || !TPieceHelpers::Get().Serve(job, 1, [&] { job.UseInOrder(use); })) {
-    job.Deal(1, 0);
+  if (count <= 1 || !TPieceHelpers::Get().Serve(job, [&] { job.UseInOrder(use); })) {
+    job.Deal(1);
     job.UseInOrder(use);
   }
   job.Finish();

@@ -20,11 +20,11 @@ namespace sheetline {
 inline constexpr int kPieceHelpers = 7;
 void ForEachPieceInParallel(int count, const std::function<void(int piece)>& work);
 
-// The same with the runs dealt to the helpers alone, while this thread uses the pieces
-// in order as soon as they are made: `use` is given each time the pieces from `first`
-// up to `end` that are made and next in turn (at least one), and this thread makes a
-// piece itself only when it is due and nobody has taken it. What `use` throws reaches
-// the caller the same way, and nothing is used after it.
+// The same with the pieces taken in order, each by the next thread free, while this
+// thread uses them in order as soon as they are made: `use` is given each time the
+// pieces from `first` up to `end` that are made and next in turn (at least one), and
+// this thread makes a piece itself only when it is due and nobody has taken it. What
+// `use` throws reaches the caller the same way, and nothing is used after it.
 void MakeInParallelUseInOrder(int count, const std::function<void(int piece)>& make,
                               const std::function<void(int first, int end)>& use);
 

@@ -373,10 +373,10 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
 // A large file's text is made in pieces of so many lines, on every core.
 constexpr std::size_t kLinesPerPiece = 512;
 // A large file's text goes out in writes of at least so many bytes: each write and each
-// start of a flush costs the file system some microseconds, whatever it takes (a save of
-// 5 MB in 27 writes took 1.25-1.30 times a plain write with fsync, in 256 KiB 1.13-1.17,
-// in 1 MiB 1.22-1.23, three alternating rounds).
-constexpr std::size_t kBytesPerWrite = std::size_t{256} << 10;
+// start of a flush costs the file system some microseconds, whatever it takes. Saves of
+// 5 MB, as the ratio to a plain write with fsync in alternating rounds, medians: each
+// made piece written at once 1.11, in writes of 64 KiB 1.04, of 256 KiB and of 1 MiB 1.13.
+constexpr std::size_t kBytesPerWrite = std::size_t{64} << 10;
 
 std::size_t TAllSteps::TextPieces() const {
   return (static_cast<std::size_t>(Count()) + kLinesPerPiece - 1) / kLinesPerPiece;
