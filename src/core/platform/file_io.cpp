@@ -232,7 +232,7 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(const
     for (const std::string& piece : pieces) bytes += static_cast<off_t>(piece.size());
     // Begun now, the flush at the end waits for the last pieces only. A hint: where the
     // file system does not take it, the flush does it all.
-    ::sync_file_range(file.Get(), written_bytes, bytes, SYNC_FILE_RANGE_WRITE);
+    if (bytes > 0) ::sync_file_range(file.Get(), written_bytes, bytes, SYNC_FILE_RANGE_WRITE);
     written_bytes += bytes;
     return true;
   };
@@ -250,8 +250,10 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(const
     ::unlink(temporary.c_str());
     return false;
   }
-  // The old file held, so that the rename does not free its blocks.
-  TFileDescriptor old_file(exists && S_ISREG(old_info.st_mode)
+  // A large old file is held, so that the rename does not free its blocks; a small one
+  // is freed at once, in less time than a thread takes to start.
+  constexpr off_t kLargeFile = off_t{1} << 20;
+  TFileDescriptor old_file(exists && S_ISREG(old_info.st_mode) && old_info.st_size >= kLargeFile
                                ? ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)
                                : -1);
   if (::rename(temporary.c_str(), target.c_str()) != 0) {

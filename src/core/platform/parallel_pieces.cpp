@@ -18,9 +18,9 @@ namespace sheetline {
 namespace {
 
 constexpr int kPieceThreads = kPieceHelpers + 1;
-// A helper done with a call looks this long for the next before it sleeps: a reader of
-// a file deals out two rounds of pieces back to back, and waking a sleeping thread
-// takes a tenth of a millisecond.
+// A helper done with a call looks this long for the next before it sleeps: a load of a
+// file makes three calls back to back, and waking a sleeping thread takes a tenth of a
+// millisecond.
 constexpr auto kHelperLingers = std::chrono::microseconds(25);
 
 // The cores this process may run on: under a mask of cores, fewer than the machine has.
