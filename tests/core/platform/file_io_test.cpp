@@ -77,13 +77,17 @@ TEST(AtomicWrite, BytesWrittenAsTheyAreMade) {
     std::size_t PiecesAWrite;
     bool Limited;
     bool MakerFails;
+    // The old file large enough to be let go of on a thread of its own.
+    bool LargeOld;
   };
   for (const Case& c :
-       {Case{"one by one", 1, false, false}, Case{"seven at once", 7, false, false},
-        Case{"all at once", pieces.size(), false, false}, Case{"one by one, disk full", 1, true, false},
-        Case{"all at once, disk full", pieces.size(), true, false}, Case{"maker fails", 7, false, true}}) {
+       {Case{"one by one", 1, false, false, false}, Case{"seven at once", 7, false, false, false},
+        Case{"all at once", pieces.size(), false, false, false}, Case{"one by one, disk full", 1, true, false, false},
+        Case{"all at once, disk full", pieces.size(), true, false, false}, Case{"maker fails", 7, false, true, false},
+        Case{"over a large file", 7, false, false, true}, Case{"over a large file, disk full", 7, true, false, true}}) {
     test::TTempFolder folder;
-    const std::string target = folder.Write("a.prg", "old");
+    const std::string old = c.LargeOld ? std::string(std::size_t{2} << 20, 'o') : "old";
+    const std::string target = folder.Write("a.prg", old);
     const auto make = [&](const TPiecesWriter& write) {
       for (std::size_t first = 0; first < pieces.size(); first += c.PiecesAWrite) {
         if (c.MakerFails && first > 0) throw std::runtime_error("no memory");
@@ -101,7 +105,7 @@ TEST(AtomicWrite, BytesWrittenAsTheyAreMade) {
         EXPECT_EQ(error, std::strerror(EFBIG)) << c.Name;
       }
     }
-    EXPECT_EQ(test::FileText(target), c.Limited || c.MakerFails ? "old" : whole) << c.Name;
+    EXPECT_TRUE(test::FileText(target) == (c.Limited || c.MakerFails ? old : whole)) << c.Name;
     EXPECT_EQ(FilesIn(folder.Root), 1) << c.Name;
   }
 }
