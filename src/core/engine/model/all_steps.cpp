@@ -1,6 +1,5 @@
 #include "core/engine/model/all_steps.h"
 
-#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
@@ -10,7 +9,6 @@
 #include "core/engine/runtime/run_state.h"
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/available_steps.h"
-#include "core/platform/parallel_pieces.h"
 
 namespace sheetline {
 
@@ -190,12 +188,9 @@ std::vector<int> TAllSteps::Breakpoints() const {
 }
 
 std::vector<int> TAllSteps::Levels() const {
-  constexpr std::size_t kLinesPerPiece = 4096;
-  const std::size_t count = Lines.size();
-  std::vector<int> levels(count);
-  ForEachPieceInParallel(static_cast<int>((count + kLinesPerPiece - 1) / kLinesPerPiece), [&](int piece) {
-    const std::size_t begin = static_cast<std::size_t>(piece) * kLinesPerPiece;
-    const std::size_t end = std::min(count, begin + kLinesPerPiece);
+  constexpr std::size_t kLinesAPiece = 4096;
+  std::vector<int> levels(Lines.size());
+  WalkLinesInParallel(Lines.size(), kLinesAPiece, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       FetchLinesAhead(Lines, i, end);
       const TStepBasic* step = Lines[i]->Step.get();

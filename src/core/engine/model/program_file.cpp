@@ -157,7 +157,8 @@ struct TStretchRead {
   // next line of a later stretch.
   std::string KeptAfter;
   std::vector<TToldLine> Unknown;
-  std::vector<int> Cut;
+  // Lines whose parameters or comment were longer than a line keeps.
+  std::vector<int> Shortened;
   std::vector<std::pair<int, std::vector<std::string>>> Notes;
 };
 
@@ -214,7 +215,7 @@ void ReadStretch(TAllSteps& steps, std::string_view stretch, std::size_t index, 
                                                          : "not a command line: " + Shown(line.Text)});
       continue;
     }
-    if (fields.Cut) read.Cut.push_back(line_number);
+    if (fields.Cut) read.Shortened.push_back(line_number);
     params = fields.Params;
     auto added = std::make_unique<TOneProgStep>(line.Command, &steps, fields.Id, params);
     if (!kept.empty()) {
@@ -346,7 +347,7 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
   TLineList unknown;
   for (TStretchRead& stretch : read) {
     for (const TToldLine& line : stretch.Unknown) unknown.Add(first_line + line.Line, line.What);
-    for (const int line : stretch.Cut)
+    for (const int line : stretch.Shortened)
       ReadLosses.Cut.Add(first_line + line, "more than " + std::to_string(kLongestParams) +
                                                 " characters of parameters or " + std::to_string(kLongestComment) +
                                                 " of comment");
