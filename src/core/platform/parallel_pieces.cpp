@@ -76,9 +76,13 @@ class TPieceJob {
   // them all to take from the front.
   void Deal(int threads) {
     Threads = threads;
+    const int runs = InOrder ? 1 : threads;
     for (int t = 0; t < threads; ++t) {
-      const int runs = InOrder ? 1 : threads;
-      Runs[static_cast<std::size_t>(t)].Set(t < runs ? Count * t / runs : 0, t < runs ? Count * (t + 1) / runs : 0);
+      TPieceRun& run = Runs[static_cast<std::size_t>(t)];
+      if (t < runs)
+        run.Set(Count * t / runs, Count * (t + 1) / runs);
+      else
+        run.Set(0, 0);
     }
   }
 
