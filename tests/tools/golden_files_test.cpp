@@ -233,10 +233,13 @@ TEST(SheetlineRun, BadUseExitsWithTwo) {
 
 namespace {
 
-// Every sheetline-run command of the README's examples, as written there, from the
-// repository's folder with FILE the demo: each must run and end well.
+// Every sheetline-run command of the README's and the user's guide's examples, as
+// written there, from the repository's folder with FILE the demo: each must run and end well.
 TEST(SheetlineRun, TheReadmesCommandsRunAsWritten) {
-  std::istringstream readme(ReadFile(fs::path(SOURCE_DIR) / "README.md"));
+  std::string guide = ReadFile(fs::path(SOURCE_DIR) / "README.md");
+  for (const auto& entry : fs::directory_iterator(fs::path(SOURCE_DIR) / "docs"))
+    if (entry.path().extension() == ".md") guide += ReadFile(entry.path());
+  std::istringstream readme(guide);
   const std::string tool = "build/bin/sheetline-run ";
   int commands = 0;
   for (std::string line; std::getline(readme, line);) {
