@@ -48,6 +48,7 @@ constexpr std::string_view kHelp =
     "                     [--step-by-step] [--record FILE.csv|FILE.vcd]\n"
     "                     [--names FILE] [--driver PATH | --modbus HOST[:PORT] [--modbus-map FILE]]\n"
     "                     [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
+    "                     [--serve HOST:PORT [--server-map FILE]]\n"
     "                     [--bits] [--progname NAME] FILE\n"
     "\n"
     "Reads a logic program file; unknown commands, and numbers that do not read as written,\n"
@@ -95,6 +96,11 @@ constexpr std::string_view kHelp =
     "                     working folder)\n"
     "  --input BIT=0|1@MS  at MS milliseconds, set that input (a number or a name)\n"
     "  --counter N=RATE@MS  from MS milliseconds on, counter N (1 to 8) counts RATE pulses a second\n"
+    "  --serve HOST:PORT  serve the station to Modbus/TCP clients while it runs (port 0: a\n"
+    "                     free one; where it listens is told on standard error)\n"
+    "  --server-map FILE  what is served where, and what a client may write (default: the\n"
+    "                     48 bits as discrete inputs 0-47, counter N as input registers\n"
+    "                     2(N-1) and 2(N-1)+1, all read-only)\n"
     "  --bits             print the 48 bits at the end\n"
     "  --progname NAME    the program whose settings are used (default sheetline)\n"
     "  --help             show this text\n"
@@ -118,6 +124,7 @@ struct TOptions {
   std::string Names;
   std::string Driver;
   TModbusChoice Modbus;
+  TModbusServerChoice Server;
   std::vector<TMachineEvent> Machine;
   bool Bits = false;
   std::vector<std::string> Starts;
@@ -338,7 +345,8 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
     const bool takes_value = arg == "--dump" || arg == "--list" || arg == "--check" || arg == "--start" ||
                              arg == "--for" || arg == "--until-post" || arg == "--names" || arg == "--driver" ||
                              arg == "--input" || arg == "--counter" || arg == "--progname" || arg == "--modbus" ||
-                             arg == "--modbus-map" || arg == "--record";
+                             arg == "--modbus-map" || arg == "--record" || arg == "--serve" ||
+                             arg == "--server-map";
     if (takes_value && i + 1 >= argc) return Usage(arg + " needs a value");
     if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
@@ -361,6 +369,10 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
       options.Modbus.Server = argv[++i];
     } else if (arg == "--modbus-map") {
       options.Modbus.MapFile = argv[++i];
+    } else if (arg == "--serve") {
+      options.Server.Listen = argv[++i];
+    } else if (arg == "--server-map") {
+      options.Server.MapFile = argv[++i];
     } else if (arg == "--input" || arg == "--counter") {
       TMachineEvent event;
       if (!ReadMachineEvent(argv[++i], arg == "--input", event))
@@ -390,6 +402,7 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
   }
   if (options.File.empty()) return Usage("no FILE given");
   if (!options.Driver.empty() && !options.Modbus.Server.empty()) return Usage("give --driver or --modbus, not both");
+  if (!options.Server.MapFile.empty() && options.Server.Listen.empty()) return Usage("--server-map goes with --serve");
   return std::nullopt;
 }
 
@@ -414,8 +427,17 @@ int main(int argc, char** argv) {
   station_options.Modbus = options.Modbus;
   station_options.ErrorLog = false;
   station_options.Trace = !options.Record.empty();
+  station_options.Server = options.Server;
+  // Who may connect, and a server the settings switch on, as the station has it; not
+  // for the file commands, which run no programs.
+  station_options.Server.FromSettings = options.Show.empty();
   ChooseNameFiles(options.Names, station_options);
   TStation station(station_options);
+  if (!options.Server.Listen.empty()) {
+    // The server's refusal has been told.
+    if (!station.Server()) return kUsageError;
+    std::cerr << "sheetline-run: serving Modbus/TCP on " << station.Server()->Status().Address << std::endl;
+  }
 
   // The bits' names come first, since the I/O steps find their bits by name as the
   // program file is read.

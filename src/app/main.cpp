@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
   options.DriverLibrary = arguments->Driver;
   options.Modbus.Server = arguments->Modbus;
   options.DriverFromSettings = true;
+  options.Server.FromSettings = true;
   options.NamesFile = "ionames.txt";
   options.PosNamesFile = "posnames.txt";
   options.Trace = true;

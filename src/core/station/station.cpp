@@ -60,6 +60,7 @@ TStation::TStation(const TStationOptions& options)
   ProgramList = std::make_shared<TAllSteps>(Parts->Commands());
   StartReactionPriority();
   if (options.Trace) StartTrace();
+  ModbusServer = StartModbusServer(options.Server, *Parts, ProgramList, HasErrorLog);
 }
 
 void TStation::StartReactionPriority() {
@@ -114,6 +115,8 @@ void TStation::EndTrace() {
 }
 
 TStation::~TStation() {
+  // No client is answered from what goes below.
+  ModbusServer.reset();
   if (ProgramList) ProgramList->TerminateAll();
   EndTrace();
   if (ProgramList) ProgramList->SetRecorder(nullptr);

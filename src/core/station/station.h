@@ -7,6 +7,7 @@
 #include "core/io/io_bits.h"
 #include "core/station/card_choice.h"
 #include "core/station/machine.h"
+#include "core/station/modbus_server.h"
 #include "core/station/trace_sampler.h"
 
 namespace sheetline {
@@ -32,6 +33,8 @@ struct TStationOptions {
   // Records the machine's history (bits, posts, programs, sampled numbers) in a ring of
   // the size the setting "TraceRecords" of section "Trace" gives (0: no recording).
   bool Trace = false;
+  // The station served to Modbus/TCP clients: an HMI, a SCADA.
+  TModbusServerChoice Server;
 };
 
 class TAllSteps;
@@ -62,6 +65,8 @@ class TStation {
   // The machine's history and what samples its numbers; none unless recording.
   TTraceRecorder* Recorder() { return TraceRing.get(); }
   TTraceSampler* Sampler() { return TraceSampler.get(); }
+  // The station's Modbus server; none unless one was asked for and could start.
+  TModbusServer* Server() { return ModbusServer.get(); }
 
  private:
   const bool SettingsOnly;
@@ -73,6 +78,7 @@ class TStation {
   std::shared_ptr<TAllSteps> ProgramList;
   std::unique_ptr<TTraceRecorder> TraceRing;
   std::unique_ptr<TTraceSampler> TraceSampler;
+  std::unique_ptr<TModbusServer> ModbusServer;
 
   void StartTrace();
   // "ReactionPriority" of section "Logic Programs": 1 to 99 lets the programs that wait
