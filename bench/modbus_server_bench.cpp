@@ -9,8 +9,8 @@
 #include <bit>
 #include <cstring>
 
-#include "reactions.h"
 #include "core/station/modbus_server.h"
+#include "reactions.h"
 
 namespace {
 

@@ -108,11 +108,26 @@ std::vector<std::uint8_t> WriteRegisters(const std::vector<std::uint8_t>& reques
     return Refused(request, TModbusRefusal::IllegalDataValue);
   std::vector<std::uint16_t> words(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
-    words[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(Word(request, kHeader + 6 + 2 * static_cast<std::size_t>(i)));
+    words[static_cast<std::size_t>(i)] =
+        static_cast<std::uint16_t>(Word(request, kHeader + 6 + 2 * static_cast<std::size_t>(i)));
   return Echo(request, space.WriteHoldingRegisters(address, words));
 }
 
 }  // namespace
+
+const char* ModbusTableName(TModbusTable table) {
+  switch (table) {
+    case TModbusTable::Coils:
+      return "coil";
+    case TModbusTable::DiscreteInputs:
+      return "discrete input";
+    case TModbusTable::HoldingRegisters:
+      return "holding register";
+    case TModbusTable::InputRegisters:
+      return "input register";
+  }
+  return "";
+}
 
 bool TModbusRequestStream::Add(const std::uint8_t* data, std::size_t size) {
   if (Used > 0) {
@@ -141,15 +156,24 @@ bool TModbusRequestStream::Next(std::vector<std::uint8_t>& request) {
 
 std::vector<std::uint8_t> AnswerModbusRequest(const std::vector<std::uint8_t>& request, TModbusSpace& space) {
   switch (request[7]) {
-    case 1: return ReadBits(request, TModbusTable::Coils, space);
-    case 2: return ReadBits(request, TModbusTable::DiscreteInputs, space);
-    case 3: return ReadRegisters(request, TModbusTable::HoldingRegisters, space);
-    case 4: return ReadRegisters(request, TModbusTable::InputRegisters, space);
-    case 5: return WriteOneCoil(request, space);
-    case 6: return WriteOneRegister(request, space);
-    case 15: return WriteCoils(request, space);
-    case 16: return WriteRegisters(request, space);
-    default: return Refused(request, TModbusRefusal::IllegalFunction);
+    case 1:
+      return ReadBits(request, TModbusTable::Coils, space);
+    case 2:
+      return ReadBits(request, TModbusTable::DiscreteInputs, space);
+    case 3:
+      return ReadRegisters(request, TModbusTable::HoldingRegisters, space);
+    case 4:
+      return ReadRegisters(request, TModbusTable::InputRegisters, space);
+    case 5:
+      return WriteOneCoil(request, space);
+    case 6:
+      return WriteOneRegister(request, space);
+    case 15:
+      return WriteCoils(request, space);
+    case 16:
+      return WriteRegisters(request, space);
+    default:
+      return Refused(request, TModbusRefusal::IllegalFunction);
   }
 }
 

@@ -8,6 +8,8 @@ namespace sheetline {
 
 // The four tables of a Modbus server.
 enum class TModbusTable { Coils, DiscreteInputs, HoldingRegisters, InputRegisters };
+// "coil", "discrete input", "holding register", "input register".
+const char* ModbusTableName(TModbusTable table);
 
 // What an answer refuses a request with (0: nothing, the request was served).
 enum class TModbusRefusal : std::uint8_t {

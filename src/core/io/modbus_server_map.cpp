@@ -14,29 +14,25 @@ using TEntry = TModbusServerMap::TEntry;
 constexpr int kServedBits = 48;
 constexpr int kServedCounters = 8;
 
-const char* ServedTableName(TModbusTable table) {
-  switch (table) {
-    case TModbusTable::Coils: return "coil";
-    case TModbusTable::DiscreteInputs: return "discrete input";
-    case TModbusTable::HoldingRegisters: return "holding register";
-    case TModbusTable::InputRegisters: return "input register";
-  }
-  return "";
-}
-
 bool ServedNumber(std::string_view text, int low, int high, int& value) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
   return ReadWholeNumber(text, value) && value >= low && value <= high;
 }
 
 // The table and address of words[at] and words[at + 1]; the reason when they do not read.
-std::string ServedPlace(const std::vector<std::string_view>& words, std::size_t at, bool bits, int size, TEntry& entry) {
+std::string ServedPlace(const std::vector<std::string_view>& words, std::size_t at, bool bits, int size,
+                        TEntry& entry) {
   const std::string_view kind = words[at];
-  if (bits && kind == "input") entry.Table = TModbusTable::DiscreteInputs;
-  else if (bits && kind == "coil") entry.Table = TModbusTable::Coils;
-  else if (!bits && kind == "input") entry.Table = TModbusTable::InputRegisters;
-  else if (!bits && kind == "holding") entry.Table = TModbusTable::HoldingRegisters;
-  else return bits ? "a bit is an \"input\" or a \"coil\"" : "a number is in \"input\" or \"holding\" registers";
+  if (bits && kind == "input")
+    entry.Table = TModbusTable::DiscreteInputs;
+  else if (bits && kind == "coil")
+    entry.Table = TModbusTable::Coils;
+  else if (!bits && kind == "input")
+    entry.Table = TModbusTable::InputRegisters;
+  else if (!bits && kind == "holding")
+    entry.Table = TModbusTable::HoldingRegisters;
+  else
+    return bits ? "a bit is an \"input\" or a \"coil\"" : "a number is in \"input\" or \"holding\" registers";
   if (!ServedNumber(words[at + 1], 0, 65536 - size, entry.Address))
     return "the address is not within 0-" + std::to_string(65536 - size);
   return {};
@@ -70,7 +66,8 @@ std::string ReadServedLine(const std::vector<std::string_view>& words, int line,
     const std::size_t dash = range.find('-');
     int first = 0, last = 0;
     if (!ServedNumber(range.substr(0, dash), 0, kServedBits - 1, first) ||
-        !ServedNumber(dash == std::string_view::npos ? range : range.substr(dash + 1), 0, kServedBits - 1, last) || last < first)
+        !ServedNumber(dash == std::string_view::npos ? range : range.substr(dash + 1), 0, kServedBits - 1, last) ||
+        last < first)
       return "\"" + std::string(range) + "\" is no bit range within 0-47";
     entry.Kind = TModbusServerMap::TKind::Bit;
     if (std::string reason = ServedPlace(words, 2, true, last - first + 1, entry); !reason.empty()) return reason;
@@ -97,7 +94,8 @@ std::string ReadServedLine(const std::vector<std::string_view>& words, int line,
       return "a param line is: param ID input|holding ADDRESS float|scaled=FACTOR [high-first|low-first] [writable]";
     entry.Kind = TModbusServerMap::TKind::Parameter;
     entry.Parameter = std::string(words[1]);
-    if (entry.Parameter.find('?') == std::string::npos) return "\"" + entry.Parameter + "\" is no parameter (an id with \"?\")";
+    if (entry.Parameter.find('?') == std::string::npos)
+      return "\"" + entry.Parameter + "\" is no parameter (an id with \"?\")";
     if (std::string reason = ServedPlace(words, 2, false, 2, entry); !reason.empty()) return reason;
     const std::string_view form = words[4];
     if (form.substr(0, 7) == "scaled=") {
@@ -155,7 +153,7 @@ bool ReadModbusServerMap(std::string_view text, TModbusServerMap& map, std::stri
       for (int word = 0; word < size && reason.empty(); ++word) {
         const auto [at, added] = used.try_emplace({entry.Table, entry.Address + word}, line);
         if (!added)
-          reason = std::string(ServedTableName(entry.Table)) + " " + std::to_string(entry.Address + word) +
+          reason = std::string(ModbusTableName(entry.Table)) + " " + std::to_string(entry.Address + word) +
                    " is used already (line " + std::to_string(at->second) + ")";
       }
     }

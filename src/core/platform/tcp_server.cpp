@@ -109,7 +109,8 @@ int TTcpServer::TState::SleepMs() const {
   const TClock::time_point now = TClock::now();
   for (const TClient& client : Clients) {
     if (!Handler.Pending(client.Id)) continue;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(client.LastBytes + Options.StallLimit - now);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(client.LastBytes + Options.StallLimit - now);
     const int ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()) + 1);
     if (sleep < 0 || ms < sleep) sleep = ms;
   }

@@ -23,16 +23,6 @@ using TKind = TModbusServerMap::TKind;
 
 long PlaceKey(TModbusTable table, int address) { return static_cast<long>(table) * 65536 + address; }
 
-const char* ServerTableName(TModbusTable table) {
-  switch (table) {
-    case TModbusTable::Coils: return "coil";
-    case TModbusTable::DiscreteInputs: return "discrete input";
-    case TModbusTable::HoldingRegisters: return "holding register";
-    case TModbusTable::InputRegisters: return "input register";
-  }
-  return "";
-}
-
 bool IsLoopbackAddress(const std::string& address) { return address.rfind("127.", 0) == 0; }
 
 std::uint32_t JoinedWords(const std::uint16_t words[2], bool high_first) {
@@ -70,7 +60,8 @@ TModbusServer::TModbusServer(TOptions options, TMachine& machine, std::shared_pt
   for (std::size_t i = 0; i < Options.Map.Entries.size(); ++i) {
     const TModbusServerMap::TEntry& entry = Options.Map.Entries[i];
     const int words = entry.Kind == TKind::Bit ? 1 : 2;
-    for (int word = 0; word < words; ++word) Places[PlaceKey(entry.Table, entry.Address + word)] = {static_cast<int>(i), word};
+    for (int word = 0; word < words; ++word)
+      Places[PlaceKey(entry.Table, entry.Address + word)] = {static_cast<int>(i), word};
   }
 }
 
@@ -179,8 +170,8 @@ TModbusRefusal TModbusServer::ReadRegisters(TModbusTable table, int address, std
 }
 
 TModbusRefusal TModbusServer::NotWritable(TModbusTable table, int address, int count) {
-  Tell(Asking + " may not write " + std::to_string(count) + " " + ServerTableName(table) + (count == 1 ? "" : "s") + " at " +
-       std::to_string(address) + ": the server map marks not all of them writable");
+  Tell(Asking + " may not write " + std::to_string(count) + " " + ModbusTableName(table) + (count == 1 ? "" : "s") +
+       " at " + std::to_string(address) + ": the server map marks not all of them writable");
   return TModbusRefusal::IllegalDataAddress;
 }
 
@@ -259,8 +250,8 @@ std::unique_ptr<TModbusServer> StartModbusServer(const TModbusServerChoice& choi
     error = "the server map \"" + map_file + "\", " + error;
   }
   options.Report = CategoryReporter(&TStationErrorCategories::ModbusError, error_log);
-  auto server = error.empty() ? std::make_unique<TModbusServer>(std::move(options), machine, std::move(programs))
-                              : nullptr;
+  auto server =
+      error.empty() ? std::make_unique<TModbusServer>(std::move(options), machine, std::move(programs)) : nullptr;
   if (server && !server->Start(error)) server.reset();
   if (!error.empty()) UserMessages().ShowMessage("The Modbus server does not run: " + error);
   return server;

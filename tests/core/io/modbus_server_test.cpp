@@ -13,12 +13,13 @@ using TEntry = TModbusServerMap::TEntry;
 TEST(ModbusServerMap, BitsCountersAndParametersWithTheirRights) {
   TModbusServerMap map;
   std::string error;
-  ASSERT_TRUE(ReadModbusServerMap("# the HMI's view\r"
-                                  "bit 8-9 coil 100 writable\r"
-                                  "counter 2 holding 10 low-first\r"
-                                  "param Speed? holding 20 scaled=0.5 low-first writable\r"
-                                  "param Sheets? input 20 float",
-                                  map, error))
+  ASSERT_TRUE(
+      ReadModbusServerMap("# the HMI's view\r"
+                          "bit 8-9 coil 100 writable\r"
+                          "counter 2 holding 10 low-first\r"
+                          "param Speed? holding 20 scaled=0.5 low-first writable\r"
+                          "param Sheets? input 20 float",
+                          map, error))
       << error;
   ASSERT_EQ(map.Entries.size(), 5u);
   const TEntry& second_bit = map.Entries[1];
