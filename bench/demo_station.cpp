@@ -27,6 +27,7 @@ TDemoStation::TDemoStation(const std::string& more_programs) {
 }
 
 TDemoStation::~TDemoStation() {
+  TheStation->End();
   TheWindows.reset();
   TheStation.reset();
   QDir::setCurrent(Was);

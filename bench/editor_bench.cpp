@@ -139,7 +139,9 @@ void BM_EditorOpen(benchmark::State& state) {
   TMachine machine;
   for (auto _ : state) {
     const TClock::time_point start = TClock::now();
-    auto window = std::make_unique<TFormProg>(std::make_shared<TAllSteps>(machine.Commands()), place.File());
+    TProgramDocument document(std::make_shared<TAllSteps>(machine.Commands()));
+    document.Load(place.File());
+    auto window = std::make_unique<TFormProg>(document);
     TPaintWait painted(*FindControl<TProgOutlineView>(*window, "Outline")->viewport());
     window->show();
     painted.Wait();
@@ -163,7 +165,9 @@ class TCommentAnswer : public TNobodyAnswers {
 void BM_EditorInsert(benchmark::State& state) {
   const TPlace place;
   TMachine machine;
-  TFormProg window(std::make_shared<TAllSteps>(machine.Commands()), place.File());
+  TProgramDocument document(std::make_shared<TAllSteps>(machine.Commands()));
+  document.Load(place.File());
+  TFormProg window(document);
   TCommentAnswer answer;
   window.Steps().SetDialogs(&answer);
   auto& outline = *FindControl<TProgOutlineView>(window, "Outline");

@@ -329,7 +329,10 @@ void ShootCheck(TShots& shots, TMachine& machine) {
       "  Goto:             Begin\r\n"
       "  Wait:             1\r\n");
   out.close();
-  TFormProg editor(std::make_shared<TAllSteps>(machine.Commands()), file.toStdString());
+  TProgramDocument document(std::make_shared<TAllSteps>(machine.Commands()));
+  document.Load(file.toStdString());
+  TFormProg editor(document);
+  document.Steps().RestartAll();
   TProgOutlineView& outline = *FindControl<TProgOutlineView>(editor, "Outline");
   outline.expandAll();
   outline.Outline().SelectIndex(2);
@@ -344,7 +347,10 @@ void ShootCheck(TShots& shots, TMachine& machine) {
 void ShootEditor(TShots& shots, TMachine& machine, const QString& demo, const QString& names) {
   const QString copy = QDir::current().filePath("sheetline.prg");
   QFile::copy(demo, copy);
-  TFormProg editor(std::make_shared<TAllSteps>(machine.Commands()), copy.toStdString());
+  TProgramDocument document(std::make_shared<TAllSteps>(machine.Commands()));
+  document.Load(copy.toStdString());
+  TFormProg editor(document);
+  document.Steps().RestartAll();
   TProgOutlineView& outline = *FindControl<TProgOutlineView>(editor, "Outline");
   outline.expandAll();
   outline.Outline().SelectIndex(14);

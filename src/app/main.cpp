@@ -14,7 +14,6 @@
 #include "core/platform/program_identity.h"
 #include "core/settings/ini_read_order.h"
 #include "core/station/station.h"
-#include "ui/editor/prog_editor.h"
 #include "ui/panels/prg_simu_window.h"
 #include "ui/station/station_windows.h"
 
@@ -139,7 +138,7 @@ int main(int argc, char** argv) {
   options.Trace = true;
   TStation station(options);
   std::optional<TStationWindows> windows(
-      std::in_place, station, arguments->ProgramFile.empty() ? TProgEditor::ProgramFileName() : arguments->ProgramFile);
+      std::in_place, station, arguments->ProgramFile.empty() ? TProgramDocument::ChosenFileName() : arguments->ProgramFile);
   int exit_code = 0;
   TEndWithMainWindow ends_with_main;
   if (!end_asked) {
@@ -152,7 +151,7 @@ int main(int argc, char** argv) {
   }
   // What could not be saved is in the error log or was shown; the one who started the
   // station hears of it too, and of the windows' settings written as they go.
-  const std::string files = windows->SaveAtEnd();
+  const std::string files = station.End();
   windows.reset();
   const std::string& settings = SettingsOrder().HeldWritesFailure();
   for (const std::string* failed : {&files, &settings})

@@ -9,6 +9,7 @@
 #include "core/station/command_table.h"
 #include "core/station/station_messages.h"
 #include "support/named_bits.h"
+#include "support/opened_document.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
@@ -86,13 +87,16 @@ class CreasingPanel : public testing::Test {
                     "  Double: started0?=0\n"
                     "  Double: stops?=0\n"
                     "  Double: closed?=0\n");
-    Editor = std::make_unique<TFormProg>(std::make_shared<TAllSteps>(test::Machine().Commands()), file);
+    Document = test::OpenedDocument(file);
+    Editor = std::make_unique<TFormProg>(*Document);
+    Document->Steps().RestartAll();
     Starts.SetEditor(Editor.get());
     Editor->show();
   }
   void TearDown() override {
     Starts.SetEditor(nullptr);
     Editor.reset();
+    Document.reset();
     Panel.reset();
     Io.reset();
   }
@@ -108,6 +112,7 @@ class CreasingPanel : public testing::Test {
   TDeferredProgramStarts Starts;
   std::unique_ptr<TFormIO> Io;
   std::unique_ptr<TFormCreasing> Panel;
+  std::unique_ptr<TProgramDocument> Document;
   std::unique_ptr<TFormProg> Editor;
 };
 

@@ -9,6 +9,7 @@
 #include "core/station/command_table.h"
 #include "core/station/station_messages.h"
 #include "support/named_bits.h"
+#include "support/opened_document.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_workplace.h"
@@ -92,13 +93,16 @@ class PrgSimu : public testing::Test, public TOtherWindows {
                     "  Pause:\n"
                     "  Double: release?=0\n"
                     "  Double: lifted?=0\n");
-    Editor = std::make_unique<TFormProg>(std::make_shared<TAllSteps>(test::Machine().Commands()), file);
+    Document = test::OpenedDocument(file);
+    Editor = std::make_unique<TFormProg>(*Document);
+    Document->Steps().RestartAll();
     Starts.SetEditor(Editor.get());
     Main->show();
   }
   void TearDown() override {
     Starts.SetEditor(nullptr);
     Editor.reset();
+    Document.reset();
     Creasing.reset();
     Io.reset();
     Main.reset();
@@ -119,6 +123,7 @@ class PrgSimu : public testing::Test, public TOtherWindows {
   std::unique_ptr<TFormPrgSimu> Main;
   std::unique_ptr<TFormIO> Io;
   std::unique_ptr<TFormCreasing> Creasing;
+  std::unique_ptr<TProgramDocument> Document;
   std::unique_ptr<TFormProg> Editor;
 };
 

@@ -15,7 +15,7 @@
 #include "support/settings_workplace.h"
 #include "support/temp_folder.h"
 #include "support/test_machine.h"
-#include "ui/editor/breakpoint_store.h"
+#include "core/station/breakpoint_store.h"
 #include "ui/editor/parameter_rows.h"
 
 namespace sheetline {
@@ -40,8 +40,14 @@ class ProgEditor : public testing::Test {
                         "  Double: n?=0\n"
                         "Label: AutoAddEnd\n"
                         "  Double: tail=1\n");
-    Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(test::Machine().Commands()), Outline);
+    MakeEditor();
     Editor->Load(File);
+  }
+  // A document of its own, as a station starting again has, and its editor.
+  void MakeEditor() {
+    Editor.reset();
+    Document = std::make_unique<TProgramDocument>(std::make_shared<TAllSteps>(test::Machine().Commands()));
+    Editor = std::make_unique<TProgEditor>(*Document, Outline);
   }
 
   std::vector<std::string> Keywords() const {
@@ -55,6 +61,7 @@ class ProgEditor : public testing::Test {
   test::TTempFolder Folder;
   std::string File;
   TProgOutline Outline;
+  std::unique_ptr<TProgramDocument> Document;
   std::unique_ptr<TProgEditor> Editor;
 };
 
@@ -204,8 +211,7 @@ TEST_F(ProgEditor, AFileReadInPartIsWrittenOnlyWithTheOperatorsWord) {
   const std::string text = "  -: " + std::string(300, 'x') + "\r\n  Double: tail=1\r\n";
   for (const bool agreed : {false, true}) {
     const std::string path = Folder.Write("cut.prg", text);
-    Editor.reset();
-    Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(test::Machine().Commands()), Outline);
+    MakeEditor();
     Editor->Load(path);
     Editor->Steps().Line(1).Step->SetValue(42);
     Editor->ParametersChanged();
@@ -213,7 +219,7 @@ TEST_F(ProgEditor, AFileReadInPartIsWrittenOnlyWithTheOperatorsWord) {
     messages.Answers = {agreed};
     EXPECT_EQ(Editor->SaveAsked(), agreed);
     EXPECT_EQ(test::FileText(path) == text, !agreed);
-    const std::string failed = Editor->SaveAtEnd();
+    const std::string failed = Document->SaveAtEnd();
     EXPECT_EQ(failed.empty(), agreed);
     EXPECT_EQ(std::filesystem::exists(path + ".unsaved"), !agreed) << failed;
     if (!agreed) {
@@ -244,8 +250,7 @@ TEST_F(ProgEditor, BreakpointsAreKeptWithTheFileInTheSettings) {
   EXPECT_EQ(test::FileText(File).find("Breakpoint"), std::string::npos);
   EXPECT_NE(test::FileText(File), text);
 
-  Editor.reset();
-  Editor = std::make_unique<TProgEditor>(std::make_shared<TAllSteps>(test::Machine().Commands()), Outline);
+  MakeEditor();
   Editor->Load(File);
   EXPECT_EQ(Editor->Steps().Breakpoints(), (std::vector<int>{1, 5}));
 }
@@ -409,9 +414,9 @@ TEST_F(ProgEditor, FindingsFollowTheLines) {
 TEST(ProgEditorFile, NamedInTheSettings) {
   test::TSettingsWorkplace place;
   test::WriteText(place.WorkFile("sheetline.ini"), "[Other]\nPrgFileName=no.prg\n");
-  EXPECT_EQ(TProgEditor::ProgramFileName(), place.WorkFile("sheetline.prg"));
+  EXPECT_EQ(TProgramDocument::ChosenFileName(), place.WorkFile("sheetline.prg"));
   test::WriteText(place.WorkFile("sheetline.ini"), "[Logic Programs]\nPrgFileName= Lines/Press.prg \n");
-  EXPECT_EQ(TProgEditor::ProgramFileName(), "Lines/Press.prg");
+  EXPECT_EQ(TProgramDocument::ChosenFileName(), "Lines/Press.prg");
 }
 
 TEST_F(ProgEditor, WhichLineToGo) {

@@ -45,8 +45,14 @@ class ProgWindow : public testing::Test {
                     "  Goto: Loop\n"
                     "  Double: n?=0\n"
                     "  Double: len?=1\n");
-    Window = std::make_unique<TFormProg>(Programs, File);
+    Open();
     Window->show();
+  }
+  // As the station opens its file and the editor window shows it.
+  void Open() {
+    Document.Load(File);
+    Window = std::make_unique<TFormProg>(Document);
+    Programs->RestartAll();
   }
 
   // The outline's rows as the view shows them, first word only.
@@ -78,6 +84,7 @@ class ProgWindow : public testing::Test {
   std::string File;
   std::shared_ptr<TAllSteps> Programs = std::make_shared<TAllSteps>(test::Machine().Commands());
   TScriptedDialogs Dialogs{*Programs};
+  TProgramDocument Document{Programs};
   std::unique_ptr<TFormProg> Window;
 };
 
@@ -244,7 +251,9 @@ TEST_F(ProgWindow, StartingProgramsByName) {
   EXPECT_TRUE(panels.StopProgram("Count"));
   panels.SetEditor(nullptr);
   Window.reset();
-  EXPECT_NE(test::FileText(File).find("Feed"), std::string::npos);  // written as the window went
+  EXPECT_EQ(test::FileText(File).find("Feed"), std::string::npos);  // the window writes nothing as it goes
+  EXPECT_EQ(Document.SaveAtEnd(), "");
+  EXPECT_NE(test::FileText(File).find("Feed"), std::string::npos);
 }
 
 // The row panel asks which line to go to; the timer entry is kept in the settings.
@@ -262,9 +271,12 @@ TEST_F(ProgWindow, RowPanelAndTimer) {
   });
   EXPECT_TRUE(test::Control<TvParam>(*Window, "ParamTimerPeriod")->AskValue());
   EXPECT_EQ(Window->Editor().TimerPeriod(), 5);
+  // The next station's document finds it, and its editor shows it.
   Window.reset();
-  Window = std::make_unique<TFormProg>(Programs, File);
-  EXPECT_EQ(Window->Editor().TimerPeriod(), 5);
+  TProgramDocument next(std::make_shared<TAllSteps>(test::Machine().Commands()));
+  EXPECT_EQ(next.TimerPeriod(), 5);
+  TFormProg window(next);
+  EXPECT_EQ(test::Control<TvParam>(window, "ParamTimerPeriod")->GetValue(), 5);
 }
 
 }  // namespace

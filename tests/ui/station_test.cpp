@@ -64,7 +64,9 @@ class Station : public testing::Test {
     Windows = std::make_unique<TStationWindows>(*Modules, Place.WorkFile("sheetline.prg"));
     Windows->Main().show();
   }
+  // As the station's main ends it.
   void Quit() {
+    Modules->End();
     Windows.reset();
     Modules.reset();
   }

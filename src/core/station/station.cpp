@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/model/program_faults.h"
 #include "core/errorlog/error_log.h"
 #include "core/platform/file_io.h"
 #include "core/platform/program_identity.h"
@@ -58,6 +59,7 @@ TStation::TStation(const TStationOptions& options)
   Parts->Card().CreateDriver();
   Parts->Card().EnableIO(true);
   ProgramList = std::make_shared<TAllSteps>(Parts->Commands());
+  ProgramFile.emplace(ProgramList);
   StartReactionPriority();
   if (options.Trace) StartTrace();
   ModbusServer = StartModbusServer(options.Server, *Parts, ProgramList, HasErrorLog);
@@ -114,10 +116,29 @@ void TStation::EndTrace() {
                                std::to_string(TraceRing->Capacity()));
 }
 
-TStation::~TStation() {
-  // No client is answered from what goes below.
+bool TStation::OpenProgramFile(const std::string& file_name) {
+  Bits();
+  return ProgramFile->Load(file_name);
+}
+
+std::string TStation::End() {
+  if (Ended || SettingsOnly) return {};
+  Ended = true;
+  // No client is answered from what ends below.
   ModbusServer.reset();
-  if (ProgramList) ProgramList->TerminateAll();
+  ProgramList->TerminateAll();
+  std::string failed = ProgramFile->SaveAtEnd();
+  if (NamedBits && !NamedBits->SaveNames()) {
+    const std::string names = "File \"" + NamedBits->NamesFile + "\" is not saved";
+    ReportProgramFault(names);
+    failed += (failed.empty() ? "" : "\n") + names;
+  }
+  return failed;
+}
+
+TStation::~TStation() {
+  End();
+  ProgramFile.reset();
   EndTrace();
   if (ProgramList) ProgramList->SetRecorder(nullptr);
   ProgramList.reset();

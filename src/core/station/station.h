@@ -8,6 +8,7 @@
 #include "core/station/card_choice.h"
 #include "core/station/machine.h"
 #include "core/station/modbus_server.h"
+#include "core/station/program_document.h"
 #include "core/station/trace_sampler.h"
 
 namespace sheetline {
@@ -48,7 +49,7 @@ class TAllSteps;
 class TStation {
  public:
   explicit TStation(const TStationOptions& options);
-  // Ends every program thread before what the programs use goes.
+  // Ends as End does, unless it was ended.
   ~TStation();
   TStation(const TStation&) = delete;
   TStation& operator=(const TStation&) = delete;
@@ -62,6 +63,19 @@ class TStation {
   TIoBits* Bits();
   // The lines of the program file and their programs; empty until a file is read into it.
   const std::shared_ptr<TAllSteps>& Programs() const { return ProgramList; }
+  // The program file: which one, its lines, edits, breakpoints and timer period.
+  TProgramDocument& Document() { return *ProgramFile; }
+  // Reads the program file into the document once the bits' names stand (the I/O
+  // steps find their bits by name as it is read); the programs wait to be started.
+  // False when the file could not be read (the operator was told).
+  bool OpenProgramFile(const std::string& file_name);
+
+  // The station's end, in its one order: every program ended, the program file saved
+  // (a file not read whole stays and the edits go beside it), the bits' names written.
+  // What could not be written, filed in the error log, or "" when all was. The
+  // windows may go after it: they write only their own settings. A second call does
+  // nothing.
+  std::string End();
   // The machine's history and what samples its numbers; none unless recording.
   TTraceRecorder* Recorder() { return TraceRing.get(); }
   TTraceSampler* Sampler() { return TraceSampler.get(); }
@@ -76,6 +90,8 @@ class TStation {
   std::optional<TMachine> Parts;
   std::optional<TIoBits> NamedBits;
   std::shared_ptr<TAllSteps> ProgramList;
+  std::optional<TProgramDocument> ProgramFile;
+  bool Ended = false;
   std::unique_ptr<TTraceRecorder> TraceRing;
   std::unique_ptr<TTraceSampler> TraceSampler;
   std::unique_ptr<TModbusServer> ModbusServer;

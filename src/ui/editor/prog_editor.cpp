@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "core/engine/model/lines_edit.h"
 #include "core/engine/model/program_faults.h"
@@ -11,11 +10,7 @@
 #include "core/engine/steps/dialog_service.h"
 #include "core/errorlog/error_log.h"
 #include "core/platform/services.h"
-#include "core/platform/timer_slack.h"
-#include "core/settings/ini_document.h"
-#include "core/settings/settings_file_name.h"
 #include "core/util/text_fields.h"
-#include "ui/editor/breakpoint_store.h"
 
 namespace sheetline {
 namespace {
@@ -28,40 +23,39 @@ void ReportDebug(const std::string& text) {
 
 }  // namespace
 
-TProgEditor::TProgEditor(std::shared_ptr<TAllSteps> programs, TProgOutline& outline)
-    : StepList(std::move(programs)), Lines(outline), SpareLine(TOneProgStep::kEndMarker, StepList.get()) {
-  StepList->Form = this;
+TProgEditor::TProgEditor(TProgramDocument& document, TProgOutline& outline)
+    : Doc(document), StepList(Doc.Programs()), Lines(outline), SpareLine(TOneProgStep::kEndMarker, StepList.get()) {
+  Doc.SetView(this);
   Lines.SetSteps(StepList.get());
+  ShowDocument();
 }
 
 TProgEditor::~TProgEditor() {
-  if (!Ended) SaveAtEnd();
   Lines.SetSteps(nullptr);
-  StepList->Form = nullptr;
-  StepList->TerminateAll();
-  // The system's own timer slack again for the program threads still to come.
-  if (Period >= 0) SetProgramTimerSlack(-1);
-}
-
-std::string TProgEditor::ProgramFileName() {
-  // The name keeps its letter case: on Linux another case is another file.
-  const std::string settings_file = SettingsFileName("", ".ini");
-  const std::string fallback = std::filesystem::path(settings_file).replace_extension(".prg").string();
-  std::string name;
-  if (ReadIniFile(settings_file).ReadValue("Logic Programs", "PrgFileName", name) && !Trim(name).empty())
-    return std::string(Trim(name));
-  return fallback;
+  Doc.SetView(nullptr);
 }
 
 void TProgEditor::Load(const std::string& file_name) {
-  StepList->LoadFromFile(file_name);
-  RestoringBreakpoints = true;
-  for (const int line : ReadBreakpoints(file_name)) StepList->SetBreakpoint(line, true);
-  RestoringBreakpoints = false;
-  Lines.Rebuild();
+  Doc.Load(file_name);
+  ShowDocument();
   StepList->RestartAll();
-  Edits.Clear();
+}
+
+void TProgEditor::ShowDocument() {
+  Lines.Rebuild();
   Recheck();
+}
+
+bool TProgEditor::Undo() {
+  const TLinesChange* change = Doc.Record().TakeUndo();
+  if (change) ApplyChange(*change, false);
+  return change != nullptr;
+}
+
+bool TProgEditor::Redo() {
+  const TLinesChange* change = Doc.Record().TakeRedo();
+  if (change) ApplyChange(*change, true);
+  return change != nullptr;
 }
 
 const TOneProgStep& TProgEditor::CurrentLine() const {
@@ -133,10 +127,7 @@ std::span<const TProgramFinding> TProgEditor::FindingsAt(int line) const {
   return {first, last};
 }
 
-void TProgEditor::LinesEdited(TLinesChange&& change) {
-  MoveFindings(change, true);
-  Edits.Push(std::move(change));
-}
+void TProgEditor::EditRecorded(const TLinesChange& change) { MoveFindings(change, true); }
 
 void TProgEditor::ApplyChange(const TLinesChange& change, bool redo) {
   StepList->SetHalted(true);
@@ -228,42 +219,6 @@ bool TProgEditor::OpenDebugger(TDebuggerPlace* owner) {
   return false;
 }
 
-bool TProgEditor::Save() {
-  const bool saved = StepList->SaveToFile();
-  if (!saved) return false;
-  Edits.SetClean();
-  // The rows of the file as it now stands.
-  WriteBreakpoints(StepList->FileName, StepList->Breakpoints());
-  return true;
-}
-
-bool TProgEditor::SaveAsked() {
-  const TReadLosses& losses = StepList->Losses();
-  if (StepList->Modified && losses.Any()) {
-    const std::string what = losses.Unreadable
-                                 ? " could not be read at the start."
-                                 : " has lines longer than a line keeps; a save cuts them:" + losses.Cut.Text();
-    if (!UserMessages().Confirm("Logic program file: " + StepList->FileName + what + "\nSave anyway?", "Save",
-                                TUserMessages::TButtons::YesNo))
-      return false;
-    StepList->DropLosses();
-  }
-  return Save();
-}
-
-std::string TProgEditor::SaveAtEnd() {
-  Ended = true;
-  if (Save()) return {};
-  std::string failure = "Logic program file: " + StepList->FileName +
-                        (StepList->Losses().Any() ? " was not read whole and is kept as it is" : " can't be saved");
-  std::string error;
-  const std::string aside = StepList->SaveAside(error);
-  failure +=
-      aside.empty() ? "; the changes could not be kept beside it either: " + error : "; the changes are in " + aside;
-  ReportProgramFault(failure);
-  return failure;
-}
-
 bool TProgEditor::AskRow() {
   double row = Lines.SelectedIndex();
   if (!StepList->Dialogs().AskNumber("Which line to go?", row, 0, 0, StepList->Count() - 1)) return false;
@@ -318,19 +273,11 @@ void TProgEditor::AddProgram(const std::string& name, int position) {
   ChangeLines("Add program", [&](TLinesEdit& edit) { InsertLine(edit, std::move(line)); });
 }
 
-void TProgEditor::SetTimerPeriod(int ms) {
-  Period = ms;
-  SetProgramTimerSlack(ms);
-}
-
 void TProgEditor::ShowHalted(bool halted) {
   if (OnHalted) OnHalted(halted);
 }
 
 void TProgEditor::BreakpointsChanged() {
-  if (RestoringBreakpoints) return;
-  // Rows of unsaved lines would not match the file: they are written with it.
-  if (!StepList->Modified) WriteBreakpoints(StepList->FileName, StepList->Breakpoints());
   if (OnBreakpoints) OnBreakpoints();
 }
 

@@ -10,18 +10,18 @@
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/debugger_view.h"
 #include "core/station/program_check.h"
-#include "ui/editor/edit_history.h"
+#include "core/station/program_document.h"
 #include "ui/editor/prog_outline.h"
 
 namespace sheetline {
 
 class TStepProgram;
 
-// What the "Logic Programs" window does to the program file, its lines and its
-// programs. The window shows it and hands it the operator's clicks; every change of
-// the lines holds all programs first, goes through one TLinesEdit, and restarts the
-// programs once the lines are let go.
-class TProgEditor : public TStepsOwner {
+// What the "Logic Programs" window does to the station's program document, its lines
+// and its programs. The window shows it and hands it the operator's clicks; every
+// change of the lines holds all programs first, goes through one TLinesEdit, and
+// restarts the programs once the lines are let go.
+class TProgEditor : public TProgramDocument::TView {
  public:
   enum class TAutoAdd { Unchecked, Checked, Grayed };
 
@@ -36,31 +36,28 @@ class TProgEditor : public TStepsOwner {
     std::string Row;
   };
 
-  // Edits `programs`, the station's program list; the outline is the window's, the
-  // editor gives it the lines.
-  TProgEditor(std::shared_ptr<TAllSteps> programs, TProgOutline& outline);
-  // Writes unsaved changes, ends every program and gives the timer resolution back.
+  // Edits `document`, the station's; the outline is the window's, the editor gives it
+  // the lines as the document holds them.
+  TProgEditor(TProgramDocument& document, TProgOutline& outline);
+  // Leaves the document as it is: saving it and ending its programs are the station's.
   ~TProgEditor() override;
   TProgEditor(const TProgEditor&) = delete;
   TProgEditor& operator=(const TProgEditor&) = delete;
 
-  // "PrgFileName" in the section "Logic Programs" of the station's settings file;
-  // without it, the settings file's name with ".prg".
-  static std::string ProgramFileName();
-
-  // Reads the file (a missing or unreadable one is reported and leaves the end marker
-  // only) with its breakpoints, and starts the programs unless they are held.
+  // The document reads the file, the editor shows it afresh and starts the programs
+  // unless they are held.
   void Load(const std::string& file_name);
 
+  TProgramDocument& Document() { return Doc; }
   TAllSteps& Steps() { return *StepList; }
   TProgOutline& Outline() { return Lines; }
   // The lines differ from the file.
-  bool SaveEnabled() const { return !Edits.IsClean(); }
-  TEditHistory& History() { return Edits; }
+  bool SaveEnabled() const { return Doc.Modified(); }
+  TEditRecord& History() { return Doc.Record(); }
   // The last change undone, the last undone redone, each holding the programs and
   // starting them afresh as an edit does; false when there is none.
-  bool Undo() { return Edits.Undo(); }
-  bool Redo() { return Edits.Redo(); }
+  bool Undo();
+  bool Redo();
 
   // The selected line; the end marker for a selection beyond the lines.
   const TOneProgStep& CurrentLine() const;
@@ -93,17 +90,9 @@ class TProgEditor : public TStepsOwner {
   // "&Pau&se", "&Run" and hiding the window.
   void Pause() { StepList->SetHalted(true); }
   void Run() { StepList->SetHalted(false); }
-  // Writes when something changed, and the breakpoints' rows with it; false when the
-  // file could not be written (the operator was told; the edits stay) and, without a
-  // word, when the file was not read whole: that is the operator's to decide.
-  bool Save();
-  // "S&ave": a file that was not read whole is written over only when the operator,
-  // told what was left out, agrees.
-  bool SaveAsked();
-  // The save at the end: a file that was not read whole stays as it is and the edits go
-  // beside it (FILE.unsaved). What failed, filed in the error log, or "" when all is
-  // written.
-  std::string SaveAtEnd();
+  // The document's save, and its save asked for ("S&ave").
+  bool Save() { return Doc.Save(); }
+  bool SaveAsked() { return Doc.SaveAsked(); }
   // "Which line to go?" on the keypad; true when a line was chosen.
   bool AskRow();
 
@@ -115,14 +104,13 @@ class TProgEditor : public TStepsOwner {
   void AddProgram(const std::string& name, int position);
 
   // The "Timer" entry: how finely the program threads' waits end, in ms.
-  void SetTimerPeriod(int ms);
-  int TimerPeriod() const { return Period; }
+  void SetTimerPeriod(int ms) { Doc.SetTimerPeriod(ms); }
+  int TimerPeriod() const { return Doc.TimerPeriod(); }
 
   void ShowHalted(bool halted) override;
   void SelectLine(int index) override;
-  // Kept in the settings at once, unless the lines have unsaved changes.
   void BreakpointsChanged() override;
-  void LinesEdited(TLinesChange&& change) override;
+  void EditRecorded(const TLinesChange& change) override;
 
   // The window's side: the halted state to show, a selection made from outside.
   std::function<void(bool halted)> OnHalted;
@@ -148,15 +136,15 @@ class TProgEditor : public TStepsOwner {
   // The findings where their lines went.
   void MoveFindings(const TLinesChange& change, bool redo);
 
+  // The document shown afresh: the outline rebuilt, the findings made.
+  void ShowDocument();
+
+  TProgramDocument& Doc;
   std::shared_ptr<TAllSteps> StepList;
   TProgOutline& Lines;
   TOneProgStep SpareLine;
   std::vector<TProgramFinding> Found;
   bool CheckDue = false;
-  TEditHistory Edits{[this](const TLinesChange& change, bool redo) { ApplyChange(change, redo); }};
-  bool Ended = false;
-  bool RestoringBreakpoints = false;
-  int Period = -1;
 };
 
 }  // namespace sheetline

@@ -51,8 +51,7 @@ class TRowPanel : public QLabel {
 
 }  // namespace
 
-TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& file_name, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+TFormProg::TFormProg(TProgramDocument& document, QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("FormProg");
   setWindowTitle("Logic Programs");
   SavePos1 = new TSavePos(this);
@@ -64,7 +63,7 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   ListBoxCmds = new QListWidget(this);
   ListBoxCmds->setObjectName("ListBoxCmds");
   ListBoxCmds->setToolTip("Available commands");
-  for (const std::string& keyword : programs->Commands().Keywords())
+  for (const std::string& keyword : document.Steps().Commands().Keywords())
     ListBoxCmds->addItem(QString::fromStdString(keyword));
   Splitter1 = new QSplitter(Qt::Horizontal, this);
   Splitter1->setObjectName("Splitter1");
@@ -143,7 +142,9 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   ParamTimerPeriod->SetDesim(0);
   ParamTimerPeriod->MinValue = 0;
   ParamTimerPeriod->MaxValue = 20;
-  ParamTimerPeriod->SetValue(10);
+  // The document keeps the period with the station's settings.
+  ParamTimerPeriod->GetIni()->IniName = "-";
+  ParamTimerPeriod->SetValue(document.TimerPeriod());
   ParamTimerPeriod->setMinimumHeight(40);
   bar->addWidget(ParamTimerPeriod);
   CBAutoAdd = new TvCheckBox(Panel2);
@@ -178,7 +179,7 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
   layout->addLayout(explanation);
   resize(900, 600);
 
-  ProgEditor = std::make_unique<TProgEditor>(std::move(programs), Outline->Outline());
+  ProgEditor = std::make_unique<TProgEditor>(document, Outline->Outline());
   Steps().SetDebuggers(&Debuggers);
   ProgEditor->OnHalted = [this](bool halted) { ShowHalted(halted); };
   ProgEditor->OnSelected = [this] {
@@ -213,21 +214,20 @@ TFormProg::TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& fil
 
   WindowLoaded(this);
   ShowHalted(ProgEditor->Steps().IsHalted());
-  ProgEditor->Load(file_name);
   Outline->ShowSelection();
   UpdatePanels();
   // The undo and redo hints name the change in the operator's language.
   new TvTranslator(this, {}, [this] { ShowHistory(); });
   SetTranslatedTitle(this, "Logic Programs",
-                     " - " + QString::fromStdString(std::filesystem::path(file_name).filename().string()));
+                     " - " + QString::fromStdString(std::filesystem::path(document.FileName()).filename().string()));
   Outline->setFocus();
-  ProgEditor->SetTimerPeriod(ParamTimerPeriod->GetAsInteger());
+  ShowHistory();
   AddAppWindow(this);
 }
 
 TFormProg::~TFormProg() {
   Steps().SetDebuggers(nullptr);
-  // The save at the end sets the history clean, with the buttons going.
+  // The document outlives the window and its buttons.
   ProgEditor->History().OnChanged = nullptr;
   ProgEditor->OnFindings = nullptr;
   ProgEditor->OnCheckDue = nullptr;
@@ -279,7 +279,7 @@ void TFormProg::AfterChange() {
 }
 
 void TFormProg::ShowHistory() {
-  const TEditHistory& history = ProgEditor->History();
+  const TEditRecord& history = ProgEditor->History();
   ButtonSave->setEnabled(ProgEditor->SaveEnabled());
   ButtonUndo->setEnabled(history.CanUndo());
   ButtonRedo->setEnabled(history.CanRedo());

@@ -29,11 +29,9 @@ class TFormProg : public QWidget, public TDebuggerPlace, public TProgramStarts {
   Q_OBJECT
 
  public:
-  // Reads the program file into `programs`, the station's program list: the one named
-  // in the settings unless another is given.
-  explicit TFormProg(std::shared_ptr<TAllSteps> programs, const std::string& file_name = TProgEditor::ProgramFileName(),
-                     QWidget* parent = nullptr);
-  // Writes unsaved changes and ends every program.
+  // Shows and edits `document`, the station's program file as it was read.
+  explicit TFormProg(TProgramDocument& document, QWidget* parent = nullptr);
+  // Leaves the document and its programs to the station.
   ~TFormProg() override;
 
   TProgEditor& Editor() { return *ProgEditor; }

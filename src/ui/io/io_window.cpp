@@ -129,7 +129,7 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* tr
   new TvTranslator(this, {"PanelBits"}, [this] { TranslatorAfterTranslate(); });
 }
 
-TFormIO::~TFormIO() { Bits.SaveNames(); }
+TFormIO::~TFormIO() = default;
 
 double TFormIO::EncoderMultiplier() const { return Counters->Row(TCounters::kEncoderRow)->ParamMult->GetValue(); }
 

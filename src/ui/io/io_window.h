@@ -29,7 +29,7 @@ class TFormIO : public QWidget {
   // Shows `bits` and `counters`, which outlive the window, and edits the bits' names;
   // opens the station's `trace` window (none: the station does not record).
   TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner = nullptr, QWidget* trace = nullptr);
-  // Saves the name file when a name line changed.
+  // The name file is the station's to write as it ends (or "&Close"'s).
   ~TFormIO() override;
 
   const std::vector<std::string>& NameLines() const { return Bits.OrigNames; }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/engine/model/program_faults.h"
+#include "core/engine/model/all_steps.h"
 #include "core/errorlog/error_log.h"
 #include "core/settings/ini_read_order.h"
 #include "core/station/station.h"
@@ -38,8 +38,10 @@ TStationWindows::TStationWindows(TStation& station, const std::string& program_f
   IoWindow = std::make_unique<TFormIO>(NamedBits(station), machine.Counters(), nullptr, TraceWindow.get());
   SelectorWindow = std::make_unique<TFormSelWind>(MainWindow.get());
   CreasingWindow = std::make_unique<TFormCreasing>(IoWindow->IoBits(), Starts, machine.Posts());
-  EditorWindow = std::make_unique<TFormProg>(station.Programs(), program_file);
+  station.OpenProgramFile(program_file);
+  EditorWindow = std::make_unique<TFormProg>(station.Document());
   Starts.SetEditor(EditorWindow.get());
+  Programs.RestartAll();
 }
 
 TStationWindows::~TStationWindows() {
@@ -55,17 +57,6 @@ TStationWindows::~TStationWindows() {
   ErrorsWindow.reset();
   Programs.SetComponents(nullptr);
   Programs.SetDialogs(nullptr);
-}
-
-std::string TStationWindows::SaveAtEnd() {
-  std::string failed = EditorWindow->Editor().SaveAtEnd();
-  TIoBits& bits = IoWindow->IoBits();
-  if (!bits.SaveNames()) {
-    const std::string names = "File \"" + bits.NamesFile + "\" is not saved";
-    ReportProgramFault(names);
-    failed += (failed.empty() ? "" : "\n") + names;
-  }
-  return failed;
 }
 
 QWidget* TStationWindows::ProgramEditor() { return EditorWindow.get(); }

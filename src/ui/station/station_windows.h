@@ -25,17 +25,18 @@ class TStation;
 // station keeps an error log, so that what is reported from the start reaches its list
 // and file at once and the operator's choices of what to log apply from the start; then
 // the main window, the trace (when the station records), Input/Output, which opens it,
-// the window selector, the creasing panel and the program editor last, so that every
-// named message is registered before the editor starts the programs. They go in the
-// reverse order: the editor first writes the program file and ends every program
-// thread, the main window switches the card's simulation off, and "Errors" takes what
-// was reported until then. With them: the language chosen, the windows' answers to the
+// the window selector, the creasing panel, then the station reads its program file, so
+// that every named message is registered before the programs start, and the program
+// editor shows it last. They go in the reverse order, once the station has ended its
+// programs and written its files (TStation::End): the main window switches the card's
+// simulation off, and "Errors" takes what was reported until then. With them: the language chosen, the windows' answers to the
 // core's questions and the component access of the program threads. The windows are
 // handed the station's bits and program list and what they open; the panels start
 // programs through the editor.
 class TStationWindows : private TOtherWindows {
  public:
-  // The station reads its bits' names, which the windows show and go by.
+  // The station reads its bits' names, which the windows show and go by, and the
+  // program file, whose programs it starts.
   TStationWindows(TStation& station, const std::string& program_file);
   ~TStationWindows();
   TStationWindows(const TStationWindows&) = delete;
@@ -50,10 +51,6 @@ class TStationWindows : private TOtherWindows {
   TFormSelWind& Selector() { return *SelectorWindow; }
   TFormCreasing& Creasing() { return *CreasingWindow; }
   TFormProg& Editor() { return *EditorWindow; }
-
-  // The program file and the name file as the station ends; what could not be written,
-  // filed in the error log, or "" when all is written.
-  std::string SaveAtEnd();
 
  private:
   QWidget* ProgramEditor() override;

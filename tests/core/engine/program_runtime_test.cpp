@@ -9,7 +9,6 @@
 
 #include "core/engine/runtime/step_program.h"
 #include "core/platform/services.h"
-#include "core/platform/timer_slack.h"
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/step_fixtures.h"
@@ -435,8 +434,8 @@ TEST(ProgramRuntime, TheTimerSettingBecomesTheProgramThreadsTimerSlack) {
   };
   // -1 is the system's default again, 50 microseconds.
   for (const Case& c : {Case{10, 10000000}, Case{0, 1}, Case{-1, 50000}}) {
-    SetProgramTimerSlack(c.Ms);
     TProgramRunner runner("Program: P start Probe, 1\n  -: Probe=probe\n");
+    runner.Steps->TimerSlack.Set(c.Ms);
     test::PutStep<TSlackProbe>(*runner.Steps, 1);
     runner.Steps->LinesChanged();
     TSlackProbe::Slack = -1;

@@ -13,6 +13,7 @@
 #include "core/engine/model/program_file.h"
 #include "core/engine/steps/dialog_service.h"
 #include "core/platform/lines_lock.h"
+#include "core/platform/timer_slack.h"
 
 namespace sheetline {
 
@@ -125,6 +126,8 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // reaction does not queue behind busy programs; 0 never. Whoever sets it has seen
   // that the process may.
   std::atomic<int> ReactionPriority{0};
+  // How finely the program threads' timed waits end: the editor's "Timer".
+  TTimerSlack TimerSlack;
   // Programs whose last cycle ran out of steps instead of waiting. While they are as
   // many as the cores, each gives up its core now and then, so that the GUI thread
   // comes round; fewer leave a core free, and the yield would cost them their time.

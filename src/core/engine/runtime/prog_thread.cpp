@@ -9,7 +9,6 @@
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/trace/trace_recorder.h"
-#include "core/platform/timer_slack.h"
 
 namespace sheetline {
 namespace {
@@ -55,7 +54,7 @@ void TProgThread::Execute() {
   };
   while (!state.IsTerminated()) {
     if (!lines.owns_lock()) {
-      ApplyProgramTimerSlack(slack_generation);
+      Program.Steps->TimerSlack.ApplyTo(slack_generation);
       lines.lock();
       // Told to end while waiting for the lines, perhaps because its line was removed.
       if (state.IsTerminated()) break;

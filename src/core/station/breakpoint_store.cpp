@@ -1,4 +1,4 @@
-#include "ui/editor/breakpoint_store.h"
+#include "core/station/breakpoint_store.h"
 
 #include <filesystem>
 
