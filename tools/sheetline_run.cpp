@@ -49,10 +49,18 @@ constexpr std::string_view kHelp =
     "                     [--names FILE] [--driver PATH | --modbus HOST[:PORT] [--modbus-map FILE]]\n"
     "                     [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
     "                     [--serve HOST:PORT [--server-map FILE]]\n"
-    "                     [--bits] [--progname NAME] FILE\n"
+    "                     [--bits] [--progname NAME] [--settings-from FOLDER] FILE\n"
+    "       sheetline-run [--settings-from FOLDER] [run options]\n"
     "\n"
     "Reads a logic program file; unknown commands, and numbers that do not read as written,\n"
     "are reported on standard error.\n"
+    "\n"
+    "A run with --settings-from, or without FILE, is the station's: its settings (those\n"
+    "of FOLDER, else of the working folder, and the user's) choose the card, set up the\n"
+    "counter rows and the timer period as the station does at its start, and name the\n"
+    "program file (PrgFileName) unless FILE is given; its ionames.txt names the bits.\n"
+    "Such a run writes none of the station's files. Otherwise FILE runs on the simulated\n"
+    "card as it comes up, with the counters as the card starts them.\n"
     "\n"
     "  --dump FILE        write the file as the station would save it (CR LF line ends)\n"
     "  --check FILE       what the station would pass in silence, one line each as\n"
@@ -103,6 +111,7 @@ constexpr std::string_view kHelp =
     "                     2(N-1) and 2(N-1)+1, all read-only)\n"
     "  --bits             print the 48 bits at the end\n"
     "  --progname NAME    the program whose settings are used (default sheetline)\n"
+    "  --settings-from FOLDER  run as the station whose working folder FOLDER is\n"
     "  --help             show this text\n"
     "\n"
     "Exit status: 0 when the file was read (and run), 1 when the record can't be written\n"
@@ -135,6 +144,9 @@ struct TOptions {
   bool StepByStep = false;
   std::string Record;
   std::string ProgramName = "sheetline";
+  // The station's run: its folder, or empty for the working folder.
+  bool Station = false;
+  std::string StationFolder;
 };
 
 int Usage(const std::string& problem) {
@@ -346,7 +358,7 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
                              arg == "--for" || arg == "--until-post" || arg == "--names" || arg == "--driver" ||
                              arg == "--input" || arg == "--counter" || arg == "--progname" || arg == "--modbus" ||
                              arg == "--modbus-map" || arg == "--record" || arg == "--serve" ||
-                             arg == "--server-map";
+                             arg == "--server-map" || arg == "--settings-from";
     if (takes_value && i + 1 >= argc) return Usage(arg + " needs a value");
     if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
@@ -385,6 +397,9 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
       if (!IsTraceFileName(options.Record)) return Usage("--record needs a FILE ending in .csv or .vcd");
     } else if (arg == "--progname") {
       options.ProgramName = argv[++i];
+    } else if (arg == "--settings-from") {
+      options.Station = true;
+      options.StationFolder = argv[++i];
     } else if (arg == "--bits") {
       options.Bits = true;
     } else if (arg == "--params") {
@@ -400,7 +415,10 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
       options.File = arg;
     }
   }
-  if (options.File.empty()) return Usage("no FILE given");
+  if (options.File.empty()) {
+    if (!options.Show.empty()) return Usage("no FILE given");
+    options.Station = true;
+  }
   if (!options.Driver.empty() && !options.Modbus.Server.empty()) return Usage("give --driver or --modbus, not both");
   if (!options.Server.MapFile.empty() && options.Server.Listen.empty()) return Usage("--server-map goes with --serve");
   return std::nullopt;
@@ -416,16 +434,34 @@ void ChooseNameFiles(const std::string& names_option, TStationOptions& station_o
   if (std::filesystem::exists(pos_names)) station_options.PosNamesFile = pos_names;
 }
 
+// The station's run takes its folder as the working folder, so that its settings and
+// files are found as the station finds them; the paths given are the caller's.
+bool EnterStationFolder(TOptions& options) {
+  if (options.StationFolder.empty()) return true;
+  std::error_code error;
+  for (std::string* path :
+       {&options.File, &options.Names, &options.Record, &options.Modbus.MapFile, &options.Server.MapFile})
+    if (!path->empty()) *path = std::filesystem::absolute(*path, error).string();
+  std::filesystem::current_path(options.StationFolder, error);
+  if (!error) return true;
+  std::cerr << "sheetline-run: " << options.StationFolder << ": " << error.message() << "\n";
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   TOptions options;
   if (const auto status = ReadOptions(argc, argv, options)) return *status;
+  if (!EnterStationFolder(options)) return kUsageError;
   TStationOptions station_options;
   station_options.ProgramName = options.ProgramName;
   station_options.DriverLibrary = options.Driver;
   station_options.Modbus = options.Modbus;
+  station_options.DriverFromSettings = options.Station;
+  station_options.MachineSetup = options.Station;
   station_options.ErrorLog = false;
+  station_options.Headless = true;
   station_options.Trace = !options.Record.empty();
   station_options.Server = options.Server;
   // Who may connect, and a server the settings switch on, as the station has it; not
@@ -438,12 +474,10 @@ int main(int argc, char** argv) {
     if (!station.Server()) return kUsageError;
     std::cerr << "sheetline-run: serving Modbus/TCP on " << station.Server()->Status().Address << std::endl;
   }
+  if (options.File.empty()) options.File = TProgramDocument::ChosenFileName();
 
-  // The bits' names come first, since the I/O steps find their bits by name as the
-  // program file is read.
-  station.Bits();
   const std::shared_ptr<TAllSteps>& steps = station.Programs();
-  if (!steps->LoadFromFile(options.File)) return kUsageError;
+  if (!station.OpenProgramFile(options.File)) return kUsageError;
   if (options.Show == "--dump") {
     const std::string text = steps->FileText();
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -42,19 +42,6 @@ constexpr const char* kNames =
     "2 Guard=O\r\n"
     "3 Knife down\r\n";
 
-TEST(IoCard, CountersStartAtZeroWhileTheMeasuresKeepTheirReadings) {
-  test::Card().Reset();
-  const int encoder = test::Machine().Counters().EncoderCounter();
-  test::Card().SetCounter(encoder, 250);
-  test::Machine().Counters().SetMeasure(4, 40);
-  bool loaded = false;
-  StartCounters(test::Card(), test::Machine().Counters(), [&] { loaded = true; });
-  EXPECT_TRUE(loaded);
-  for (int row = 0; row < TCounters::kRows; ++row)
-    EXPECT_EQ(test::Card().ReadCounter(test::Machine().Counters().CounterNumber(row)), 0);
-  EXPECT_DOUBLE_EQ(test::Machine().Counters().ReadMeasure(4), 40);
-}
-
 TEST(IoCard, SimulationOfAllBitsAndTheButtonThatFollows) {
   const TSimuButton cleared = SetAllBitsSimulated(test::Card(), false);
   EXPECT_EQ(cleared.Caption, "Set simu");
@@ -97,6 +84,8 @@ class IoWindow : public testing::Test {
  protected:
   void SetUp() override {
     test::Card().Reset();
+    // As the station starts its machine.
+    test::Machine().Counters().Start(TCounters::kDefaultSetup);
     NamesFile = Place.WorkFile("ionames.txt");
     test::WriteText(NamesFile, kNames);
     Bits = std::make_unique<test::TNamedBits>(NamesFile, Place.WorkFile("posnames.txt"));
@@ -212,9 +201,11 @@ TEST(IoWindowDriver, ThePollReadsTheCardThroughTheDriverLibrary) {
   {
     TLibraryCard card(*driver);
     TCounters counters(card);
+    // As the station starts its machine.
+    counters.Start(TCounters::kDefaultSetup);
+    EXPECT_NE(std::string(logged()).find("EnableIO"), std::string::npos);
     TIoBits bits(card, place.WorkFile("ionames.txt"), place.WorkFile("posnames.txt"));
     TFormIO window(bits, counters);
-    EXPECT_NE(std::string(logged()).find("EnableIO"), std::string::npos);
     clear();
     window.Timer1Timer();
     EXPECT_EQ(std::string(logged()), "GetGate GetGate GetGate GetGate GetGate GetGate ReadCounter ReadCntSpeed ");

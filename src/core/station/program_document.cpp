@@ -32,7 +32,6 @@ int StoredPeriod() {
 TProgramDocument::TProgramDocument(std::shared_ptr<TAllSteps> programs)
     : StepList(std::move(programs)), Period(StoredPeriod()) {
   StepList->Form = this;
-  StepList->TimerSlack.Set(Period);
 }
 
 // Its programs end before it goes: a step may ask it to show a line.
@@ -51,10 +50,11 @@ std::string TProgramDocument::ChosenFileName() {
   return fallback;
 }
 
-bool TProgramDocument::Load(const std::string& file_name) {
+bool TProgramDocument::Load(const std::string& file_name, bool with_breakpoints) {
   const bool read = StepList->LoadFromFile(file_name);
   RestoringBreakpoints = true;
-  for (const int line : ReadBreakpoints(file_name)) StepList->SetBreakpoint(line, true);
+  if (with_breakpoints)
+    for (const int line : ReadBreakpoints(file_name)) StepList->SetBreakpoint(line, true);
   RestoringBreakpoints = false;
   Edits.Clear();
   return read;
@@ -97,9 +97,11 @@ std::string TProgramDocument::SaveAtEnd() {
 
 void TProgramDocument::SetTimerPeriod(int ms) {
   Period = ms;
-  StepList->TimerSlack.Set(ms);
+  ApplyTimerPeriod();
   WriteSetting("", kPeriodSection, kPeriodKey, std::to_string(ms));
 }
+
+void TProgramDocument::ApplyTimerPeriod() { StepList->TimerSlack.Set(Period); }
 
 void TProgramDocument::ShowHalted(bool halted) {
   if (View) View->ShowHalted(halted);

@@ -25,9 +25,9 @@ class TProgramDocument : public TStepsOwner {
   static std::string ChosenFileName();
 
   // Reads the file (a missing or unreadable one is reported and leaves the end marker
-  // only) with its breakpoints; nothing to undo. The programs are not started. False
-  // when the file could not be read.
-  bool Load(const std::string& file_name);
+  // only), with its breakpoints unless told otherwise; nothing to undo. The programs
+  // are not started. False when the file could not be read.
+  bool Load(const std::string& file_name, bool with_breakpoints = true);
 
   TAllSteps& Steps() { return *StepList; }
   const std::shared_ptr<TAllSteps>& Programs() const { return StepList; }
@@ -49,9 +49,12 @@ class TProgramDocument : public TStepsOwner {
   std::string SaveAtEnd();
 
   // The "Timer": how finely the program threads' waits end, in ms; kept in the
-  // settings where the editor's entry has always kept it.
+  // settings where the editor's entry has always kept it, and read from them as the
+  // document is made. Set, it applies at once; the stored one applies when the
+  // station starts its machine's setup.
   void SetTimerPeriod(int ms);
   int TimerPeriod() const { return Period; }
+  void ApplyTimerPeriod();
 
   // Who shows the lines (the editor): told of the halted state, a line to select, the
   // breakpoints and each edit once the document recorded it. None without windows.

@@ -11,6 +11,7 @@
 #include "core/platform/real_time.h"
 #include "core/settings/ini_read_order.h"
 #include "core/station/card_choice.h"
+#include "core/station/counter_settings.h"
 #include "core/station/station_messages.h"
 #include "core/util/number_locale.h"
 #include "core/util/number_text.h"
@@ -39,6 +40,7 @@ std::function<void(const std::string&)> TraceReporter(bool error_log) {
 TStation::TStation(const TStationOptions& options)
     : SettingsOnly(options.SettingsOnly),
       HasErrorLog(options.ErrorLog && !options.SettingsOnly),
+      Headless(options.Headless),
       NamesFile(options.NamesFile),
       PosNamesFile(options.PosNamesFile) {
   SetNumberLocaleFromSystem();
@@ -60,6 +62,10 @@ TStation::TStation(const TStationOptions& options)
   Parts->Card().EnableIO(true);
   ProgramList = std::make_shared<TAllSteps>(Parts->Commands());
   ProgramFile.emplace(ProgramList);
+  if (options.MachineSetup) {
+    Parts->Counters().Start(ReadCounterSetup());
+    ProgramFile->ApplyTimerPeriod();
+  }
   StartReactionPriority();
   if (options.Trace) StartTrace();
   ModbusServer = StartModbusServer(options.Server, *Parts, ProgramList, HasErrorLog);
@@ -118,7 +124,7 @@ void TStation::EndTrace() {
 
 bool TStation::OpenProgramFile(const std::string& file_name) {
   Bits();
-  return ProgramFile->Load(file_name);
+  return ProgramFile->Load(file_name, !Headless);
 }
 
 std::string TStation::End() {
@@ -127,12 +133,16 @@ std::string TStation::End() {
   // No client is answered from what ends below.
   ModbusServer.reset();
   ProgramList->TerminateAll();
-  std::string failed = ProgramFile->SaveAtEnd();
-  if (NamedBits && !NamedBits->SaveNames()) {
-    const std::string names = "File \"" + NamedBits->NamesFile + "\" is not saved";
-    ReportProgramFault(names);
-    failed += (failed.empty() ? "" : "\n") + names;
+  std::string failed;
+  if (!Headless) {
+    failed = ProgramFile->SaveAtEnd();
+    if (NamedBits && !NamedBits->SaveNames()) {
+      const std::string names = "File \"" + NamedBits->NamesFile + "\" is not saved";
+      ReportProgramFault(names);
+      failed += (failed.empty() ? "" : "\n") + names;
+    }
   }
+  if (Parts->Counters().SetupChanged()) WriteCounterSetup(Parts->Counters().Setup());
   return failed;
 }
 

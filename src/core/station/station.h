@@ -31,6 +31,14 @@ struct TStationOptions {
   // steps know the bits by number only.
   std::string NamesFile;
   std::string PosNamesFile;
+  // The machine's setup as the station's settings keep it, applied at the start: the
+  // counter rows (numbers, multipliers, enables, swaps; the counters start at 0) and the
+  // program threads' timer period. Without it the card stays as it came up.
+  bool MachineSetup = true;
+  // A run without windows (the headless tool): the station's files (the program file,
+  // the bits' names) stay as they are, and the breakpoints kept for the program file
+  // are not set, since no debugger would let a program on.
+  bool Headless = false;
   // Records the machine's history (bits, posts, programs, sampled numbers) in a ring of
   // the size the setting "TraceRecords" of section "Trace" gives (0: no recording).
   bool Trace = false;
@@ -71,7 +79,8 @@ class TStation {
   bool OpenProgramFile(const std::string& file_name);
 
   // The station's end, in its one order: every program ended, the program file saved
-  // (a file not read whole stays and the edits go beside it), the bits' names written.
+  // (a file not read whole stays and the edits go beside it), the bits' names written,
+  // the counter rows' setup written to the settings when it changed.
   // What could not be written, filed in the error log, or "" when all was. The
   // windows may go after it: they write only their own settings. A second call does
   // nothing.
@@ -85,6 +94,7 @@ class TStation {
  private:
   const bool SettingsOnly;
   const bool HasErrorLog;
+  const bool Headless;
   const std::string NamesFile;
   const std::string PosNamesFile;
   std::optional<TMachine> Parts;

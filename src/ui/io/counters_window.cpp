@@ -18,28 +18,18 @@
 namespace sheetline {
 namespace {
 
-// How each row differs from the frame's defaults.
-struct TRowSettings {
-  const char* Caption;
-  double Index;
-  double Multiplier;
-  bool Swap;
-};
-constexpr std::array<TRowSettings, TCounters::kRows> kRowSettings = {{
-    {"Timer", 2, 0.0001, false},
-    {"Counter 1", 1, 0.071439, true},
-    {"Counter 2", 3, 1, true},
-    {"Counter 3", 4, 1, true},
-}};
+constexpr std::array<const char*, TCounters::kRows> kRowCaptions = {"Timer", "Counter 1", "Counter 2", "Counter 3"};
 
 // The widths the heading shares with the rows.
 constexpr int kIndexWidth = 110;
 constexpr int kBoxWidth = 40;
 constexpr int kNumberWidth = 100;
 
+// The setup's entries are kept by the station, the others nowhere.
 TvParam* MakeEntry(QWidget* parent, const char* name, int decimals, int width) {
   auto* entry = new TvParam(parent);
   entry->setObjectName(name);
+  entry->GetIni()->IniName = "-";
   entry->SetDesim(decimals);
   entry->SetLabelWidth(0);
   entry->setFixedSize(width, 22);
@@ -50,7 +40,7 @@ TvCheckBox* MakeBox(QWidget* parent, const char* name) {
   auto* box = new TvCheckBox(parent);
   box->setObjectName(name);
   box->setText(" ");
-  box->setChecked(true);
+  box->GetIni()->IniName = "-";
   box->setFixedWidth(kBoxWidth);
   return box;
 }
@@ -59,48 +49,42 @@ TvCheckBox* MakeBox(QWidget* parent, const char* name) {
 
 TFrameCounter::TFrameCounter(QWidget* parent, int tag, TCounters& counters)
     : QFrame(parent), RowTag(tag), CounterRows(counters) {
-  const TRowSettings& settings = kRowSettings[static_cast<std::size_t>(tag)];
+  const TCounterRow& setup = CounterRows.Setup()[static_cast<std::size_t>(tag)];
   setObjectName(QString("FrameCounter%1").arg(tag));
-  const QString section = objectName() + "-Params";
   ParamIndex = MakeEntry(this, "ParamIndex", 0, kIndexWidth);
-  ParamIndex->SetCaption(settings.Caption);
+  ParamIndex->SetCaption(kRowCaptions[static_cast<std::size_t>(tag)]);
   ParamIndex->SetLabelWidth(60);
   ParamIndex->MaxValue = 20;
-  ParamIndex->GetIni()->AutoSave = true;
   CBEnabled = MakeBox(this, "CBEnabled");
   ParamMult = MakeEntry(this, "ParamMult", 6, kNumberWidth);
   ParamMult->setToolTip("= OldFactor * ( Measured / Counter )");
   ParamMult->MinValue = -100000;
   ParamMult->MaxValue = 100000;
-  ParamMult->SetValue(1);
   CBSwap = MakeBox(this, "CBSwap");
   Counter = MakeEntry(this, "Counter", 5, kNumberWidth);
   Counter->setToolTip("Give the counter value");
   Counter->MinValue = -1000000;
   Counter->MaxValue = 1000000;
-  Counter->GetIni()->IniName = "-";
   CounterSpeed = new TCounter(this);
   CounterSpeed->setObjectName("CounterSpeed");
   CounterSpeed->SetDesim(5);
   CounterSpeed->SetLabelWidth(0);
   CounterSpeed->GetIni()->IniName = "-";
   CounterSpeed->setFixedSize(kNumberWidth, 22);
-  for (TCounter* entry : {static_cast<TCounter*>(ParamIndex), static_cast<TCounter*>(ParamMult)})
-    entry->GetIni()->IniSection = section;
-  for (TvCheckBox* box : {CBEnabled, CBSwap}) box->GetIni()->IniSection = section;
+  // The setup as the station started it, shown before the entries pass changes on.
+  ParamIndex->SetValue(setup.Index);
+  CBEnabled->setChecked(setup.Enabled);
+  ParamMult->SetValue(setup.Multiplier);
+  CBSwap->setChecked(setup.Swap);
 
-  ParamIndex->AfterChange = [this](TCounter*, double& value) { CounterRows.ParamIndexAfterChange(RowTag, value); };
-  ParamMult->AfterChange = [this](TCounter*, double& value) { CounterRows.ParamMultAfterChange(RowTag, value); };
+  ParamIndex->AfterChange = [this](TCounter*, double& value) { CounterRows.SetIndex(RowTag, value); };
+  ParamMult->AfterChange = [this](TCounter*, double& value) { CounterRows.SetMultiplier(RowTag, value); };
   Counter->AfterAsk = [this](TvParam*, double& value) {
     CounterRows.CounterAfterAsk(RowTag, value);
     return true;
   };
-  CBEnabled->OnClick = [this](TCheckBoxIni* box) { SetCounterEnabled(box->isChecked()); };
-  CBSwap->OnClick = [this](TCheckBoxIni* box) { SetDirectionSwap(box->isChecked()); };
-  // The row's own settings, each reaching the card through its event like any change.
-  ParamIndex->SetValue(settings.Index);
-  ParamMult->SetValue(settings.Multiplier);
-  CBSwap->setChecked(settings.Swap);
+  CBEnabled->OnClick = [this](TCheckBoxIni* box) { CounterRows.SetCounterEnabled(RowTag, box->isChecked()); };
+  CBSwap->OnClick = [this](TCheckBoxIni* box) { CounterRows.SetDirectionSwap(RowTag, box->isChecked()); };
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 1, 2, 1);
@@ -111,21 +95,6 @@ TFrameCounter::TFrameCounter(QWidget* parent, int tag, TCounters& counters)
 }
 
 bool TFrameCounter::IsEnabled() const { return CBEnabled->isChecked(); }
-
-void TFrameCounter::SetCounterEnabled(bool enabled) {
-  CounterRows.SetCounterEnabled(RowTag, enabled);
-  EnabledApplied = true;
-}
-
-void TFrameCounter::SetDirectionSwap(bool swapped) {
-  CounterRows.SetDirectionSwap(RowTag, swapped);
-  SwapApplied = true;
-}
-
-void TFrameCounter::Loaded() {
-  if (!EnabledApplied) SetCounterEnabled(true);
-  if (!SwapApplied) SetDirectionSwap(true);
-}
 
 TFormCounters::TFormCounters(TCounters& counters, TCardDriver& card, QWidget* owner)
     : QWidget(owner, Qt::Window), CounterRows(counters), Card(card) {
@@ -165,7 +134,6 @@ TFormCounters::TFormCounters(TCounters& counters, TCardDriver& card, QWidget* ow
   connect(Timer1, &QTimer::timeout, this, &TFormCounters::Timer1Timer);
   PollWhileShown(this, Timer1);
   WindowLoaded(this);
-  for (TFrameCounter* row : Rows) row->Loaded();
   AddAppWindow(this);
 }
 
@@ -175,20 +143,6 @@ void TFormCounters::Timer1Timer() {
     row->Counter->SetValue(Card.ReadCounter(counter));
     row->CounterSpeed->SetValue(Card.ReadSpeed(counter));
   }
-}
-
-void TFormCounters::ApplyAll() {
-  std::array<double, TCounters::kRows> indexes{};
-  std::array<double, TCounters::kRows> multipliers{};
-  std::array<bool, TCounters::kRows> enabled{};
-  for (TFrameCounter* row : Rows) {
-    const auto r = static_cast<std::size_t>(row->Tag());
-    indexes[r] = row->ParamIndex->GetValue();
-    multipliers[r] = row->ParamMult->GetValue();
-    enabled[r] = row->IsEnabled();
-  }
-  CounterRows.ApplyAll(indexes, multipliers, enabled);
-  for (TFrameCounter* row : Rows) row->EnabledApplied = true;
 }
 
 void TFormCounters::ClearValues() {

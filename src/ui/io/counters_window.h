@@ -17,8 +17,9 @@ class TvCheckBox;
 class TvParam;
 
 // One counter row: which card counter, whether it counts, its multiplier, whether it
-// counts the other way, its value (the operator may overwrite it) and its speed. What
-// the entries do to the card is TCounters'; the row's number is its Tag.
+// counts the other way, its value (the operator may overwrite it) and its speed. The
+// entries show the station's setup of the row (TCounters'), which keeps them with the
+// station's settings; a change goes there and to the card. The row's number is its Tag.
 class TFrameCounter : public QFrame {
   Q_OBJECT
 
@@ -27,11 +28,6 @@ class TFrameCounter : public QFrame {
 
   int Tag() const { return RowTag; }
   bool IsEnabled() const;
-  void SetCounterEnabled(bool enabled);
-  void SetDirectionSwap(bool swapped);
-  void ApplyEnabled() { SetCounterEnabled(IsEnabled()); }
-  // The row has been read: an enable or swap state that never reached the card goes there as on.
-  void Loaded();
 
   TvParam* ParamIndex;
   TvCheckBox* CBEnabled;
@@ -39,9 +35,6 @@ class TFrameCounter : public QFrame {
   TvCheckBox* CBSwap;
   TvParam* Counter;
   TCounter* CounterSpeed;
-
-  bool EnabledApplied = false;
-  bool SwapApplied = false;
 
  private:
   const int RowTag;
@@ -57,8 +50,6 @@ class TFormCounters : public QWidget {
   TFormCounters(TCounters& counters, TCardDriver& card, QWidget* owner);
 
   TFrameCounter* Row(int tag) const { return Rows[static_cast<std::size_t>(tag)]; }
-  // Every row's number, multiplier (a 0 as 0) and enable state to the card; not the swaps.
-  void ApplyAll();
   // The rows' values show 0; the card is not told.
   void ClearValues();
   // The values and speeds as the card counts them now.

@@ -1,7 +1,6 @@
 #include "ui/io/io_card.h"
 
 #include "core/io/card_driver.h"
-#include "core/io/counters.h"
 
 namespace sheetline {
 
@@ -17,23 +16,6 @@ std::array<bool, TIoBits::kBits> ReadBitBoxes(TCardDriver& card) {
 TSimuButton SetAllBitsSimulated(TCardDriver& card, bool simulated) {
   for (int bit = 0; bit < TIoBits::kBits; ++bit) card.SetBitSimulated(bit, simulated);
   return simulated ? TSimuButton{"Clear simu", 0} : TSimuButton{"Set simu", 1};
-}
-
-void WithMeasuresKept(TCounters& counters, const std::function<void()>& change) {
-  counters.SaveMeasures();
-  change();
-  counters.RestoreMeasures();
-}
-
-void StartCounters(TCardDriver& card, TCounters& counters, const std::function<void()>& load_encoder_row) {
-  WithMeasuresKept(counters, [&] {
-    load_encoder_row();
-    const int encoder = counters.EncoderCounter();
-    card.SetSpeed(encoder, 0.0);
-    card.SetCounterSimulated(encoder, false);
-    for (int row = 0; row < TCounters::kRows; ++row) card.SetCounter(counters.CounterNumber(row), 0.0);
-  });
-  card.EnableIO(true);
 }
 
 void ClearCounters(TCardDriver& card, const std::function<void()>& apply_rows) {

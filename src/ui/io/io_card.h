@@ -9,7 +9,6 @@
 namespace sheetline {
 
 class TCardDriver;
-class TCounters;
 
 // What the Input/Output window does to the card and its counters, without the window.
 
@@ -24,12 +23,6 @@ struct TSimuButton {
 // Switches the simulation of all 48 bits; works before any window exists.
 TSimuButton SetAllBitsSimulated(TCardDriver& card, bool simulated);
 
-// Runs `change` with the measures keeping their readings across it.
-void WithMeasuresKept(TCounters& counters, const std::function<void()>& change);
-// The start of the card: `load_encoder_row` loads the encoder row's persisted entries,
-// then the encoder's speed is 0 and real, all four counters start at 0 and the I/O is
-// enabled; the measures read what they read before.
-void StartCounters(TCardDriver& card, TCounters& counters, const std::function<void()>& load_encoder_row);
 // "Cl&ear" once confirmed: the card's chips reset, `apply_rows` puts the rows' settings
 // back, the I/O is enabled again. The measures follow the zeroed encoder.
 void ClearCounters(TCardDriver& card, const std::function<void()>& apply_rows);

@@ -24,12 +24,6 @@
 #include "ui/io/io_card.h"
 
 namespace sheetline {
-namespace {
-
-constexpr double kDefaultEncoderMultiplier = 0.09;
-
-}  // namespace
-
 TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* trace)
     : QWidget(owner, Qt::Window), Bits(bits), CounterRows(counters) {
   setObjectName("FormIO");
@@ -112,18 +106,8 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* tr
   }
   // On the list of the station's windows before the Counters window it owns.
   AddAppWindow(this);
+  // The counters were set up as the station started.
   Counters = new TFormCounters(CounterRows, Bits.Card, this);
-  // The encoder row keeps its swap and multiplier with this window's settings.
-  TFrameCounter& encoder = *Counters->Row(TCounters::kEncoderRow);
-  encoder.CBSwap->GetIni()->IniSection = "FormIO-Params";
-  encoder.CBSwap->GetIni()->SaveName = "CBSwapEncoder";
-  encoder.ParamMult->GetIni()->IniSection = "FormIO-Params";
-  encoder.ParamMult->GetIni()->SaveName = "Mult";
-  if (EncoderMultiplier() == 0) SetEncoderMultiplier(kDefaultEncoderMultiplier);
-  StartCounters(Bits.Card, CounterRows, [&] {
-    encoder.CBSwap->GetIni()->LoadValue();
-    encoder.ParamMult->GetIni()->LoadValue();
-  });
   WindowLoaded(this);
   // The bits' names are the operator's; only the standard ones are translated.
   new TvTranslator(this, {"PanelBits"}, [this] { TranslatorAfterTranslate(); });
@@ -131,11 +115,7 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* tr
 
 TFormIO::~TFormIO() = default;
 
-double TFormIO::EncoderMultiplier() const { return Counters->Row(TCounters::kEncoderRow)->ParamMult->GetValue(); }
-
-void TFormIO::SetEncoderMultiplier(double value) {
-  WithMeasuresKept(CounterRows, [&] { Counters->Row(TCounters::kEncoderRow)->ParamMult->SetValue(value); });
-}
+double TFormIO::EncoderMultiplier() const { return CounterRows.Setup()[TCounters::kEncoderRow].Multiplier; }
 
 void TFormIO::Timer1Timer() {
   const std::array<bool, TIoBits::kBits> boxes = ReadBitBoxes(Bits.Card);
@@ -160,7 +140,7 @@ void TFormIO::ButtonClearClick() {
   if (!UserMessages().Confirm("Sure to clear counter!", windowTitle().toStdString(), TUserMessages::TButtons::OkCancel))
     return;
   ClearCounters(Bits.Card, [this] {
-    Counters->ApplyAll();
+    CounterRows.ApplyAll();
     Counters->ClearValues();
   });
 }

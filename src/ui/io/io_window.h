@@ -39,7 +39,6 @@ class TFormIO : public QWidget {
   TvIoBit* BitBox(int bit) const { return Boxes[static_cast<std::size_t>(bit)]; }
 
   double EncoderMultiplier() const;
-  void SetEncoderMultiplier(double value);
   // The poll: the boxes and their states from the card, the encoder's value and speed.
   void Timer1Timer();
   // After the window's texts were translated: the bits' standard names too.

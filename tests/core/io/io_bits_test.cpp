@@ -172,14 +172,38 @@ TEST(Measures, StayContinuousAcrossZeroing) {
 
 TEST(Measures, RowRules) {
   TCounters& counters = test::Machine().Counters();
-  counters.ParamIndexAfterChange(3, 5.9);
+  counters.SetIndex(3, 5.9);
   EXPECT_EQ(counters.CounterNumber(3), 5);
   test::Card().MovePulses(5, 10);
-  counters.ParamMultAfterChange(3, 0);  // the card gets 0.00001
+  counters.SetMultiplier(3, 0);  // the card gets 0.00001
   EXPECT_NEAR(test::Card().ReadCounter(5), 0.0001, 1e-12);
-  counters.ApplyAll({2, 1, 3, 5}, {1, 1, 1, 0}, {true, true, true, true});  // here a 0 is a 0
+  counters.ApplyAll();  // here a 0 is a 0
   EXPECT_EQ(test::Card().ReadCounter(5), 0);
-  counters.ApplyAll({2, 1, 3, 4}, {1, 1, 1, 1}, {true, true, true, true});
+  counters.SetIndex(3, 4);
+  counters.SetMultiplier(3, 1);
+}
+
+// The station's start: the rows' setup reaches the card, a 0 encoder multiplier
+// becomes 0.09, the counters start at 0 while the measures keep their readings.
+TEST(Measures, TheStartSetsTheRowsUpAndZeroesTheCounters) {
+  test::Card().Reset();
+  TCounters& counters = test::Machine().Counters();
+  TCounters::TSetup setup = TCounters::kDefaultSetup;
+  setup[2] = {.Index = 6, .Multiplier = 2, .Enabled = false, .Swap = false};
+  setup[TCounters::kEncoderRow].Multiplier = 0;
+  test::Card().SetCounter(counters.EncoderCounter(), 250);
+  counters.SetMeasure(4, 40);
+  counters.Start(setup);
+  EXPECT_FALSE(counters.SetupChanged());
+  EXPECT_EQ(counters.CounterNumber(2), 6);
+  EXPECT_DOUBLE_EQ(counters.Setup()[TCounters::kEncoderRow].Multiplier, 0.09);
+  for (int row = 0; row < TCounters::kRows; ++row) EXPECT_EQ(test::Card().ReadCounter(counters.CounterNumber(row)), 0);
+  EXPECT_DOUBLE_EQ(counters.ReadMeasure(4), 40);
+  test::Card().MovePulses(counters.EncoderCounter(), 100);
+  EXPECT_NEAR(test::Card().ReadCounter(counters.EncoderCounter()), -9, 1e-9);  // swapped, by 0.09
+  test::Card().MovePulses(6, 100);
+  EXPECT_EQ(test::Card().ReadCounter(6), 0);  // not enabled
+  counters.Start(TCounters::kDefaultSetup);
 }
 
 }  // namespace
