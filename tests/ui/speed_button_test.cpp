@@ -148,7 +148,7 @@ TEST(SpeedButton, PictureFileRememberedAndChosen) {
   EXPECT_EQ(next.GetBitFileName(), file);
 
   int asked = 0;
-  TvSpeedButton::ChoosePictureFile = [&](const QString& current, const QString&) {
+  next.ChoosePictureFile = [&](const QString& current, const QString&) {
     ++asked;
     EXPECT_EQ(current.toStdString(), "NAPITS");
     return QString::fromStdString(place.WorkFile("knife.png"));
@@ -160,7 +160,6 @@ TEST(SpeedButton, PictureFileRememberedAndChosen) {
   QTest::mouseClick(&next, Qt::RightButton, Qt::ControlModifier);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(next.GetBitFileName(), file);
-  TvSpeedButton::ChoosePictureFile = nullptr;
 }
 
 }  // namespace

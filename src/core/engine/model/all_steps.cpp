@@ -44,6 +44,7 @@ TAllSteps::TWaitingInStep::~TWaitingInStep() {
 TAllSteps::~TAllSteps() {
   TerminateAll();
   ReleaseLines(Lines);
+  for (std::vector<std::unique_ptr<TOneProgStep>>& lines : DroppedLines) ReleaseLines(lines);
 }
 
 // The command table makes every line of the program header's form a TStepProgram: a
@@ -125,11 +126,9 @@ void TAllSteps::DropLines() {
     ReleaseLines(Lines);
     ThreadsStarted = false;
   } else {
-    // A thread that would not end may still be running these lines: they stay, unused.
-    static std::mutex mutex;
-    static std::vector<std::vector<std::unique_ptr<TOneProgStep>>> kept;
-    std::lock_guard lock(mutex);
-    kept.push_back(std::move(Lines));
+    // A thread that would not end may still be running these lines: they stay, unused,
+    // as long as the list, which that thread keeps alive.
+    DroppedLines.push_back(std::move(Lines));
     Lines.clear();
   }
   LinesChanged();

@@ -225,6 +225,8 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // look for its programs would pay in cache misses.
   const int ProgramCommand;
   std::vector<std::unique_ptr<TOneProgStep>> Lines;
+  // Lines given up while a thread that would not end may still run them.
+  std::vector<std::vector<std::unique_ptr<TOneProgStep>>> DroppedLines;
   TReadLosses ReadLosses;
   std::mutex StepWaitsMutex;
   std::vector<TRunState*> StepWaits;

@@ -51,14 +51,13 @@ const QPixmap& Checker(const QColor& face) {
 
 }  // namespace
 
-std::function<QString(const QString&, const QString&)> TvSpeedButton::ChoosePictureFile = [](const QString& current,
-                                                                                             const QString& folder) {
+QString TvSpeedButton::AskPictureFile(const QString& current, const QString& folder) {
   QFileDialog dialog(QApplication::activeWindow(), QString(), folder, "Bitmaps (*.bmp *.png);;All files (*)");
   dialog.setDefaultSuffix("bmp");
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.selectFile(current);
   return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-};
+}
 
 TvSpeedButton::TvSpeedButton(QWidget* parent) : QWidget(parent) {
   InstallAccessibleComponents();

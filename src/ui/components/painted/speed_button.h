@@ -72,10 +72,12 @@ class TvSpeedButton : public QWidget, public TPersisting {
   std::function<void(TvSpeedButton* sender)> OnDblClick;
   // The left button pressed on it, before it is released (and perhaps clicked).
   std::function<void(TvSpeedButton* sender)> OnMouseDown;
-  // Asks for a picture file: (current file, folder to start in) -> chosen path or empty.
-  static std::function<QString(const QString& current, const QString& folder)> ChoosePictureFile;
+  // Asks for a picture file: (current file, folder to start in) -> chosen path or empty;
+  // the file dialog unless replaced.
+  std::function<QString(const QString& current, const QString& folder)> ChoosePictureFile = AskPictureFile;
 
  protected:
+  static QString AskPictureFile(const QString& current, const QString& folder);
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
