@@ -45,6 +45,8 @@ TModbusCard::TModbusCard(TModbusOptions options)
   Poller = std::thread([this] { Poll(); });
 }
 
+// Every end of the station comes here: the machine is left with its outputs off, or as
+// the programs left them, even when the link was down just then (one try at it).
 TModbusCard::~TModbusCard() {
   {
     const std::lock_guard lock(WakeMutex);
@@ -52,12 +54,9 @@ TModbusCard::~TModbusCard() {
   }
   Wake.notify_one();
   Poller.join();
-  if (Link->Connected()) {
-    if (Options.OutputsOffAtEnd)
-      for (int bit = 0; bit < TModbusMap::kBits; ++bit)
-        if (Options.Map.Bits[static_cast<std::size_t>(bit)].Coil) TSimulatedCard::SetBit(bit, GetBitInverted(bit));
-    WriteOutputs(true);
-  }
+  std::string error;
+  if (Link->Connected() || Link->Connect(error))
+    WriteOutputs(Options.OutputsOffAtEnd ? TOutputs::AllOff : TOutputs::All);
   Link->Close();
 }
 
@@ -76,56 +75,73 @@ bool TModbusCard::BitTrusted(int bit) {
   return Up.load() || GetBitSimulated(bit);
 }
 
-void TModbusCard::Wait(std::chrono::milliseconds time) {
+// False when the station ends.
+bool TModbusCard::Wait(TClock::time_point until, bool outputs_too) {
   std::unique_lock lock(WakeMutex);
-  Wake.wait_for(lock, time, [this] { return Stopping || OutputsChanged; });
-  OutputsChanged = false;
+  Wake.wait_until(lock, until, [&] { return Stopping || (outputs_too && OutputsChanged); });
+  if (outputs_too) OutputsChanged = false;
+  return !Stopping;
 }
 
+// The inputs and counters are read once every poll period, on a clock of their own:
+// an output that a step switches is written at once, alone, and moves no read. A
+// failed connect or cycle closes the link and waits before the next connect, longer
+// each time until a cycle is answered whole; a step's output waits for that too (it
+// is written as soon as the link stands again).
 void TModbusCard::Poll() {
   const std::string link = "Modbus link to " + Options.Host + ":" + std::to_string(Options.Port);
-  const auto tell = [this, &link](const std::string& what) {
-    if (Options.LinkReport) Options.LinkReport(link + what);
-  };
   auto pause = std::chrono::milliseconds(kFirstPause);
   bool down_told = false;
   bool rewrite = true;
+  TClock::time_point next_read = TClock::now();
   for (;;) {
-    {
-      const std::lock_guard lock(WakeMutex);
-      if (Stopping) return;
-    }
+    std::string failure;
     if (!Link->Connected()) {
-      std::string error;
-      if (!Link->Connect(error)) {
-        Up = false;
-        if (!down_told) tell(" is down: " + error);
-        down_told = true;
-        Wait(pause);
-        pause = std::min<std::chrono::milliseconds>(pause * 2, kLongestPause);
+      rewrite = true;
+      if (!Link->Connect(failure)) failure = " is down: " + failure;
+    }
+    if (failure.empty()) {
+      const bool reading = TClock::now() >= next_read;
+      if (reading ? Cycle(rewrite) : WriteOutputs(TOutputs::Changed)) {
+        if (reading) next_read = std::max(next_read + Options.Poll, TClock::now());
+        rewrite = false;
+        pause = kFirstPause;
+        if (!Up) {
+          Up = true;
+          if (down_told && Options.LinkReport) Options.LinkReport(link + " is back");
+          down_told = false;
+        }
+        if (!Wait(next_read, true)) return;
         continue;
       }
-      if (down_told) tell(" is back");
-      down_told = false;
-      pause = kFirstPause;
-      rewrite = true;
+      failure = " is lost: " + LinkError;
+    }
+    Up = false;
+    Link->Close();
+    if (!down_told) {
+      if (Options.LinkReport) Options.LinkReport(link + failure);
+      // Told again once the link is back.
       Refused.clear();
     }
-    if (!Cycle(rewrite)) {
-      Up = false;
-      if (!down_told) tell(" is lost: " + LinkError);
-      down_told = true;
-      continue;
-    }
-    Up = true;
-    rewrite = false;
-    Wait(Options.Poll);
+    down_told = true;
+    if (!Wait(TClock::now() + pause, false)) return;
+    pause = std::min<std::chrono::milliseconds>(pause * 2, kLongestPause);
+    next_read = TClock::now();
   }
 }
 
 // Outputs first: on the link's return the machine gets the outputs as the programs
-// left them before anything is read.
-bool TModbusCard::Cycle(bool rewrite_all) { return WriteOutputs(rewrite_all) && ReadInputs() && ReadCounters(); }
+// left them before anything is read. The watchdog moves once a poll period.
+bool TModbusCard::Cycle(bool rewrite_all) {
+  if (!WriteOutputs(rewrite_all ? TOutputs::All : TOutputs::Changed)) return false;
+  if (Options.Map.WatchdogCoil) {
+    WatchdogOn = !WatchdogOn;
+    std::string error;
+    const bool done = Link->WriteCoils(*Options.Map.WatchdogCoil, {static_cast<std::uint8_t>(WatchdogOn)}, error);
+    if (!Request(done, error)) return false;
+  }
+  return ReadInputs() && ReadCounters();
+}
 
 bool TModbusCard::Request(bool done, const std::string& error) {
   if (done) return true;
@@ -138,15 +154,18 @@ bool TModbusCard::Request(bool done, const std::string& error) {
   return true;
 }
 
-bool TModbusCard::WriteOutputs(bool all) {
+bool TModbusCard::WriteOutputs(TOutputs which) {
   std::string error;
   for (const TRun& run : CoilRuns) {
     std::vector<std::uint8_t> levels;
-    bool changed = all;
+    bool changed = which != TOutputs::Changed;
     for (const int bit : run.Bits) {
       // A simulated output is the station's: the machine keeps what it was last given.
       const int written = Written[static_cast<std::size_t>(bit)];
-      const int level = GetBitSimulated(bit) && written >= 0 ? written : (GetBit(bit) != GetBitInverted(bit)) ? 1 : 0;
+      const int level = which == TOutputs::AllOff                 ? 0
+                        : GetBitSimulated(bit) && written >= 0   ? written
+                        : (GetBit(bit) != GetBitInverted(bit)) ? 1
+                                                                 : 0;
       changed = changed || level != written;
       levels.push_back(static_cast<std::uint8_t>(level));
     }
@@ -155,11 +174,6 @@ bool TModbusCard::WriteOutputs(bool all) {
     if (!Request(done, error)) return false;
     if (done)
       for (std::size_t i = 0; i < run.Bits.size(); ++i) Written[static_cast<std::size_t>(run.Bits[i])] = levels[i];
-  }
-  if (Options.Map.WatchdogCoil) {
-    WatchdogOn = !WatchdogOn;
-    const bool done = Link->WriteCoils(*Options.Map.WatchdogCoil, {static_cast<std::uint8_t>(WatchdogOn)}, error);
-    if (!Request(done, error)) return false;
   }
   return true;
 }

@@ -36,10 +36,12 @@ struct TModbusOptions {
 // memory is the station's image of the machine: steps read and wait on it as on the
 // simulated card. A poll thread reads the mapped inputs and counters into it every
 // poll period, waking waiting programs on a change, and writes the outputs the steps
-// switched, all changes of a cycle in one request per run of coils, at once. A lost
-// link is made anew with a growing pause (100 ms to 5 s); on its return every output
-// is written again, as the programs left it, before anything is read. Simulated bits
-// and counters are the station's: never read from the server nor written to it.
+// switched at once, all changes in one request per run of coils. A link that fails
+// (lost, refused, or answering what was not asked) is made anew after a pause that
+// grows with every failed cycle (100 ms doubling to 5 s) until a cycle is answered
+// whole; only then is the link up ("is back"). On its return every output is written
+// again, as the programs left it, before anything is read. Simulated bits and counters
+// are the station's: never read from the server nor written to it.
 class TModbusCard final : public TSimulatedCard {
  public:
   explicit TModbusCard(TModbusOptions options);
@@ -61,14 +63,18 @@ class TModbusCard final : public TSimulatedCard {
     std::vector<int> Bits;
   };
   static std::vector<TRun> Runs(const TModbusMap& map, bool coils);
+  using TClock = std::chrono::steady_clock;
+  enum class TOutputs { Changed, All, AllOff };
   void Poll();
-  // One cycle; false when the link went.
+  // One poll period's cycle; false when the link went.
   bool Cycle(bool rewrite_all);
   bool ReadInputs();
   bool ReadCounters();
-  bool WriteOutputs(bool all);
+  bool WriteOutputs(TOutputs which);
   bool Request(bool done, const std::string& error);
-  void Wait(std::chrono::milliseconds time);
+  // Until then, or till a step switched an output when `outputs_too`; false when the
+  // station ends.
+  bool Wait(TClock::time_point until, bool outputs_too);
 
   const TModbusOptions Options;
   std::vector<TRun> InputRuns;

@@ -10,6 +10,9 @@ namespace sheetline {
 // A Modbus/TCP client connection to one unit of a server. Every request, the connect
 // too, waits at most the time-out. A failed request says what was asked and what came
 // back in `error`; NetworkFailed tells a lost link from an answer the server refused.
+// An answer counts only when it is the answer to the request just sent, from the unit
+// asked, of the Modbus protocol, whole and of the form the request asks for; anything
+// else is the link's failure (libmodbus leaves the unit and the protocol unchecked).
 class TModbusLink {
  public:
   TModbusLink(const std::string& host, int port, int unit, std::chrono::milliseconds timeout);
@@ -17,10 +20,12 @@ class TModbusLink {
   TModbusLink(const TModbusLink&) = delete;
   TModbusLink& operator=(const TModbusLink&) = delete;
 
+  // Closes the connection there was first: one connection at a time.
   bool Connect(std::string& error);
   void Close();
   bool Connected() const { return IsConnected; }
-  // The last failure was of the link (time-out, reset, refused), not an answer.
+  // The last failure was of the link (time-out, reset, refused, a wrong answer), not a
+  // refusal the server answered with.
   bool NetworkFailed() const { return LinkFailed; }
 
   bool ReadInputBits(int address, int count, std::vector<std::uint8_t>& bits, std::string& error);
@@ -29,11 +34,24 @@ class TModbusLink {
   bool WriteCoils(int address, const std::vector<std::uint8_t>& bits, std::string& error);
 
  private:
-  // Notes a failed request: the link is closed when the failure was the link's.
-  bool Failed(const std::string& asked, std::string& error);
+  // One request (a function code and its data) and the data of its answer, which must
+  // be `answer_size` bytes long.
+  bool Exchange(std::uint8_t function, const std::vector<std::uint8_t>& data, std::size_t answer_size,
+                std::vector<std::uint8_t>& answer, const std::string& asked, std::string& error);
+  bool Read(std::uint8_t function, const char* what, int address, int count, std::size_t bytes,
+            std::vector<std::uint8_t>& answer, std::string& error);
+  // The request in its frame on its way; false when it could not be sent.
+  bool Send(std::uint8_t function, const std::vector<std::uint8_t>& data);
+  // The answer's frame taken off: its function code and data, or the reason it is not
+  // the request's answer.
+  bool Receive(std::vector<std::uint8_t>& pdu, std::string& reason);
+  bool Refused(const std::string& asked, int code, std::string& error);
+  bool LinkFault(const std::string& asked, const std::string& reason, std::string& error);
 
   struct TContext;
   TContext* Context;
+  int Unit;
+  std::uint16_t Transaction = 0;
   bool IsConnected = false;
   bool LinkFailed = false;
 };
