@@ -1,8 +1,11 @@
 // Reads any bytes as a Modbus map, then checks what a map promises the card: every
-// place within the server's addresses, and a refusal that names its line.
+// place within the server's addresses, no coil or discrete input carrying two bits or
+// a bit and the watchdog, and a refusal that names its line.
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -17,8 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!error.starts_with("line ")) std::abort();
     return 0;
   }
-  for (const TModbusMap::TBitPlace& place : map.Bits)
-    if (place.Mapped && (place.Address < 0 || place.Address > 65535)) std::abort();
+  std::set<std::pair<bool, int>> places;
+  for (const TModbusMap::TBitPlace& place : map.Bits) {
+    if (!place.Mapped) continue;
+    if (place.Address < 0 || place.Address > 65535) std::abort();
+    if (!places.insert({place.Coil, place.Address}).second) std::abort();
+  }
+  if (map.WatchdogCoil && places.contains({true, *map.WatchdogCoil})) std::abort();
   for (const TModbusMap::TCounterPlace& place : map.Counters)
     if (place.Mapped && (place.Address < 0 || place.Address > 65534)) std::abort();
   if (map.WatchdogCoil && (*map.WatchdogCoil < 0 || *map.WatchdogCoil > 65535)) std::abort();

@@ -1,5 +1,8 @@
 #include "core/io/modbus_map.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "core/util/number_text.h"
@@ -29,8 +32,30 @@ bool Number(std::string_view text, int low, int high, int& value) {
   return ReadWholeNumber(text, value) && value >= low && value <= high;
 }
 
+// Which place of the server carries what, and from which line: a place carries one
+// thing (a coil written for two bits, or for a bit and the watchdog, is switched by
+// both, and which one wins changes from run to run).
+class TPlaces {
+ public:
+  enum TTable { Coil, DiscreteInput, InputRegister, HoldingRegister };
+  // The reason when a place of `first`..`last` is taken already.
+  std::string Take(TTable table, int first, int last, const std::string& what, int line) {
+    for (int address = first; address <= last; ++address) {
+      const auto [at, taken] = Owners.try_emplace({table, address}, what, line);
+      if (!taken)
+        return std::string(kTableNames[table]) + " " + std::to_string(address) + " is " + at->second.first +
+               "'s already (line " + std::to_string(at->second.second) + ")";
+    }
+    return {};
+  }
+
+ private:
+  static constexpr const char* kTableNames[] = {"coil", "discrete input", "input register", "holding register"};
+  std::map<std::pair<TTable, int>, std::pair<std::string, int>> Owners;
+};
+
 // One line's entry into the map; the reason when it does not read.
-std::string ReadLine(const std::vector<std::string_view>& words, TModbusMap& map) {
+std::string ReadLine(const std::vector<std::string_view>& words, int line, TPlaces& places, TModbusMap& map) {
   const std::string_view kind = words[0];
   if (kind == "bit") {
     if (words.size() != 4) return "a bit line is: bit FIRST[-LAST] input|coil ADDRESS";
@@ -43,10 +68,14 @@ std::string ReadLine(const std::vector<std::string_view>& words, TModbusMap& map
       return "\"" + std::string(range) + "\" is no bit range within 0-47";
     if (words[2] != "input" && words[2] != "coil") return "a bit is an \"input\" or a \"coil\"";
     if (!Number(words[3], 0, kLastAddress - (last - first), address)) return "the address is not within 0-65535";
+    const bool coil = words[2] == "coil";
     for (int bit = first; bit <= last; ++bit) {
       TModbusMap::TBitPlace& place = map.Bits[static_cast<std::size_t>(bit)];
       if (place.Mapped) return "bit " + std::to_string(bit) + " is mapped twice";
-      place = {true, words[2] == "coil", address + bit - first};
+      place = {true, coil, address + bit - first};
+      const std::string taken = places.Take(coil ? TPlaces::Coil : TPlaces::DiscreteInput, place.Address,
+                                            place.Address, "bit " + std::to_string(bit), line);
+      if (!taken.empty()) return taken;
     }
     return {};
   }
@@ -60,7 +89,8 @@ std::string ReadLine(const std::vector<std::string_view>& words, TModbusMap& map
     TModbusMap::TCounterPlace& place = map.Counters[static_cast<std::size_t>(counter - 1)];
     if (place.Mapped) return "counter " + std::to_string(counter) + " is mapped twice";
     place = {true, words[2] == "holding", address, words[4] == "high-first"};
-    return {};
+    return places.Take(place.Holding ? TPlaces::HoldingRegister : TPlaces::InputRegister, address, address + 1,
+                       "counter " + std::to_string(counter), line);
   }
   if (kind == "watchdog") {
     int address = 0;
@@ -68,7 +98,7 @@ std::string ReadLine(const std::vector<std::string_view>& words, TModbusMap& map
     if (!Number(words[2], 0, kLastAddress, address)) return "the address is not within 0-65535";
     if (map.WatchdogCoil) return "the watchdog is mapped twice";
     map.WatchdogCoil = address;
-    return {};
+    return places.Take(TPlaces::Coil, address, address, "the watchdog", line);
   }
   return "\"" + std::string(kind) + "\" is none of bit, counter, watchdog";
 }
@@ -77,17 +107,26 @@ std::string ReadLine(const std::vector<std::string_view>& words, TModbusMap& map
 
 bool ReadModbusMap(std::string_view text, TModbusMap& map, std::string& error) {
   map = {};
+  TPlaces places;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int line_number = 0;
   std::size_t at = 0;
   while (at <= text.size()) {
-    const std::size_t end = text.find('\n', at);
-    std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    at = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    // A line ends in LF, CR LF or CR alone, as the station's other files.
+    const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    std::string_view line = text.substr(at, end - at);
+    at = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
     ++line_number;
     line = line.substr(0, line.find('#'));
-    const std::vector<std::string_view> words = Words(line.substr(0, line.find('\r')));
-    if (words.empty()) continue;
-    const std::string reason = ReadLine(words, map);
+    std::string reason;
+    const auto control = std::find_if(line.begin(), line.end(), [](char c) {
+      return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
+    });
+    if (control != line.end()) {
+      reason = "a control character (byte " + std::to_string(static_cast<unsigned char>(*control)) + ")";
+    } else if (const std::vector<std::string_view> words = Words(line); !words.empty()) {
+      reason = ReadLine(words, line_number, places, map);
+    }
     if (!reason.empty()) {
       error = "line " + std::to_string(line_number) + ": " + reason;
       return false;

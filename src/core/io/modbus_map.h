@@ -13,6 +13,9 @@ namespace sheetline {
 //   counter N input|holding ADDRESS high-first|low-first
 //                                               two registers, 32 bits, unsigned
 //   watchdog coil ADDRESS                       written every cycle, on and off in turn
+// Lines end in LF, CR LF or CR; a UTF-8 byte order mark before the first is passed
+// over. Every place of the server carries one thing: a coil, discrete input or
+// register that two entries name is refused, as is the watchdog on a bit's coil.
 struct TModbusMap {
   static constexpr int kBits = 48;
   static constexpr int kCounters = 8;
@@ -35,7 +38,8 @@ struct TModbusMap {
   std::optional<int> WatchdogCoil;
 };
 
-// False with "line N: reason" in `error` at the first line that does not read.
+// False with "line N: reason" in `error` at the first line that does not read or
+// names a place already taken.
 bool ReadModbusMap(std::string_view text, TModbusMap& map, std::string& error);
 
 }  // namespace sheetline

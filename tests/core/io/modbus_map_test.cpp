@@ -9,11 +9,13 @@ TEST(ModbusMap, PlacesOfBitsCountersAndTheWatchdog) {
   TModbusMap map;
   std::string error;
   ASSERT_TRUE(
-      ReadModbusMap("# remote I/O\r\n"
+      ReadModbusMap("\xEF\xBB\xBF# remote I/O\r\n"
                     "bit 0-2 input 10   # three inputs\n"
                     "\n"
-                    "bit 47 coil 0\n"
-                    "counter 3 holding 200 low-first\n"
+                    "bit 47 coil 0\r"
+                    "counter 3 holding 200 low-first\r\r"
+                    "counter 4 input 200 high-first\n"  // another table than counter 3's
+                    "bit 46 coil 10\n"                  // a coil at an input's address
                     "watchdog coil 65535\n",
                     map, error))
       << error;
@@ -26,10 +28,13 @@ TEST(ModbusMap, PlacesOfBitsCountersAndTheWatchdog) {
   EXPECT_TRUE(map.Counters[2].Holding);
   EXPECT_EQ(map.Counters[2].Address, 200);
   EXPECT_FALSE(map.Counters[2].HighFirst);
+  EXPECT_FALSE(map.Counters[3].Holding);
+  EXPECT_EQ(map.Bits[46].Address, 10);
   EXPECT_EQ(map.WatchdogCoil, 65535);
 }
 
-// A map that does not read names the line and the reason; the card is then not used.
+// A map that does not read, or names a place of the server twice, is refused with the
+// line and the reason; the card is then not used.
 TEST(ModbusMap, ALineThatDoesNotReadIsRefusedWithItsReason) {
   struct Case {
     const char* Text;
@@ -48,6 +53,21 @@ TEST(ModbusMap, ALineThatDoesNotReadIsRefusedWithItsReason) {
       {"counter 1 input 0 big-endian", "line 1: the word order is \"high-first\" or \"low-first\""},
       {"watchdog input 3", "line 1: a watchdog line is: watchdog coil ADDRESS"},
       {"bit -1 coil 0", "line 1: \"-1\" is no bit range within 0-47"},
+      // Every line end is one: CR alone, CR LF, LF.
+      {"bit 0 input 0\rbit 1 coil 0\rbits 2 coil 1\r", "line 3: \"bits\" is none of bit, counter, watchdog"},
+      {"bit 0 input 0\r\n\r\nbit 1 coils 0\n", "line 3: a bit is an \"input\" or a \"coil\""},
+      {"bit 0 input 0\n\x0b bit 1 input 1", "line 2: a control character (byte 11)"},
+      {"bit 0 input\x01 0", "line 1: a control character (byte 1)"},
+      {"bit 0 input 0\n\x7f", "line 2: a control character (byte 127)"},
+      // One place, one thing.
+      {"bit 8-11 coil 0\nbit 12 coil 3", "line 2: coil 3 is bit 11's already (line 1)"},
+      {"bit 8 coil 100\nwatchdog coil 100", "line 2: coil 100 is bit 8's already (line 1)"},
+      {"watchdog coil 5\r\nbit 3-4 coil 4", "line 2: coil 5 is the watchdog's already (line 1)"},
+      {"bit 0 input 7\nbit 1 input 7", "line 2: discrete input 7 is bit 0's already (line 1)"},
+      {"counter 1 input 10 high-first\ncounter 2 input 11 low-first",
+       "line 2: input register 11 is counter 1's already (line 1)"},
+      {"counter 1 holding 0 high-first\ncounter 2 holding 1 low-first",
+       "line 2: holding register 1 is counter 1's already (line 1)"},
   };
   for (const Case& c : cases) {
     TModbusMap map;
