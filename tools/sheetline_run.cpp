@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -26,7 +25,9 @@
 #include "core/io/io_bits.h"
 #include "core/io/io_steps.h"
 #include "core/io/simulated_card.h"
+#include "core/platform/event.h"
 #include "core/platform/message_receiver.h"
+#include "core/platform/process_control.h"
 #include "core/station/program_check.h"
 #include "core/station/station.h"
 #include "core/station/station_messages.h"
@@ -114,9 +115,13 @@ constexpr std::string_view kHelp =
     "  --settings-from FOLDER  run as the station whose working folder FOLDER is\n"
     "  --help             show this text\n"
     "\n"
+    "SIGTERM or SIGINT ends a run as its time's end does, at once: the programs are ended\n"
+    "and the card's outputs are written as at every end (setting ModbusOutputsAtEnd).\n"
+    "\n"
     "Exit status: 0 when the file was read (and run), 1 when the record can't be written\n"
     "or --check found anything,\n"
-    "2 for a bad option, an unknown program or a file that can't be read.\n";
+    "2 for a bad option, an unknown program or a file that can't be read,\n"
+    "128 + the signal's number for a run a signal ended.\n";
 
 // What the machine does to the simulated card during a run.
 struct TMachineEvent {
@@ -181,18 +186,12 @@ class TPrintingReceiver : public TMessageReceiver {
   void Receive(int, std::uint16_t w, std::int32_t l) override {
     Output.Line("post\t" + std::to_string(Output.Ms()) + "\t" + std::to_string(Id) + "\t" + Name + "\t" +
                 std::to_string(w) + "\t" + std::to_string(l));
-    if (!Awaited) return;
-    {
-      std::lock_guard lock(Mutex);
-      Arrived = true;
-    }
-    Changed.notify_all();
+    if (Awaited) Arrived.Set();
   }
 
-  // True when the awaited message came before the time ran out.
-  static bool WaitFor(std::chrono::milliseconds time) {
-    std::unique_lock lock(Mutex);
-    return Changed.wait_for(lock, time, [] { return Arrived; });
+  // Until the awaited message comes, the time runs out or `signal_fd` is readable.
+  static TEvent::TWake WaitFor(std::chrono::milliseconds time, int signal_fd) {
+    return Arrived.WaitWith(signal_fd, static_cast<int>(time.count()));
   }
 
  private:
@@ -200,9 +199,7 @@ class TPrintingReceiver : public TMessageReceiver {
   std::string Name;
   TOutput& Output;
   bool Awaited;
-  static inline std::mutex Mutex;
-  static inline std::condition_variable Changed;
-  static inline bool Arrived = false;
+  static inline TEvent Arrived{"AwaitedPost"};
 };
 
 // Stands in for the windows while the programs run: every message goes to a printer.
@@ -270,7 +267,10 @@ bool WriteRecord(const std::string& file_name, TStation& station) {
   return false;
 }
 
-int Run(const TOptions& options, TStation& station) {
+// A signal ends the run as its time's end does, sooner: the programs are ended, and
+// the card (the machine's outputs) as the station ends it; the exit status is then
+// the shell's for the signal.
+int Run(const TOptions& options, TStation& station, int signal_fd) {
   const std::shared_ptr<TAllSteps>& steps = station.Programs();
   for (const TMachineEvent& event : options.Machine) {
     if (!event.Bit.empty() && InputBit(station.Bits(), event.Bit) < 0) {
@@ -304,15 +304,13 @@ int Run(const TOptions& options, TStation& station) {
 
   std::atomic<bool> ended{false};
   std::thread machine([&] { PlayMachine(options.Machine, station, output, ended); });
-  const auto time = std::chrono::milliseconds(options.ForMs);
-  if (options.UntilPost.empty())
-    std::this_thread::sleep_for(time);
-  else
-    TPrintingReceiver::WaitFor(time);
+  const bool signalled =
+      TPrintingReceiver::WaitFor(std::chrono::milliseconds(options.ForMs), signal_fd) == TEvent::TWake::Other;
   ended = true;
   machine.join();
   steps->TerminateAll();
   io.OutputObserver = nullptr;
+  const int status = signalled ? 128 + TakeTerminationSignal(signal_fd) : 0;
   if (!options.Record.empty() && !WriteRecord(options.Record, station)) return 1;
 
   if (options.Bits) {
@@ -327,7 +325,7 @@ int Run(const TOptions& options, TStation& station) {
         output.Line("param\t" + step.Id + "\t" + FormatSettingsNumber(4, step.GetValue()));
     }
   }
-  return 0;
+  return status;
 }
 
 bool ReadNumberOption(std::string_view text, int& value) { return ReadWholeNumber(text, value) && value >= 0; }
@@ -451,6 +449,8 @@ bool EnterStationFolder(TOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread: they all inherit the blocked signals.
+  const int signal_fd = TerminationSignalFd();
   TOptions options;
   if (const auto status = ReadOptions(argc, argv, options)) return *status;
   if (!EnterStationFolder(options)) return kUsageError;
@@ -489,7 +489,7 @@ int main(int argc, char** argv) {
       std::cout << options.File << ":" << finding.FileLine << ": warning: " << finding.Text() << "\n";
     std::cout.flush();
     return findings.empty() ? 0 : 1;
-  } else if (const int status = Run(options, station); status != 0) {
+  } else if (const int status = Run(options, station, signal_fd); status != 0) {
     return status;
   }
   return std::fflush(stdout) == 0 ? 0 : 1;

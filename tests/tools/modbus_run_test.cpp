@@ -177,5 +177,44 @@ TEST(ModbusRun, RefusedRequestsAndASilentServer) {
   EXPECT_NE(run.Out.find("is lost"), std::string::npos) << run.Out;
 }
 
+// SIGTERM and SIGINT end a run at once as its end does: the programs end, and the
+// machine's outputs are written as the setting ModbusOutputsAtEnd says: off unless
+// "kept". Killed by the signal, the run left the knife's valve on at the machine.
+TEST(ModbusRun, ASignalEndsTheRunWithTheOutputsAsTheSettingSays) {
+  struct Case {
+    const char* Signal;
+    const char* AtEnd;
+    const char* Coils;
+  };
+  for (const Case& c : {Case{"TERM", "", "coil 0 1;coil 1 1;coil 0 0;coil 1 0;"},
+                        Case{"INT", "off", "coil 0 1;coil 1 1;coil 0 0;coil 1 0;"},
+                        Case{"TERM", "kept", "coil 0 1;coil 1 1;"}}) {
+    test::TTempFolder folder;
+    const std::string file = folder.Write("hold.prg",
+                                          "Program: Hold start Begin, 5\n"
+                                          "Label: Begin\n"
+                                          "  DoAOutOn: 8 Knife down\n"
+                                          "  DoAOutOn: 9 Press down\n"
+                                          "  Pause:\n");
+    if (*c.AtEnd) folder.Write("sheetline.ini", std::string("[Card]\r\nModbusOutputsAtEnd=") + c.AtEnd + "\r\n");
+    TModbusMachine machine({});
+    ASSERT_GT(machine.Port, 0) << machine.Output();
+    test::TCommandRun run;
+    std::thread station([&] {
+      run = test::RunCommand("cd " + folder.Root + " && echo $$ >pid && exec " SHEETLINE_RUN " " +
+                             ModbusOptions(machine) + "--for 15000 " + file + " 2>&1");
+    });
+    const bool on = Eventually([&] { return machine.Coils() == "coil 0 1;coil 1 1;"; });
+    std::this_thread::sleep_for(100ms);
+    test::RunCommand("kill -" + std::string(c.Signal) + " $(cat " + folder.Path("pid") + ")");
+    station.join();
+    EXPECT_TRUE(on) << machine.Output();
+    EXPECT_EQ(run.Status, std::string(c.Signal) == "TERM" ? 128 + SIGTERM : 128 + SIGINT) << run.Out;
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(Eventually([&] { return machine.Coils() == c.Coils; }))
+        << c.Signal << " " << c.AtEnd << "\n" << machine.Output();
+  }
+}
+
 }  // namespace
 }  // namespace sheetline

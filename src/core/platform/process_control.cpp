@@ -17,10 +17,11 @@ int TerminationSignalFd() {
   return ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
-void TakeTerminationSignal(int fd) {
+int TakeTerminationSignal(int fd) {
+  int signal = 0;
   signalfd_siginfo info{};
-  while (::read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-  }
+  while (::read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) signal = static_cast<int>(info.ssi_signo);
+  return signal;
 }
 
 TInstanceLock::TInstanceLock(const std::string& path) {

@@ -9,8 +9,9 @@ namespace sheetline {
 // operator would. Called first in main, before any thread is made (every thread
 // inherits the blocked signals). -1 when the descriptor could not be made.
 int TerminationSignalFd();
-// Takes the signal that made the descriptor readable.
-void TakeTerminationSignal(int fd);
+// Takes the signals that made the descriptor readable: the last one's number, 0 for
+// none.
+int TakeTerminationSignal(int fd);
 
 // An exclusive lock on a file, held while the object lives, without waiting: a second
 // process asking for the same file is refused at once.
