@@ -2,7 +2,8 @@
 // switches (see reactions.h): against its floor, a bare thread woken through an
 // eventfd; on the simulated card alone and beside 200 programs; and on a Modbus/TCP card
 // against libmodbus's own server in a thread of this process, with a poll period of 5
-// ms and of 1 ms. Reported: median, p99 and max in microseconds.
+// ms and of 1 ms, beside the plainest libmodbus client doing the same in the same run.
+// Reported: median, p99 and max in microseconds.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -96,7 +97,8 @@ BENCHMARK(BM_SimulatedCard)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// libmodbus's server: the machine's table, and the time a write changed its coil 0.
+// libmodbus's server: the machine's table; when the last read of the inputs that
+// brought a change was answered, and when a write that changed coil 0 arrived.
 class TServer {
  public:
   TServer() : Context(modbus_new_tcp("127.0.0.1", 0)), Mapping(modbus_mapping_new(16, 16, 0, 0)) {
@@ -109,6 +111,7 @@ class TServer {
   }
   ~TServer() {
     Serving.join();
+    ::close(Listening);
     modbus_mapping_free(Mapping);
     modbus_free(Context);
   }
@@ -116,9 +119,11 @@ class TServer {
     const std::lock_guard lock(Mutex);
     Mapping->tab_input_bits[1] = level;
   }
-  TClock::time_point WaitCoil(bool level) {
+  // The time coil 0 became `level`; the client's own share of the reaction into `share`.
+  TClock::time_point WaitCoil(bool level, std::vector<double>& share) {
     std::unique_lock lock(Mutex);
     Changed.wait(lock, [&] { return (Mapping->tab_bits[0] != 0) == level; });
+    share.push_back(std::chrono::duration<double, std::micro>(CoilAt - InputAnswered).count());
     return CoilAt;
   }
 
@@ -127,14 +132,22 @@ class TServer {
  private:
   void Serve() {
     modbus_tcp_accept(Context, &Listening);
+    const int function_at = modbus_get_header_length(Context);
     std::vector<std::uint8_t> query(MODBUS_TCP_MAX_ADU_LENGTH);
+    bool input_told = false;
     for (int length; (length = modbus_receive(Context, query.data())) != -1;) {
       if (length == 0) continue;
+      const TClock::time_point arrived = TClock::now();
       const std::lock_guard lock(Mutex);
       const bool before = Mapping->tab_bits[0];
+      const bool input = Mapping->tab_input_bits[1];
       modbus_reply(Context, query.data(), length, Mapping);
+      if (query[static_cast<std::size_t>(function_at)] == MODBUS_FC_READ_DISCRETE_INPUTS && input != input_told) {
+        InputAnswered = TClock::now();
+        input_told = input;
+      }
       if (Mapping->tab_bits[0] != before) {
-        CoilAt = TClock::now();
+        CoilAt = arrived;
         Changed.notify_all();
       }
     }
@@ -146,31 +159,101 @@ class TServer {
   std::thread Serving;
   std::mutex Mutex;
   std::condition_variable Changed;
+  TClock::time_point InputAnswered;
   TClock::time_point CoilAt;
 };
 
-void BM_ModbusCard(benchmark::State& state) {
+// The plainest libmodbus client that does what the card and the follower do: reads the
+// inputs every poll period and, when input 1 changed, writes it to coil 0 at once.
+class TBareClient {
+ public:
+  TBareClient(int port, std::chrono::milliseconds poll) : Context(modbus_new_tcp("127.0.0.1", port)) {
+    modbus_connect(Context);
+    Polling = std::thread([this, poll] {
+      std::uint8_t inputs[8]{};
+      std::uint8_t coils[8]{};
+      for (auto next = TClock::now(); !Stopping; std::this_thread::sleep_until(next += poll)) {
+        if (modbus_read_input_bits(Context, 0, 8, inputs) != 8 || inputs[1] == coils[0]) continue;
+        coils[0] = inputs[1];
+        modbus_write_bits(Context, 0, 8, coils);
+      }
+    });
+  }
+  ~TBareClient() {
+    Stopping = true;
+    Polling.join();
+    modbus_close(Context);
+    modbus_free(Context);
+  }
+
+ private:
+  modbus_t* Context;
+  std::atomic<bool> Stopping{false};
+  std::thread Polling;
+};
+
+// The station's way: a Modbus card and the follower on it.
+class TCardClient {
+ public:
+  TCardClient(int port, std::chrono::milliseconds poll) {
+    TModbusOptions options;
+    options.Host = "127.0.0.1";
+    options.Port = port;
+    options.Poll = poll;
+    std::string error;
+    ReadModbusMap("bit 0-7 input 0\nbit 8-15 coil 0\n", options.Map, error);
+    auto card = std::make_unique<TModbusCard>(std::move(options));
+    TModbusCard& link = *card;
+    Machine = std::make_unique<TMachine>(std::move(card));
+    while (!link.LinkUp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Steps = std::make_shared<TAllSteps>(Machine->Commands());
+    Steps->LoadFromText(FollowProgram(1, 8));
+    Steps->RestartAll();
+    Steps->FindProgram("Follow")->StartAndRun();
+  }
+  ~TCardClient() { Steps->TerminateAll(); }
+
+ private:
+  std::unique_ptr<TMachine> Machine;
+  std::shared_ptr<TAllSteps> Steps;
+};
+
+constexpr int kModbusEdges = 1000;
+
+// The reactions on a fresh server to `client` (made on the server's port), each edge at
+// a random phase of the poll; the client's own shares into `share`.
+template <class TMakeClient>
+std::vector<double> ModbusReactions(std::chrono::milliseconds poll, std::vector<double>& share,
+                                    TMakeClient make_client) {
   TServer server;
-  TModbusOptions options;
-  options.Host = "127.0.0.1";
-  options.Port = server.Port;
-  options.Poll = std::chrono::milliseconds(state.range(0));
-  std::string error;
-  ReadModbusMap("bit 0-7 input 0\nbit 8-15 coil 0\n", options.Map, error);
-  auto card = std::make_unique<TModbusCard>(std::move(options));
-  TModbusCard& link = *card;
-  TMachine machine(std::move(card));
-  while (!link.LinkUp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto client = make_client(server.Port);
+  const auto gap = static_cast<unsigned>(std::chrono::microseconds(poll).count());
+  return Edges(
+      kModbusEdges, [&](bool level) { server.SetInput(level); },
+      [&](bool level) { return server.WaitCoil(level, share); }, gap);
+}
+
+// The card with the follower on it against the bare client, in the same run: the
+// reaction (from the input's change at the server to the coil's), and the client's own
+// share of it (from the answer that brought the input to the write's arrival), with
+// the ratio of the card's share to the bare client's.
+void BM_ModbusCard(benchmark::State& state) {
+  const auto poll = std::chrono::milliseconds(state.range(0));
   for (auto _ : state) {
-    auto steps = std::make_shared<TAllSteps>(machine.Commands());
-    steps->LoadFromText(FollowProgram(1, 8));
-    steps->RestartAll();
-    steps->FindProgram("Follow")->StartAndRun();
-    // A thousand edges: each takes a poll period or two.
-    Report(state,
-           Edges(
-               1000, [&](bool level) { server.SetInput(level); }, [&](bool level) { return server.WaitCoil(level); }));
-    steps->TerminateAll();
+    std::vector<double> bare_share, card_share;
+    ModbusReactions(poll, bare_share, [&](int port) { return std::make_unique<TBareClient>(port, poll); });
+    std::vector<double> micros = ModbusReactions(
+        poll, card_share, [&](int port) { return std::make_unique<TCardClient>(port, poll); });
+    Report(state, micros);
+    std::sort(bare_share.begin(), bare_share.end());
+    std::sort(card_share.begin(), card_share.end());
+    const double bare = bare_share[bare_share.size() / 2];
+    const double card = card_share[card_share.size() / 2];
+    state.counters["share_us"] = card;
+    state.counters["bare_share_us"] = bare;
+    state.counters["share_p99_us"] = card_share[card_share.size() * 99 / 100];
+    state.counters["bare_share_p99_us"] = bare_share[bare_share.size() * 99 / 100];
+    state.counters["share_ratio"] = card / bare;
   }
 }
 BENCHMARK(BM_ModbusCard)

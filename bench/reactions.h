@@ -1,9 +1,9 @@
 // What the reaction benchmarks share: the program that follows an input, the load of
 // programs beside it, the run of edges and the report. A program waits for the input,
 // switches the output on, waits for the input to fall and switches it off; the
-// benchmark changes the input a random 0-1 ms after the last reaction and takes the
-// time from just before the change to the output's switch, as the program's thread
-// sees it.
+// benchmark changes the input a random 0-1 ms after the last reaction (or within a
+// longer gap: a random phase of a poll period) and takes the time from just before the
+// change to the output's switch, as the program's thread sees it.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -74,15 +74,16 @@ inline void Report(benchmark::State& state, std::vector<double> micros) {
 }
 
 // `change(level)` sets the input; `switched(level)` waits for the output and returns
-// when it switched. The times from just before each change.
+// when it switched. The times from just before each change, each a random 0 to
+// `gap_us` after the last reaction.
 template <class TChange, class TSwitched>
-std::vector<double> Edges(int edges, TChange change, TSwitched switched) {
+std::vector<double> Edges(int edges, TChange change, TSwitched switched, unsigned gap_us = 1000) {
   std::mt19937 random(7);
   std::vector<double> micros;
   micros.reserve(static_cast<std::size_t>(edges));
   bool level = false;
   for (int edge = 0; edge < edges; ++edge) {
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 1000));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % gap_us));
     level = !level;
     const TClock::time_point set = TClock::now();
     change(level);

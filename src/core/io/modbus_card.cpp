@@ -12,6 +12,9 @@ using namespace std::chrono_literals;
 constexpr auto kTimeout = 100ms;
 constexpr auto kFirstPause = 100ms;
 constexpr auto kLongestPause = 5000ms;
+// How long the poll thread looks for the output a program switches on an input's change
+// before it sleeps.
+constexpr auto kReactionWatch = 100us;
 
 }  // namespace
 
@@ -41,6 +44,7 @@ TModbusCard::TModbusCard(TModbusOptions options)
       CoilRuns(Runs(Options.Map, true)),
       Link(std::make_unique<TModbusLink>(Options.Host, Options.Port, Options.Unit, kTimeout)),
       Written(TModbusMap::kBits, -1),
+      InputsRead(TModbusMap::kBits, -1),
       CounterReadings(TModbusMap::kCounters) {
   Poller = std::thread([this] { Poll(); });
 }
@@ -130,6 +134,15 @@ void TModbusCard::Poll() {
   }
 }
 
+// A program waiting for an input that changed switches its output some microseconds
+// later: looked for here, it is written at once, as a plain client would write it,
+// instead of after this thread's own wake-up (as long again) and the counters' read.
+bool TModbusCard::WatchForReaction() {
+  for (const auto until = TClock::now() + kReactionWatch; TClock::now() < until; std::this_thread::yield())
+    if (OutputsChanged.exchange(false)) return true;
+  return false;
+}
+
 // Outputs first: on the link's return the machine gets the outputs as the programs
 // left them before anything is read. The watchdog moves once a poll period.
 bool TModbusCard::Cycle(bool rewrite_all) {
@@ -140,7 +153,9 @@ bool TModbusCard::Cycle(bool rewrite_all) {
     const bool done = Link->WriteCoils(*Options.Map.WatchdogCoil, {static_cast<std::uint8_t>(WatchdogOn)}, error);
     if (!Request(done, error)) return false;
   }
-  return ReadInputs() && ReadCounters();
+  if (!ReadInputs()) return false;
+  if (InputsMoved && WatchForReaction() && !WriteOutputs(TOutputs::Changed)) return false;
+  return ReadCounters();
 }
 
 bool TModbusCard::Request(bool done, const std::string& error) {
@@ -181,12 +196,17 @@ bool TModbusCard::WriteOutputs(TOutputs which) {
 bool TModbusCard::ReadInputs() {
   std::string error;
   std::vector<std::uint8_t> levels;
+  InputsMoved = false;
   for (const TRun& run : InputRuns) {
     const bool done = Link->ReadInputBits(run.Address, static_cast<int>(run.Bits.size()), levels, error);
     if (!Request(done, error)) return false;
     if (!done) continue;
-    for (std::size_t i = 0; i < run.Bits.size(); ++i)
+    for (std::size_t i = 0; i < run.Bits.size(); ++i) {
+      int& read = InputsRead[static_cast<std::size_t>(run.Bits[i])];
+      InputsMoved = InputsMoved || read != levels[i];
+      read = levels[i];
       if (!GetBitSimulated(run.Bits[i])) SetInput(run.Bits[i], levels[i] != 0);
+    }
   }
   return true;
 }

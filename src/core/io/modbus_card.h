@@ -75,6 +75,8 @@ class TModbusCard final : public TSimulatedCard {
   // Until then, or till a step switched an output when `outputs_too`; false when the
   // station ends.
   bool Wait(TClock::time_point until, bool outputs_too);
+  // True when a step switched an output meanwhile.
+  bool WatchForReaction();
 
   const TModbusOptions Options;
   std::vector<TRun> InputRuns;
@@ -84,6 +86,9 @@ class TModbusCard final : public TSimulatedCard {
   // The outputs' levels as the server last took them; written again when they differ.
   std::vector<int> Written;
   bool WatchdogOn = false;
+  // The inputs' levels as last read, and whether the last read changed any.
+  std::vector<int> InputsRead;
+  bool InputsMoved = false;
   struct TCounterReading {
     bool Read = false;
     std::uint32_t Raw = 0;
@@ -96,7 +101,8 @@ class TModbusCard final : public TSimulatedCard {
 
   std::mutex WakeMutex;
   std::condition_variable Wake;
-  bool OutputsChanged = false;
+  // Read without the mutex while the poll thread watches for a reaction.
+  std::atomic<bool> OutputsChanged{false};
   bool Stopping = false;
   std::thread Poller;
 };
