@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/io/modbus_requests.h"
 #include "core/util/number_text.h"
 #include "core/util/text_fields.h"
+#include "core/util/text_lines.h"
 
 namespace sheetline {
 namespace {
@@ -37,21 +39,19 @@ bool Number(std::string_view text, int low, int high, int& value) {
 // both, and which one wins changes from run to run).
 class TPlaces {
  public:
-  enum TTable { Coil, DiscreteInput, InputRegister, HoldingRegister };
   // The reason when a place of `first`..`last` is taken already.
-  std::string Take(TTable table, int first, int last, const std::string& what, int line) {
+  std::string Take(TModbusTable table, int first, int last, const std::string& what, int line) {
     for (int address = first; address <= last; ++address) {
       const auto [at, taken] = Owners.try_emplace({table, address}, what, line);
       if (!taken)
-        return std::string(kTableNames[table]) + " " + std::to_string(address) + " is " + at->second.first +
+        return std::string(ModbusTableName(table)) + " " + std::to_string(address) + " is " + at->second.first +
                "'s already (line " + std::to_string(at->second.second) + ")";
     }
     return {};
   }
 
  private:
-  static constexpr const char* kTableNames[] = {"coil", "discrete input", "input register", "holding register"};
-  std::map<std::pair<TTable, int>, std::pair<std::string, int>> Owners;
+  std::map<std::pair<TModbusTable, int>, std::pair<std::string, int>> Owners;
 };
 
 // One line's entry into the map; the reason when it does not read.
@@ -73,7 +73,7 @@ std::string ReadLine(const std::vector<std::string_view>& words, int line, TPlac
       TModbusMap::TBitPlace& place = map.Bits[static_cast<std::size_t>(bit)];
       if (place.Mapped) return "bit " + std::to_string(bit) + " is mapped twice";
       place = {true, coil, address + bit - first};
-      const std::string taken = places.Take(coil ? TPlaces::Coil : TPlaces::DiscreteInput, place.Address,
+      const std::string taken = places.Take(coil ? TModbusTable::Coils : TModbusTable::DiscreteInputs, place.Address,
                                             place.Address, "bit " + std::to_string(bit), line);
       if (!taken.empty()) return taken;
     }
@@ -89,7 +89,7 @@ std::string ReadLine(const std::vector<std::string_view>& words, int line, TPlac
     TModbusMap::TCounterPlace& place = map.Counters[static_cast<std::size_t>(counter - 1)];
     if (place.Mapped) return "counter " + std::to_string(counter) + " is mapped twice";
     place = {true, words[2] == "holding", address, words[4] == "high-first"};
-    return places.Take(place.Holding ? TPlaces::HoldingRegister : TPlaces::InputRegister, address, address + 1,
+    return places.Take(place.Holding ? TModbusTable::HoldingRegisters : TModbusTable::InputRegisters, address, address + 1,
                        "counter " + std::to_string(counter), line);
   }
   if (kind == "watchdog") {
@@ -98,7 +98,7 @@ std::string ReadLine(const std::vector<std::string_view>& words, int line, TPlac
     if (!Number(words[2], 0, kLastAddress, address)) return "the address is not within 0-65535";
     if (map.WatchdogCoil) return "the watchdog is mapped twice";
     map.WatchdogCoil = address;
-    return places.Take(TPlaces::Coil, address, address, "the watchdog", line);
+    return places.Take(TModbusTable::Coils, address, address, "the watchdog", line);
   }
   return "\"" + std::string(kind) + "\" is none of bit, counter, watchdog";
 }
@@ -109,14 +109,9 @@ bool ReadModbusMap(std::string_view text, TModbusMap& map, std::string& error) {
   map = {};
   TPlaces places;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  int line_number = 0;
-  std::size_t at = 0;
-  while (at <= text.size()) {
-    // A line ends in LF, CR LF or CR alone, as the station's other files.
-    const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
-    std::string_view line = text.substr(at, end - at);
-    at = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
-    ++line_number;
+  std::string refusal;
+  ForEachTextLine(text, [&](int number, std::string_view line) {
+    if (!refusal.empty()) return;
     line = line.substr(0, line.find('#'));
     std::string reason;
     const auto control = std::find_if(line.begin(), line.end(), [](char c) {
@@ -125,14 +120,13 @@ bool ReadModbusMap(std::string_view text, TModbusMap& map, std::string& error) {
     if (control != line.end()) {
       reason = "a control character (byte " + std::to_string(static_cast<unsigned char>(*control)) + ")";
     } else if (const std::vector<std::string_view> words = Words(line); !words.empty()) {
-      reason = ReadLine(words, line_number, places, map);
+      reason = ReadLine(words, number, places, map);
     }
-    if (!reason.empty()) {
-      error = "line " + std::to_string(line_number) + ": " + reason;
-      return false;
-    }
-  }
-  return true;
+    if (!reason.empty()) refusal = "line " + std::to_string(number) + ": " + reason;
+  });
+  if (refusal.empty()) return true;
+  error = refusal;
+  return false;
 }
 
 }  // namespace sheetline
