@@ -162,32 +162,22 @@ bool TModbusLink::ReadInputBits(int address, int count, std::vector<std::uint8_t
   return true;
 }
 
-namespace {
-
 // Registers come high byte first.
-void TakeWords(const std::vector<std::uint8_t>& answer, std::vector<std::uint16_t>& words) {
-  words.resize(answer.size() / 2);
+bool TModbusLink::ReadRegisters(std::uint8_t function, const char* what, int address, int count,
+                                std::vector<std::uint16_t>& words, std::string& error) {
+  std::vector<std::uint8_t> answer;
+  if (!Read(function, what, address, count, static_cast<std::size_t>(2 * count), answer, error)) return false;
+  words.resize(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < words.size(); ++i) words[i] = Word(&answer[2 * i]);
+  return true;
 }
 
-}  // namespace
-
 bool TModbusLink::ReadInputRegisters(int address, int count, std::vector<std::uint16_t>& words, std::string& error) {
-  std::vector<std::uint8_t> answer;
-  if (!Read(MODBUS_FC_READ_INPUT_REGISTERS, "input registers", address, count, static_cast<std::size_t>(2 * count),
-            answer, error))
-    return false;
-  TakeWords(answer, words);
-  return true;
+  return ReadRegisters(MODBUS_FC_READ_INPUT_REGISTERS, "input registers", address, count, words, error);
 }
 
 bool TModbusLink::ReadHoldingRegisters(int address, int count, std::vector<std::uint16_t>& words, std::string& error) {
-  std::vector<std::uint8_t> answer;
-  if (!Read(MODBUS_FC_READ_HOLDING_REGISTERS, "holding registers", address, count, static_cast<std::size_t>(2 * count),
-            answer, error))
-    return false;
-  TakeWords(answer, words);
-  return true;
+  return ReadRegisters(MODBUS_FC_READ_HOLDING_REGISTERS, "holding registers", address, count, words, error);
 }
 
 bool TModbusLink::WriteCoils(int address, const std::vector<std::uint8_t>& bits, std::string& error) {

@@ -40,6 +40,8 @@ class TModbusLink {
                 std::vector<std::uint8_t>& answer, const std::string& asked, std::string& error);
   bool Read(std::uint8_t function, const char* what, int address, int count, std::size_t bytes,
             std::vector<std::uint8_t>& answer, std::string& error);
+  bool ReadRegisters(std::uint8_t function, const char* what, int address, int count,
+                     std::vector<std::uint16_t>& words, std::string& error);
   // The request in its frame on its way; false when it could not be sent.
   bool Send(std::uint8_t function, const std::vector<std::uint8_t>& data);
   // The answer's frame taken off: its function code and data, or the reason it is not
