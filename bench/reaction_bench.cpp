@@ -218,19 +218,23 @@ class TCardClient {
   std::shared_ptr<TAllSteps> Steps;
 };
 
-constexpr int kModbusEdges = 1000;
+// A thousand edges for each client, in turns of a hundred, so that both see the
+// machine as loaded.
+constexpr int kModbusTurns = 10;
+constexpr int kModbusEdgesATurn = 100;
 
 // The reactions on a fresh server to `client` (made on the server's port), each edge at
-// a random phase of the poll; the client's own shares into `share`.
+// a random phase of the poll, added to `micros`; the client's own shares to `share`.
 template <class TMakeClient>
-std::vector<double> ModbusReactions(std::chrono::milliseconds poll, std::vector<double>& share,
-                                    TMakeClient make_client) {
+void ModbusReactions(std::chrono::milliseconds poll, std::vector<double>& micros, std::vector<double>& share,
+                     TMakeClient make_client) {
   TServer server;
   auto client = make_client(server.Port);
   const auto gap = static_cast<unsigned>(std::chrono::microseconds(poll).count());
-  return Edges(
-      kModbusEdges, [&](bool level) { server.SetInput(level); },
+  const std::vector<double> taken = Edges(
+      kModbusEdgesATurn, [&](bool level) { server.SetInput(level); },
       [&](bool level) { return server.WaitCoil(level, share); }, gap);
+  micros.insert(micros.end(), taken.begin(), taken.end());
 }
 
 // The card with the follower on it against the bare client, in the same run: the
@@ -240,10 +244,12 @@ std::vector<double> ModbusReactions(std::chrono::milliseconds poll, std::vector<
 void BM_ModbusCard(benchmark::State& state) {
   const auto poll = std::chrono::milliseconds(state.range(0));
   for (auto _ : state) {
-    std::vector<double> bare_share, card_share;
-    ModbusReactions(poll, bare_share, [&](int port) { return std::make_unique<TBareClient>(port, poll); });
-    std::vector<double> micros = ModbusReactions(
-        poll, card_share, [&](int port) { return std::make_unique<TCardClient>(port, poll); });
+    std::vector<double> bare_micros, bare_share, micros, card_share;
+    for (int turn = 0; turn < kModbusTurns; ++turn) {
+      ModbusReactions(poll, bare_micros, bare_share,
+                      [&](int port) { return std::make_unique<TBareClient>(port, poll); });
+      ModbusReactions(poll, micros, card_share, [&](int port) { return std::make_unique<TCardClient>(port, poll); });
+    }
     Report(state, micros);
     std::sort(bare_share.begin(), bare_share.end());
     std::sort(card_share.begin(), card_share.end());
