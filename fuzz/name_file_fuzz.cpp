@@ -1,5 +1,6 @@
 // Reads any bytes as an I/O name file, then checks that the name lines the bits make
-// of them read back into the same lines, within the format's limits.
+// of them read back into the same lines, within the format's limits, and that the
+// file's lines, written as the station writes them, read back as they were.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "core/io/io_bits.h"
+#include "core/io/name_file.h"
 #include "core/io/simulated_card.h"
 #include "core/platform/services.h"
 
@@ -35,13 +37,10 @@ class TMemoryFile {
 };
 
 // A name may not hold "=" or ";" (they divide the line), yet an older-form line can
-// bring one in; nor can it end in a CR, which the reader takes for half a line end.
-// Such a name does not come back whole.
+// bring one in. Such a name does not come back whole.
 bool WithinFormatLimits(const TIoBits& bits) {
-  for (int n = 0; n < TIoBits::kBits; ++n) {
-    const std::string name = bits.Bit(n).OrigName();
-    if (name.find_first_of("=;") != std::string::npos || (!name.empty() && name.back() == '\r')) return false;
-  }
+  for (int n = 0; n < TIoBits::kBits; ++n)
+    if (bits.Bit(n).OrigName().find_first_of("=;") != std::string::npos) return false;
   return true;
 }
 
@@ -56,7 +55,11 @@ std::string NameLines(const TIoBits& bits) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static TQuiet quiet;
   SetUserMessages(&quiet);
-  const TMemoryFile file(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const TNameFileText read = ReadNameFileText(bytes);
+  const TNameFileText written = ReadNameFileText(WriteNameFileText(read.Lines, read.ByteOrderMark));
+  if (written.Lines != read.Lines || written.ByteOrderMark != read.ByteOrderMark) std::abort();
+  const TMemoryFile file(bytes);
   static TSimulatedCard card;
   const TIoBits first(card, file.Path(), "");
   const std::string lines = NameLines(first);

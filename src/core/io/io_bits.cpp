@@ -1,6 +1,7 @@
 #include "core/io/io_bits.h"
 
 #include "core/io/card_driver.h"
+#include "core/io/name_file.h"
 #include "core/platform/file_io.h"
 #include "core/platform/services.h"
 #include "core/util/number_text.h"
@@ -12,26 +13,14 @@ namespace {
 constexpr int kDefaultFilter = 3;
 constexpr std::string_view kMustLetters = "fOwW ";
 
-std::vector<std::string> NameFileLines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  return lines;
-}
-
-TReadResult ReadLines(const std::string& file, std::vector<std::string>& lines) {
+TReadResult ReadLines(const std::string& file, TNameFileText& read) {
   std::string text;
   std::string error;
-  const TReadResult read = ReadWholeFile(file, text, error);
-  if (read == TReadResult::Missing) UserMessages().ShowMessage("File \"" + file + "\" not found!");
-  if (read == TReadResult::Failed) UserMessages().ShowMessage("File \"" + file + "\" can't be read: " + error);
-  if (read == TReadResult::Read) lines = NameFileLines(text);
-  return read;
+  const TReadResult result = ReadWholeFile(file, text, error);
+  if (result == TReadResult::Missing) UserMessages().ShowMessage("File \"" + file + "\" not found!");
+  if (result == TReadResult::Failed) UserMessages().ShowMessage("File \"" + file + "\" can't be read: " + error);
+  if (result == TReadResult::Read) read = ReadNameFileText(text);
+  return result;
 }
 
 // A line's place decides its bit; a leading number that says another is told once for
@@ -107,7 +96,7 @@ void TIoBit::TrBitCaption() {
     Caption = TranslateText(Bits.PosNames[static_cast<std::size_t>(PosIndex)]);
 }
 
-std::string TIoBit::OrigName() const {
+const std::string& TIoBit::OrigName() const {
   return PosIndex >= 0 && PosIndex < static_cast<int>(Bits.PosNames.size())
              ? Bits.PosNames[static_cast<std::size_t>(PosIndex)]
              : Caption;
@@ -184,24 +173,28 @@ TeMust TIoBit::CheckState(bool checked) const {
 
 TIoBits::TIoBits(TCardDriver& card, const std::string& names_file, const std::string& pos_names_file)
     : NamesFile(names_file), Card(card) {
-  if (!pos_names_file.empty()) ReadLines(pos_names_file, PosNames);
-  for (int n = 0; n < kBits; ++n) OrigNames.push_back(std::to_string(n));
-  std::vector<std::string> read;
+  TNameFileText read;
+  if (!pos_names_file.empty() && ReadLines(pos_names_file, read) == TReadResult::Read) PosNames = read.Lines;
+  read = {};
   const TReadResult result = ReadLines(NamesFile, read);
-  if (result == TReadResult::Read) {
-    OrigNames = read;
-    ReportMisplacedLines(NamesFile, read);
-  }
+  if (result == TReadResult::Read) ReportMisplacedLines(NamesFile, read.Lines);
   ReadWhole = result != TReadResult::Failed;
+  FileLines = std::move(read.Lines);
+  FileByteOrderMark = read.ByteOrderMark;
   Bits.reserve(kBits);
   for (int n = 0; n < kBits; ++n) {
     Bits.emplace_back(*this, n);
-    if (static_cast<int>(OrigNames.size()) < n + 1) OrigNames.push_back("?");
-    Bits.back().SetNameLine(OrigNames[static_cast<std::size_t>(n)]);
-    // The defaults in place of a file that could not be read are no change of a name.
-    if (!ReadWhole) UpdateNameLine(n);
+    // A short file's missing lines are free names "?"; without a file, the numbers alone.
+    const auto line = static_cast<std::size_t>(n);
+    Bits.back().SetNameLine(line < FileLines.size() ? FileLines[line]
+                            : result == TReadResult::Read ? "?"
+                                                          : std::to_string(n));
+    OrigNames.push_back(Bits.back().GetNameLine());
   }
-  NamesChanged = false;
+  // How the file had them is how they are: the station's own spelling of a line is no
+  // change of a name.
+  LoadedNames = OrigNames;
+  for (std::size_t n = kBits; n < FileLines.size(); ++n) OrigNames.push_back(FileLines[n]);
 }
 
 bool TIoBits::UpdateNameLine(int index) {
@@ -214,9 +207,21 @@ bool TIoBits::UpdateNameLine(int index) {
 
 bool TIoBits::SaveNames() {
   for (int n = 0; n < kBits; ++n) UpdateNameLine(n);
-  if (!NamesChanged) return true;
-  std::string text;
-  for (const std::string& line : OrigNames) text += line + "\r\n";
+  // Written only for a name the operator changed, and then line by line: every other
+  // line stays as the file had it, read or not (the station may be what is wrong).
+  std::vector<std::string> lines = FileLines;
+  lines.resize(std::max<std::size_t>(lines.size(), kBits));
+  bool changed = false;
+  for (std::size_t n = 0; n < kBits; ++n) {
+    const bool renamed = OrigNames[n] != LoadedNames[n];
+    changed = changed || renamed;
+    if (renamed || n >= FileLines.size()) lines[n] = OrigNames[n];
+  }
+  if (!changed) {
+    NamesChanged = false;
+    return true;
+  }
+  const std::string text = WriteNameFileText(lines, FileByteOrderMark);
   std::string error;
   if (!ReadWhole) {
     // The file the station could not read stays as it is; the names go beside it.
@@ -233,6 +238,8 @@ bool TIoBits::SaveNames() {
     return false;
   }
   NamesChanged = false;
+  FileLines = std::move(lines);
+  LoadedNames.assign(OrigNames.begin(), OrigNames.begin() + kBits);
   return true;
 }
 
@@ -248,6 +255,14 @@ int TIoBits::IndexOfName(std::string_view text, bool not_found) const {
   if (const int named = IndexByName(text); named >= 0) return named;
   const int number = BitNumberOf(text);
   return number >= 0 ? number : (not_found ? -1 : 0);
+}
+
+std::string TIoBits::StepText(int index) const {
+  const std::string& line = OrigNames[static_cast<std::size_t>(index)];
+  const std::string_view name = NormalName(line);
+  // "?" stands for a line the file lacks: no name to find a bit by.
+  const bool names_it = name.empty() ? BitNumberOf(line) == index : name != "?" && IndexByName(line) == index;
+  return names_it ? line : std::to_string(index);
 }
 
 bool TIoBits::ValueOfName(std::string_view text) const {

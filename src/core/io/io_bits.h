@@ -27,7 +27,7 @@ class TIoBit {
   std::string GetNrText() const { return std::to_string(BitNr); }
   std::string GetFlagsText() const;
   std::string GetDisplayName() const;
-  std::string OrigName() const;
+  const std::string& OrigName() const;
   bool SameName(std::string_view text) const;
   // The state the card shows against the normal state; `checked` is the bit's box.
   TeMust CheckState(bool checked) const;
@@ -71,7 +71,8 @@ class TIoBits {
 
   TIoBit& Bit(int index) { return Bits[static_cast<std::size_t>(index)]; }
   const TIoBit& Bit(int index) const { return Bits[static_cast<std::size_t>(index)]; }
-  // Writes the name file when a name line changed; false (reported) when it can't be
+  // Writes the name file when the operator changed a name since it was read, each line
+  // the operator did not change as the file had it; false (reported) when it can't be
   // written. A name file that could not be read is never written: the names go beside
   // it, to NAMES.unsaved.
   bool SaveNames();
@@ -82,11 +83,16 @@ class TIoBits {
   // By name only; -1 when no bit has that name.
   int IndexByName(std::string_view text) const;
   bool ValueOfName(std::string_view text) const;
+  // What a step on the bit writes: its name line when that finds the bit again, else
+  // its bare number (a name file without the line, or one naming two bits alike).
+  std::string StepText(int index) const;
   // The smallest broken expectation over the bits, given their states (bit g*8+j is
   // bit j of gates[g]); the numbers of the bits that must be on or off and are not
   // are listed in `report`.
   TeMust RefreshBits(const int (&gates)[6], std::string& report) const;
 
+  // The bits' name lines as the station writes them, then the file's lines beyond the
+  // 48th as it had them.
   std::vector<std::string> OrigNames;
   std::vector<std::string> PosNames;
   std::string NamesFile;
@@ -96,6 +102,11 @@ class TIoBits {
 
  private:
   std::vector<TIoBit> Bits;
+  // The file's lines as read, and the bits' lines as they were then: what the operator
+  // did not change is written back as it was.
+  std::vector<std::string> FileLines;
+  bool FileByteOrderMark = false;
+  std::vector<std::string> LoadedNames;
   // False when the name file exists but could not be read.
   bool ReadWhole = true;
   bool AsideTold = false;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
+#include "core/io/name_file.h"
 #include "core/io/simulated_card.h"
 #include "core/platform/file_io.h"
 #include "support/scripted_dialogs.h"
@@ -84,17 +87,86 @@ TEST_F(IoBits, FindingBits) {
   EXPECT_TRUE(loaded.Bit(1).SameName("1 Pump=O"));
 }
 
-TEST_F(IoBits, SavingRewritesOnlyWhatChanged) {
-  TIoBits& loaded = Load("0 Start\n1 Pump=O\n");
-  EXPECT_TRUE(loaded.SaveNames());  // short file: "?" lines for the rest
-  EXPECT_EQ(folder.Read("ionames.txt").substr(0, 29), "0 Start\r\n1 Pump=O\r\n2 ?\r\n3 ?\r\n");
+TEST_F(IoBits, SavingWritesOnlyWhatTheOperatorChanged) {
+  TIoBits& loaded = Load("0 Start\n1 Pump=Wi\n");
+  EXPECT_EQ(loaded.Bit(1).GetNameLine(), "1 Pump=iW");
+  EXPECT_TRUE(loaded.SaveNames());  // a short file and a line the station spells otherwise: no change
+  EXPECT_EQ(folder.Read("ionames.txt"), "0 Start\n1 Pump=Wi\n");
   loaded.Bit(0).MustBeOn = mustWaitOff;
   EXPECT_FALSE(loaded.UpdateNameLine(0));
   EXPECT_TRUE(loaded.NamesChanged);
   EXPECT_TRUE(loaded.SaveNames());
+  EXPECT_EQ(folder.Read("ionames.txt").substr(0, 32), "0 Start=w\r\n1 Pump=Wi\r\n2 ?\r\n3 ?\r\n");
   TIoBits again(test::Card(), folder.Path("ionames.txt"), folder.Path("posnames.txt"));
   EXPECT_EQ(again.Bit(0).GetNameLine(), "0 Start=w");
   EXPECT_EQ(again.Bit(0).PosIndex, 0);
+  // Changed back before a save, a name is no change.
+  const std::string saved = folder.Read("ionames.txt");
+  loaded.Bit(0).MustBeOn = mustDoC;
+  EXPECT_FALSE(loaded.UpdateNameLine(0));
+  loaded.Bit(0).MustBeOn = mustWaitOff;
+  EXPECT_TRUE(loaded.SaveNames());
+  EXPECT_EQ(folder.Read("ionames.txt"), saved);
+}
+
+// Whatever a name file holds, the station leaves it as it is until the operator changes
+// a name, and then changes only that name's line: every line it could not make sense
+// of, and the file's byte order mark, stay.
+TEST_F(IoBits, ANameFileKeepsEveryLineTheOperatorDidNotChange) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  std::string garbage;
+  std::mt19937 random(2);
+  for (int i = 0; i < 20000; ++i) garbage += static_cast<char>(random() & 0xFF);
+  std::string cr_only;
+  for (int n = 0; n < 48; ++n) cr_only += std::to_string(n) + " Name " + std::to_string(n) + "\r";
+  struct Case {
+    const char* What;
+    std::string Text;
+    const char* Bit1;  // bit 1's name line as read; null: not looked at
+  };
+  const Case cases[] = {
+      {"empty", "", "1 ?"},
+      {"short", "0 Start\r\n", "1 ?"},
+      {"LF", "0 Start\n1 Pump=O\n2\n", "1 Pump=O"},
+      {"CR LF", "0 Start\r\n1 Pump=O\r\n", "1 Pump=O"},
+      {"CR only", cr_only, "1 Name 1"},
+      {"CR only, one line", "0 Start\r1 Pump\r2 Knife", "1 Pump"},
+      {"mixed", "0 Start\r1 Pump\n2 Knife\r\n3\r\r5 Five", "1 Pump"},
+      {"BOM", "\xEF\xBB\xBF" "0 Start\r\n1 Pump\r\n", "1 Pump"},
+      {"older and odd lines", "Start;x;W;7;\n1 Pump=Wi\n\n9 Ninth\n", "1 Pump=iW"},
+      {"garbage", garbage, nullptr},
+      {"more than 48 lines", cr_only + "extra line 49\rextra line 50\r", "1 Name 1"},
+  };
+  for (const Case& c : cases) {
+    TIoBits& loaded = Load(c.Text);
+    const bool mark = c.Text.starts_with(kMark);
+    if (c.Bit1) {
+      EXPECT_EQ(loaded.Bit(1).GetNameLine(), c.Bit1) << c.What;
+    }
+    if (c.Text.substr(mark ? kMark.size() : 0).starts_with("0 Start")) {
+      EXPECT_EQ(loaded.Bit(0).PosIndex, 0) << c.What;  // the standard name, without a mark before it
+    }
+    EXPECT_TRUE(loaded.SaveNames()) << c.What;
+    EXPECT_EQ(folder.Read("ionames.txt"), c.Text) << c.What;
+
+    loaded.Bit(3).SetNameLine("3 Knife down");
+    EXPECT_TRUE(loaded.SaveNames()) << c.What;
+    const std::string written = folder.Read("ionames.txt");
+    EXPECT_EQ(written.starts_with(kMark), mark) << c.What;
+    const TNameFileText before = ReadNameFileText(c.Text);
+    const TNameFileText after = ReadNameFileText(written);
+    ASSERT_EQ(after.Lines.size(), std::max<std::size_t>(before.Lines.size(), TIoBits::kBits)) << c.What;
+    for (std::size_t n = 0; n < before.Lines.size(); ++n) {
+      if (n != 3) {
+        EXPECT_EQ(after.Lines[n], before.Lines[n]) << c.What << ", line " << n;
+      }
+    }
+    EXPECT_EQ(after.Lines[3], "3 Knife down") << c.What;
+    const std::string bit1 = loaded.Bit(1).GetNameLine();
+    TIoBits& again = Load(written);
+    EXPECT_EQ(again.Bit(3).OrigName(), "Knife down") << c.What;
+    EXPECT_EQ(again.Bit(1).GetNameLine(), bit1) << c.What;
+  }
 }
 
 TEST_F(IoBits, MissingFilesAreReportedAndDefaultsUsed) {
