@@ -10,6 +10,7 @@
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
 #include "core/io/io_bits.h"
+#include "core/platform/event.h"
 #include "core/platform/services.h"
 
 namespace sheetline {
@@ -27,26 +28,34 @@ std::vector<std::string> TStationIo::NameLines() const {
   return lines;
 }
 
-int TStationIo::BitIndexOf(std::string_view text) const {
-  if (const TIoBits* bits = Bits()) return bits->IndexOfName(text, false);
-  return std::max(BitNumberOf(text), 0);
-}
+bool TStepIOCond::IsBit(int index) { return index >= 0 && index < TIoBits::kBits; }
 
 bool TStepIOCond::Edit() {
   int index = BitIndex;
-  if (!Dialogs().AskBit(GetKeyword(), Io.NameLines(), index)) return false;
+  // The list holds the file's lines beyond the bits too: only a bit is taken.
+  if (!Dialogs().AskBit(GetKeyword(), Io.NameLines(), index) || !IsBit(index)) return false;
   BitIndex = index;
   KeptText.clear();
   return true;
 }
 
 void TStepIOCond::SetParams(const std::string& text) {
-  BitIndex = Io.BitIndexOf(text);
+  KeptText.clear();
+  // A new step's: bit 0, until it is edited.
+  BitIndex = 0;
+  if (text.empty()) return;
   const TIoBits* bits = Io.Bits();
-  const bool lacking = !NormalName(text).empty() && (!bits || bits->IndexByName(text) < 0);
-  KeptText = lacking ? text : std::string();
-  // Without a name file no name is known: nothing to tell.
-  if (lacking && bits) TNumberNotes::Note(text, "bit " + std::to_string(BitIndex));
+  const int named = bits ? bits->IndexByName(text) : -1;
+  BitIndex = named >= 0 ? named : BitNumberOf(text);
+  // Found by its name, the step follows the bit's renames; a bare number is the bit's
+  // whatever the names; anything else is kept as written: the name file may be what
+  // is wrong, and a guess would switch a bit nobody named.
+  const bool kept = named < 0 && (!IsBit(BitIndex) || !NormalName(text).empty());
+  if (kept) KeptText = text;
+  if (!IsBit(BitIndex))
+    TNumberNotes::Note(text, "no bit: it switches and reads none");
+  else if (kept && bits)  // without a name file no name is known: nothing to tell
+    TNumberNotes::Note(text, "bit " + std::to_string(BitIndex));
 }
 
 // Written for every bit line of a saved file: the name line is looked up, not copied
@@ -54,21 +63,27 @@ void TStepIOCond::SetParams(const std::string& text) {
 std::string TStepIOCond::GetParams() const {
   if (!KeptText.empty()) return KeptText;
   const TIoBits* bits = Io.Bits();
-  if (bits && BitIndex >= 0 && BitIndex < static_cast<int>(bits->OrigNames.size()))
-    return bits->OrigNames[static_cast<std::size_t>(BitIndex)];
-  return std::to_string(BitIndex);
+  return bits && IsBit(BitIndex) ? bits->StepText(BitIndex) : std::to_string(BitIndex);
 }
 
-bool TStepCondAInpOn::Test(TStepValue&) { return Io.Card.GetBit(BitIndex); }
-bool TStepCondAInpOn::WaitInDriver(TStepValue&, int event_fd, int timeout_ms) {
-  return Io.Card.WaitBitOn(BitIndex, timeout_ms, event_fd);
+// A condition on no bit is never true: waited for, it waits until its program is moved.
+bool TStepIOCond::WaitForNoBit(int event_fd, int timeout_ms) {
+  thread_local TEvent never("NoBitWait");
+  never.WaitWith(event_fd, timeout_ms);
+  return false;
 }
-bool TStepCondAInpOff::Test(TStepValue&) { return !Io.Card.GetBit(BitIndex); }
+
+bool TStepCondAInpOn::Test(TStepValue&) { return IsBit(BitIndex) && Io.Card.GetBit(BitIndex); }
+bool TStepCondAInpOn::WaitInDriver(TStepValue&, int event_fd, int timeout_ms) {
+  return IsBit(BitIndex) ? Io.Card.WaitBitOn(BitIndex, timeout_ms, event_fd) : WaitForNoBit(event_fd, timeout_ms);
+}
+bool TStepCondAInpOff::Test(TStepValue&) { return IsBit(BitIndex) && !Io.Card.GetBit(BitIndex); }
 bool TStepCondAInpOff::WaitInDriver(TStepValue&, int event_fd, int timeout_ms) {
-  return Io.Card.WaitBitOff(BitIndex, timeout_ms, event_fd);
+  return IsBit(BitIndex) ? Io.Card.WaitBitOff(BitIndex, timeout_ms, event_fd) : WaitForNoBit(event_fd, timeout_ms);
 }
 
 int TStepDoAOutOn::Execute(TStepValue&) {
+  if (!IsBit(BitIndex)) return NextIndex();
   Io.Card.SetBit(BitIndex, SwitchesOn());
   if (Io.OutputObserver) Io.OutputObserver(BitIndex, SwitchesOn());
   return NextIndex();

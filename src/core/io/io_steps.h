@@ -26,8 +26,6 @@ class TStationIo {
   TIoBits* Bits() const { return NamedBits.load(); }
   // One name line per bit ("0".."47" without names).
   std::vector<std::string> NameLines() const;
-  // The bit a step's text names: by name, then by its leading number, else bit 0.
-  int BitIndexOf(std::string_view text) const;
 
   TCardDriver& Card;
   TCounters& Counters;
@@ -45,14 +43,21 @@ class TStepIOCond : public TStepCond {
   explicit TStepIOCond(TStationIo& io) : Io(io) {}
   bool Edit() override;
   std::string GetParams() const override;
-  // A name the name file lacks keeps its text through every save (the name file may be
-  // what is wrong) and is noted as the bit it is taken as.
+  // The bit is found by its name, else by the text's leading number. A text that names
+  // no bit by its name keeps its text through every save and is noted as the bit it is
+  // taken as; one that names no bit at all (a number past 47, an unknown name without
+  // a number) acts on none.
   void SetParams(const std::string& text) override;
   bool CanWaitInDriver() const override { return true; }
 
+  static bool IsBit(int index);
+
+  // The card's bit, or -1 when the text names none.
   int BitIndex = 0;
 
  protected:
+  static bool WaitForNoBit(int event_fd, int timeout_ms);
+
   TStationIo& Io;
 
  private:
