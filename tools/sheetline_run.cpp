@@ -65,10 +65,12 @@ constexpr std::string_view kHelp =
     "\n"
     "  --dump FILE        write the file as the station would save it (CR LF line ends)\n"
     "  --check FILE       what the station would pass in silence, one line each as\n"
+    "                     FILE:LINE: error: TEXT for a line that is no command, else\n"
     "                     FILE:LINE: warning: TEXT (exit status 1 when there is any): labels,\n"
-    "                     programs and parameters that are not there, lines no jump\n"
-    "                     reaches, messages no window takes, bit names the name file\n"
-    "                     lacks (with --names), numbers that do not read as written\n"
+    "                     programs and parameters that are not there or defined twice,\n"
+    "                     lines no jump reaches, messages no window takes, bits that are\n"
+    "                     not there, bit names the name file lacks (with --names),\n"
+    "                     numbers that do not read as written\n"
     "  --list FILE        one line per step, the end marker included: position, keyword,\n"
     "                     id, parameters, comment and outline level, separated by TAB\n"
     "\n"
@@ -486,7 +488,8 @@ int main(int argc, char** argv) {
   } else if (options.Show == "--check") {
     const std::vector<TProgramFinding> findings = CheckPrograms(*steps);
     for (const TProgramFinding& finding : findings)
-      std::cout << options.File << ":" << finding.FileLine << ": warning: " << finding.Text() << "\n";
+      std::cout << options.File << ":" << finding.FileLine << (finding.Error ? ": error: " : ": warning: ")
+                << finding.Text() << "\n";
     std::cout.flush();
     return findings.empty() ? 0 : 1;
   } else if (const int status = Run(options, station, signal_fd); status != 0) {

@@ -1220,6 +1220,14 @@
         <translation>Parameter "%1" ist in diesem Programm nochmals definiert; nur seine erste Zeile gilt</translation>
     </message>
     <message>
+        <source>parameter "%1" is defined on line %2 too, with another value; only line %2 counts</source>
+        <translation>Parameter "%1" ist auch in Zeile %2 definiert, mit anderem Wert; nur Zeile %2 gilt</translation>
+    </message>
+    <message>
+        <source>"%1" is no command: it is kept as written and does nothing</source>
+        <translation>"%1" ist kein Befehl: die Zeile bleibt, wie sie steht, und bewirkt nichts</translation>
+    </message>
+    <message>
         <source>no jump reaches this line</source>
         <translation>kein Sprung erreicht diese Zeile</translation>
     </message>

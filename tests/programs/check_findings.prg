@@ -14,11 +14,18 @@ Label:              Begin
   VParamCond:       p .Nothing > 1.0000
   Double:           x?=1,5
   Double:           x?=2
+  DoAOutOn:         48
+  Wiat:             Pop
+garbage without a colon
+
+# a note, the writer's own
   Goto:             Begin
   Wait:             1
 Label:              Tail
   Pause:            
 Program:            Press start Elsewhere, 5
+  Double:           z?=1
+  Double:           x?=3
   Pause:            
 Program:            Other start Begin, 5
   --:               None of these is a finding
@@ -27,6 +34,7 @@ Program:            Other start Begin, 5
   Goto:             Begin in Cut
   VParamCond:       p FormCreasing.ParamCreasings > 1.0000
   CalcVParam:       p .Counter1 + 1.0000
-  Calc:             p x? + 1
   Pause:            
+  Calc:             p x? + 1
   Double:           y?=0
+  Double:           z?=1

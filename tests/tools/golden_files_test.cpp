@@ -190,9 +190,13 @@ TEST(SheetlineRun, CheckFindsEachMistakeAndTheDemoIsClean) {
       file + "14: warning: no window of the station has a component \"Nothing\"",
       file + "15: warning: \"1,5\" is taken as 15",
       file + "16: warning: parameter \"x?\" is defined again in this program; only its first line counts",
-      file + "18: warning: no jump reaches this line",
-      file + "21: warning: start \"Elsewhere\" is not in the file",
-      file + "23: warning: start \"Begin\" is not in program \"Other\"",
+      file + "17: warning: \"48\" is taken as no bit: it switches and reads none",
+      file + "18: error: \"Wiat: Pop\" is no command: it is kept as written and does nothing",
+      file + "19: error: \"garbage without a colon\" is no command: it is kept as written and does nothing",
+      file + "23: warning: no jump reaches this line",
+      file + "26: warning: start \"Elsewhere\" is not in the file",
+      file + "28: warning: parameter \"x?\" is defined on line 15 too, with another value; only line 15 counts",
+      file + "30: warning: start \"Begin\" is not in program \"Other\"",
   };
   std::string want;
   for (const std::string& line : expected) want += line + "\n";

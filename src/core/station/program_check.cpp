@@ -8,6 +8,7 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/model/one_prog_step.h"
+#include "core/engine/model/program_file.h"
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/component_steps.h"
@@ -74,6 +75,15 @@ struct TCommandKinds {
   std::vector<bool> Jump, Post, ComponentCalc, ComponentCondition;
 };
 
+// The text with each run of blanks made one, and none at its ends: a line as its
+// writer reads it, without the blanks that fill its fields.
+std::string SingleBlanks(std::string_view text) {
+  std::string single;
+  for (const char c : Trim(text))
+    if (c != ' ' || single.back() != ' ') single += c;
+  return single;
+}
+
 class TChecker {
  public:
   explicit TChecker(const TAllSteps& steps)
@@ -92,8 +102,8 @@ class TChecker {
   }
 
   std::vector<TProgramFinding> Run() {
-    std::set<std::pair<int, std::string_view>> parameters_seen;  // program, name
     bool unreached = false;
+    for (int i = 0; i < Steps.Count(); ++i) CheckKeptLines(i);
     for (int i = 0; i + 1 < Steps.Count(); ++i) {
       const TOneProgStep& line = Steps.Line(i);
       const TStepBasic& step = *line.Step;
@@ -101,8 +111,7 @@ class TChecker {
       if (form == TCompiledForm::ProgramHeader || (form == TCompiledForm::PassedOver && !step.IsComment()))
         unreached = false;
       if (unreached && !step.IsComment() && !IsParameter(step) && !Named(step)) Add(i, "no jump reaches this line");
-      if (IsParameter(step) && !parameters_seen.insert({ProgramOf[static_cast<std::size_t>(i)], step.Id}).second)
-        Add(i, "parameter \"%1\" is defined again in this program; only its first line counts", {step.Id});
+      if (IsParameter(step)) CheckParameter(i, step);
       CheckUse(i, step);
       if (form == TCompiledForm::ProgramHeader) CheckStart(i, step);
       if (const auto* jump = TCommandKinds::As<TStepGoto>(Kinds.Jump, line)) CheckJump(i, *jump);
@@ -122,6 +131,37 @@ class TChecker {
     Found.push_back({FileLine[static_cast<std::size_t>(index)], index, std::move(form), std::move(args)});
   }
 
+  // The lines of the file before this one that are no command: kept as written, they
+  // never run, and a misspelt command among them is a step the writer meant.
+  void CheckKeptLines(int index) {
+    const std::string_view kept = Steps.Line(index).Extras().KeptBefore;
+    if (kept.empty()) return;
+    int file_line = FileLine[static_cast<std::size_t>(index)] - static_cast<int>(std::count(kept.begin(), kept.end(), '\n'));
+    for (std::size_t at = 0; at < kept.size(); ++file_line) {
+      const std::size_t end = std::min(kept.find("\r\n", at), kept.size());
+      const std::string_view text = kept.substr(at, end - at);
+      if (IsStrayLine(text))
+        Found.push_back({file_line, index, "\"%1\" is no command: it is kept as written and does nothing",
+                         {ShownLine(SingleBlanks(text))}, true});
+      at = end + 2;
+    }
+  }
+
+  // A name's first line counts, for its own program and for every other: a second
+  // line in the same program, or one in another with a different value, is not what
+  // its writer expects.
+  void CheckParameter(int index, const TStepBasic& step) {
+    const int program = ProgramOf[static_cast<std::size_t>(index)];
+    if (!ParametersSeen.insert({program, step.Id}).second) {
+      Add(index, "parameter \"%1\" is defined again in this program; only its first line counts", {step.Id});
+      return;
+    }
+    const auto [first, added] = FirstParameter.try_emplace(step.Id, index);
+    if (added || Steps.Line(first->second).Step->GetParams() == step.GetParams()) return;
+    const std::string line = std::to_string(FileLine[static_cast<std::size_t>(first->second)]);
+    Add(index, "parameter \"%1\" is defined on line %2 too, with another value; only line %2 counts", {step.Id, line});
+  }
+
   // A number note of the read, `"written" is taken as taken`.
   void AddNumberNote(int index, const std::string& note) {
     const std::size_t taken = note.rfind(kTakenAs);
@@ -135,9 +175,10 @@ class TChecker {
   // A line some jump, call or start names by its Id.
   bool Named(const TStepBasic& step) const { return !step.Id.empty() && Targets.contains(step.Id); }
 
-  // The program goes on elsewhere: an unconditional jump to a label, "Repeat", or a
-  // "Pause" of itself. A jump by a number of lines, or one that acts on a program, may
-  // land right below: it is taken as going on.
+  // The program goes on elsewhere: an unconditional jump to a label, or "Repeat". A
+  // jump by a number of lines, or one that acts on a program, may land right below:
+  // it is taken as going on; so does a program that pauses itself, when another
+  // program's "Run" continues it.
   static bool EndsTheWay(const TStepBasic& step) {
     if (step.CompiledForm() == TCompiledForm::Jump) {
       const auto& jump = static_cast<const TStepGoto&>(step);
@@ -145,7 +186,7 @@ class TChecker {
              jump.ProgName.empty();
     }
     const std::string_view keyword = step.Command ? step.Command->Keyword : std::string_view();
-    return (keyword == "Repeat" || keyword == "Pause") && static_cast<const TStepGoto&>(step).ProgName.empty();
+    return keyword == "Repeat" && static_cast<const TStepGoto&>(step).ProgName.empty();
   }
 
   void CheckUse(int index, const TStepBasic& step) {
@@ -217,6 +258,9 @@ class TChecker {
   std::unordered_set<std::string_view> ParameterNames;
   // What the jumps and the programs' starts name.
   std::unordered_set<std::string_view> Targets;
+  // Each parameter name's first line in the file, and the programs that define it.
+  std::unordered_map<std::string_view, int> FirstParameter;
+  std::set<std::pair<int, std::string_view>> ParametersSeen;  // program, name
   std::vector<TProgramFinding> Found;
 };
 

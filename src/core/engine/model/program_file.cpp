@@ -90,13 +90,6 @@ void ReportNumbersNotAsWritten(int line_number, const std::vector<std::string>& 
   ReportProgramFault(text);
 }
 
-// A line as the operator can recognise it in a list, without the bytes of a garbage file.
-std::string Shown(std::string_view line) {
-  std::string shown;
-  for (const char c : line.substr(0, 60)) shown += static_cast<unsigned char>(c) < ' ' ? '?' : c;
-  return line.size() > 60 ? shown + "..." : shown;
-}
-
 // A large file is read in stretches of this size, cut where a line ends, on every core.
 constexpr std::size_t kStretchBytes = std::size_t{16} * 1024;
 
@@ -207,12 +200,10 @@ void ReadStretch(TAllSteps& steps, std::string_view stretch, std::size_t index, 
     const TProgramLine& fields = line.Fields;
     if (!line.Prototype) {
       kept.append(line.Text).append("\r\n");
-      const std::string_view shown = Trim(line.Text);
-      // Blank lines and notes ("# ...") are the writer's own; anything else is told.
-      if (!shown.empty() && shown.front() != '#')
-        read.Unknown.push_back({line_number, line.Parsed ? "Unknown command: " + Shown(std::string(fields.Keyword) +
-                                                                                       ":" + std::string(fields.Params))
-                                                         : "not a command line: " + Shown(line.Text)});
+      if (IsStrayLine(line.Text))
+        read.Unknown.push_back({line_number, line.Parsed ? "Unknown command: " + ShownLine(std::string(fields.Keyword) +
+                                                                                           ":" + std::string(fields.Params))
+                                                         : "not a command line: " + ShownLine(line.Text)});
       continue;
     }
     if (fields.Cut) read.Shortened.push_back(line_number);
@@ -246,6 +237,17 @@ void NumberFrom(int first, TLineVector& lines) {
 }
 
 }  // namespace
+
+std::string ShownLine(std::string_view line) {
+  std::string shown;
+  for (const char c : line.substr(0, 60)) shown += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+  return line.size() > 60 ? shown + "..." : shown;
+}
+
+bool IsStrayLine(std::string_view line) {
+  const std::string_view shown = Trim(line);
+  return !shown.empty() && shown.front() != '#';
+}
 
 void TLineList::Add(int line_number, const std::string& what) {
   ++Count;

@@ -48,6 +48,12 @@ struct TReadLosses {
   bool Any() const { return Unreadable || Cut.Count > 0; }
 };
 
+// A line as the operator can recognise it in a list, without the bytes of a garbage file.
+std::string ShownLine(std::string_view line);
+// A line that is no command and is not the writer's own (a blank line, a note "# ..."):
+// the operator is told of it.
+bool IsStrayLine(std::string_view line);
+
 // False for a line that the reader takes as no command (a note, a line without ":").
 bool ParseProgramLine(std::string_view line, TIdRule rule, TProgramLine& fields);
 // Appends the line as the file holds it, CR LF included.
