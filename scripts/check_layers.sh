@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a file includes across a forbidden edge of the layers, lower first:
 #   core/util, core/platform, core/errorlog, core/settings, core/engine, core/io,
-#   core/station; then ui, app, tools.
+#   core/plant, core/station; then ui, app, tools.
 # A layer includes only its own headers and those of the layers below it, and declares
 # ahead only their classes; the core
-# includes no Qt header; system headers of Linux are included in core/platform only.
+# includes no Qt header; system headers of Linux and the network libraries' headers are
+# included in core/platform only.
 # Usage: scripts/check_layers.sh [ROOT]
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
@@ -28,8 +29,8 @@ find src tools -name '*.h' -o -name '*.cpp' | sort | xargs awk -v definitions="$
       split(line, fields, " ")
       defined_in[fields[1]] = fields[2]
     }
-    split("util platform errorlog settings engine io station", core_layers, " ")
-    linux_headers = "^#include <(sys/[^>]*|unistd\\.h|fcntl\\.h|dlfcn\\.h|pthread\\.h|poll\\.h|signal\\.h|spawn\\.h)>"
+    split("util platform errorlog settings engine io plant station", core_layers, " ")
+    linux_headers = "^#include <(sys/[^>]*|unistd\\.h|fcntl\\.h|dlfcn\\.h|pthread\\.h|poll\\.h|signal\\.h|spawn\\.h|mosquitto\\.h|mqtt_protocol\\.h|modbus/[^>]*)>"
   }
   function fail(message) {
     print FILENAME ":" FNR ": " message > "/dev/stderr"
@@ -40,7 +41,7 @@ find src tools -name '*.h' -o -name '*.cpp' | sort | xargs awk -v definitions="$
     split(file, parts, "/")
     if (parts[1] == "src" && parts[2] == "core") {
       allowed = ""
-      for (i = 1; i <= 7; i++) {
+      for (i = 1; i <= 8; i++) {
         allowed = allowed (allowed == "" ? "" : "|") "core/" core_layers[i] "/"
         if (core_layers[i] == parts[3]) break
       }
@@ -69,7 +70,7 @@ find src tools -name '*.h' -o -name '*.cpp' | sort | xargs awk -v definitions="$
     if (home != "" && home !~ allowed) fail("declares " name " of " home " across the layers")
   }
   in_core && /^#include <Q/ { fail("Qt in the core") }
-  in_core && !in_platform && $0 ~ linux_headers { fail("Linux header outside core/platform: " $0) }
+  in_core && !in_platform && $0 ~ linux_headers { fail("Linux or network library header outside core/platform: " $0) }
   END {
     if (failures > 0) {
       print "check_layers: " failures " include(s) or declaration(s) against the layers" > "/dev/stderr"

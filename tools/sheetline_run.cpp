@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/engine/model/all_steps.h"
@@ -50,7 +51,8 @@ constexpr std::string_view kHelp =
     "                     [--names FILE] [--driver PATH | --modbus HOST[:PORT] [--modbus-map FILE]]\n"
     "                     [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
     "                     [--serve HOST:PORT [--server-map FILE]]\n"
-    "                     [--bits] [--progname NAME] [--settings-from FOLDER] FILE\n"
+    "                     [--plant HOST[:PORT]] [--bits] [--progname NAME]\n"
+    "                     [--settings-from FOLDER] FILE\n"
     "       sheetline-run [--settings-from FOLDER] [run options]\n"
     "\n"
     "Reads a logic program file; unknown commands, and numbers that do not read as written,\n"
@@ -112,6 +114,10 @@ constexpr std::string_view kHelp =
     "  --server-map FILE  what is served where, and what a client may write (default: the\n"
     "                     48 bits as discrete inputs 0-47, counter N as input registers\n"
     "                     2(N-1) and 2(N-1)+1, all read-only)\n"
+    "  --plant HOST[:PORT]  join the plant: the station is an edge node of that MQTT broker\n"
+    "                     (port 1883, 8883 with TLS), with the other settings of section\n"
+    "                     Plant; the link's loss and return and every command are told on\n"
+    "                     standard error\n"
     "  --bits             print the 48 bits at the end\n"
     "  --progname NAME    the program whose settings are used (default sheetline)\n"
     "  --settings-from FOLDER  run as the station whose working folder FOLDER is\n"
@@ -154,6 +160,7 @@ struct TOptions {
   // The station's run: its folder, or empty for the working folder.
   bool Station = false;
   std::string StationFolder;
+  std::string Plant;
 };
 
 int Usage(const std::string& problem) {
@@ -303,6 +310,7 @@ int Run(const TOptions& options, TStation& station, int signal_fd) {
   };
   steps->RestartAll();
   for (TStepProgram* program : starts) program->StartAndRun();
+  station.StartPlant();
 
   std::atomic<bool> ended{false};
   std::thread machine([&] { PlayMachine(options.Machine, station, output, ended); });
@@ -358,7 +366,7 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
                              arg == "--for" || arg == "--until-post" || arg == "--names" || arg == "--driver" ||
                              arg == "--input" || arg == "--counter" || arg == "--progname" || arg == "--modbus" ||
                              arg == "--modbus-map" || arg == "--record" || arg == "--serve" ||
-                             arg == "--server-map" || arg == "--settings-from";
+                             arg == "--server-map" || arg == "--settings-from" || arg == "--plant";
     if (takes_value && i + 1 >= argc) return Usage(arg + " needs a value");
     if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
@@ -395,6 +403,8 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
     } else if (arg == "--record") {
       options.Record = argv[++i];
       if (!IsTraceFileName(options.Record)) return Usage("--record needs a FILE ending in .csv or .vcd");
+    } else if (arg == "--plant") {
+      options.Plant = argv[++i];
     } else if (arg == "--progname") {
       options.ProgramName = argv[++i];
     } else if (arg == "--settings-from") {
@@ -469,6 +479,7 @@ int main(int argc, char** argv) {
   // Who may connect, and a server the settings switch on, as the station has it; not
   // for the file commands, which run no programs.
   station_options.Server.FromSettings = options.Show.empty();
+  station_options.PlantBroker = options.Plant;
   ChooseNameFiles(options.Names, station_options);
   TStation station(station_options);
   if (!options.Server.Listen.empty()) {

@@ -136,9 +136,12 @@ int main(int argc, char** argv) {
   options.NamesFile = "ionames.txt";
   options.PosNamesFile = "posnames.txt";
   options.Trace = true;
+  options.PlantFromSettings = true;
   TStation station(options);
   std::optional<TStationWindows> windows(
       std::in_place, station, arguments->ProgramFile.empty() ? TProgramDocument::ChosenFileName() : arguments->ProgramFile);
+  // With the bits named and the program file read, as the plant is to see them.
+  station.StartPlant();
   int exit_code = 0;
   TEndWithMainWindow ends_with_main;
   if (!end_asked) {

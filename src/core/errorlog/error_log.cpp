@@ -110,6 +110,19 @@ void TErrorLog::AddEntry(TCommError& category, const std::string& text) {
   }
   if (post_list) Post(kErrorListMessage);
   if (post_file) Post(kErrorFileMessage);
+  const std::lock_guard watchers(WatchersMutex);
+  for (const auto& [id, watcher] : Watchers) watcher(category.Code, text);
+}
+
+int TErrorLog::AddWatcher(TEntryWatcher watcher) {
+  const std::lock_guard lock(WatchersMutex);
+  Watchers.emplace_back(++LastWatcher, std::move(watcher));
+  return LastWatcher;
+}
+
+void TErrorLog::RemoveWatcher(int id) {
+  const std::lock_guard lock(WatchersMutex);
+  std::erase_if(Watchers, [id](const auto& watcher) { return watcher.first == id; });
 }
 
 void TErrorLog::AddMark() {
@@ -218,6 +231,8 @@ const TStationErrorCategories& RegisterStationErrorCategories() {
   RegisterErrorCategory(categories.Creasing, "cr", "Creasing", false, true, true);
   RegisterErrorCategory(categories.ProgramError, "pe", "Program error", false, true, true);
   RegisterErrorCategory(categories.WindowError, "wi", "Window error", false, true, true);
+  // What the plant asked and what became of it, and the broker's loss and return.
+  RegisterErrorCategory(categories.Plant, "pl", "Plant", false, true, true);
   return categories;
 }
 

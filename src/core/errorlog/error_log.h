@@ -69,6 +69,13 @@ class TErrorLog {
   void HideList();
   void ClearList();
 
+  // Told of every entry the log takes, with its category's code, on the reporting
+  // thread: it takes note and returns at once, and never reports itself. Once
+  // RemoveWatcher returns, it is told no more.
+  using TEntryWatcher = std::function<void(const std::string& code, const std::string& text)>;
+  int AddWatcher(TEntryWatcher watcher);
+  void RemoveWatcher(int id);
+
   std::string LastText() const;
   bool LogFailed() const { return FileOff.load(); }
 
@@ -103,6 +110,10 @@ class TErrorLog {
   std::vector<TCommError*> Rows;
 
   std::atomic<bool> FileOff{false};
+
+  std::mutex WatchersMutex;  // guards the two below, held while one is told
+  std::vector<std::pair<int, TEntryWatcher>> Watchers;
+  int LastWatcher = 0;
 };
 
 // The process's error log: created by the first registration, gone after
@@ -125,6 +136,7 @@ struct TStationErrorCategories {
   TCommError* Creasing = nullptr;
   TCommError* ProgramError = nullptr;
   TCommError* WindowError = nullptr;
+  TCommError* Plant = nullptr;
 };
 const TStationErrorCategories& RegisterStationErrorCategories();
 // What tells of one of the station's categories: its entries in the error log, or lines

@@ -8,6 +8,15 @@ namespace sheetline {
 
 class TTraceRecorder;
 
+// Told of every change of a bit's state, in the order of the changes, on the thread
+// that made it and with the card held: it takes note and returns at once, never
+// calling the card.
+class TBitWatcher {
+ public:
+  virtual ~TBitWatcher() = default;
+  virtual void BitChanged(int bit, bool state) = 0;
+};
+
 // The card as the rest of the station calls it: the simulated card, or a driver
 // library through its function table. Each station holds its own.
 class TCardDriver {
@@ -56,6 +65,8 @@ class TCardDriver {
   // beginning with the states they have; false for a card that can't tell its changes,
   // whose bits are to be read over and over instead.
   virtual bool TraceBits(TTraceRecorder*) { return false; }
+  // The same for one watcher (none: no more); false for a card that can't tell.
+  virtual bool WatchBits(TBitWatcher*) { return false; }
 };
 
 // A card driver library, called through the functions it exported.

@@ -49,6 +49,7 @@ void TSimulatedCard::SetLevelLocked(int bit, bool level) {
   States.store(state ? states | mask : states & ~mask, std::memory_order_release);
   // Under the card's lock, so that the records of a bit are in the order of its changes.
   if (Recorder && state != was) Recorder->Record(TTraceKind::Bit, bit, state);
+  if (Watcher && state != was) Watcher->BitChanged(bit, state);
   // A waiter to wake is taken off the list here, by the thread that holds the lock
   // anyway: the woken thread goes on without waiting for it.
   std::erase_if(Waiters, [&](const TWaiter& waiter) {
@@ -70,6 +71,12 @@ void TSimulatedCard::SetBit(int bit, bool on) {
   if (Faults.Dead || !ValidBit(bit)) return;
   SetLevelLocked(bit, on != Bits[static_cast<std::size_t>(bit)].Inverted);
   UnlockAndWake(lock);
+}
+
+bool TSimulatedCard::WatchBits(TBitWatcher* watcher) {
+  std::lock_guard lock(Mutex);
+  Watcher = watcher;
+  return true;
 }
 
 bool TSimulatedCard::TraceBits(TTraceRecorder* recorder) {

@@ -77,6 +77,7 @@ class TSimulatedCard : public TCardDriver {
   void SetMeasuredRate(int counter, double pulses_per_second);
 
   bool TraceBits(TTraceRecorder* recorder) override;
+  bool WatchBits(TBitWatcher* watcher) override;
 
   TFaults Faults;
 
@@ -132,6 +133,7 @@ class TSimulatedCard : public TCardDriver {
   // The waits a change took off the list, to be woken once the card is let go.
   std::vector<TEvent*> Woken;
   TTraceRecorder* Recorder = nullptr;
+  TBitWatcher* Watcher = nullptr;
 };
 
 }  // namespace sheetline

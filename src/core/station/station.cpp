@@ -8,6 +8,7 @@
 #include "core/errorlog/error_log.h"
 #include "core/platform/file_io.h"
 #include "core/platform/program_identity.h"
+#include "core/plant/plant_link.h"
 #include "core/platform/real_time.h"
 #include "core/settings/ini_read_order.h"
 #include "core/station/card_choice.h"
@@ -42,7 +43,9 @@ TStation::TStation(const TStationOptions& options)
       HasErrorLog(options.ErrorLog && !options.SettingsOnly),
       Headless(options.Headless),
       NamesFile(options.NamesFile),
-      PosNamesFile(options.PosNamesFile) {
+      PosNamesFile(options.PosNamesFile),
+      PlantBroker(options.PlantBroker),
+      PlantFromSettings(options.PlantFromSettings) {
   SetNumberLocaleFromSystem();
   {
     const std::lock_guard lock(shared_parts_mutex);
@@ -127,9 +130,47 @@ bool TStation::OpenProgramFile(const std::string& file_name) {
   return ProgramFile->Load(file_name, !Headless);
 }
 
+void TStation::StartPlant() {
+  if (SettingsOnly || Ended || PlantLink || (PlantBroker.empty() && !PlantFromSettings)) return;
+  const auto report = CategoryReporter(&TStationErrorCategories::Plant, HasErrorLog);
+  TPlantSettings settings;
+  std::vector<std::string> problems;
+  if (!ReadPlantSettings(PlantBroker, settings, problems)) {
+    std::string said;
+    for (const std::string& problem : problems) said += (said.empty() ? "" : "; ") + problem;
+    if (!said.empty()) report("Plant: the station does not join the plant: " + said);
+    return;
+  }
+  std::vector<std::string> names;
+  if (const TIoBits* bits = Bits())
+    for (int n = 0; n < TIoBits::kBits; ++n) {
+      const std::string name = bits->Bit(n).OrigName();
+      names.push_back(std::to_string(n) + (name.empty() ? "" : " " + name));
+    }
+  std::function<int()> alarms;
+  if (HasErrorLog) alarms = [] {
+    const TErrorLog* log = ErrorLog();
+    return log ? log->AlarmCount.load() : 0;
+  };
+  PlantLink = std::make_unique<TPlantLink>(
+      settings, TPlantLink::TParts{Parts->Card(), std::move(names), ProgramList, alarms, report, PlantState});
+  if (TErrorLog* log = HasErrorLog ? ErrorLog() : nullptr)
+    PlantEntries = log->AddWatcher(
+        [link = PlantLink.get()](const std::string& code, const std::string& text) { link->ErrorEntry(code, text); });
+}
+
+void TStation::EndPlant() {
+  if (!PlantLink) return;
+  if (PlantEntries != 0)
+    if (TErrorLog* log = ErrorLog()) log->RemoveWatcher(PlantEntries);
+  PlantLink.reset();
+}
+
 std::string TStation::End() {
   if (Ended || SettingsOnly) return {};
   Ended = true;
+  // First of all, so that the plant sees the station leave as it ran.
+  EndPlant();
   // No client is answered from what ends below.
   ModbusServer.reset();
   ProgramList->TerminateAll();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/io/io_bits.h"
+#include "core/plant/plant_status.h"
 #include "core/station/card_choice.h"
 #include "core/station/machine.h"
 #include "core/station/modbus_server.h"
@@ -44,9 +45,15 @@ struct TStationOptions {
   bool Trace = false;
   // The station served to Modbus/TCP clients: an HMI, a SCADA.
   TModbusServerChoice Server;
+  // The plant's MQTT broker, "HOST[:PORT]", for the link StartPlant makes, with the
+  // other settings of section "Plant"; without it, its setting "Broker" when
+  // PlantFromSettings.
+  std::string PlantBroker;
+  bool PlantFromSettings = false;
 };
 
 class TAllSteps;
+class TPlantLink;
 
 // The station's modules and its running model, started in the order their
 // dependencies ask for and ended in the reverse order: settings, error categories, the
@@ -90,6 +97,12 @@ class TStation {
   TTraceSampler* Sampler() { return TraceSampler.get(); }
   // The station's Modbus server; none unless one was asked for and could start.
   TModbusServer* Server() { return ModbusServer.get(); }
+  // Joins the plant when a broker is named; what keeps it from joining is told in the
+  // error log's "pl". The bits are named in the plant as they are named now: call it
+  // once the name file and the program file are read, from the thread that edits them.
+  void StartPlant();
+  // The plant link's state, Off while there is none.
+  const TPlantStatus& PlantStatus() const { return PlantState; }
 
  private:
   const bool SettingsOnly;
@@ -105,6 +118,11 @@ class TStation {
   std::unique_ptr<TTraceRecorder> TraceRing;
   std::unique_ptr<TTraceSampler> TraceSampler;
   std::unique_ptr<TModbusServer> ModbusServer;
+  const std::string PlantBroker;
+  const bool PlantFromSettings;
+  TPlantStatus PlantState;
+  std::unique_ptr<TPlantLink> PlantLink;
+  int PlantEntries = 0;
 
   void StartTrace();
   // "ReactionPriority" of section "Logic Programs": 1 to 99 lets the programs that wait
@@ -112,6 +130,7 @@ class TStation {
   // may not.
   void StartReactionPriority();
   void EndTrace();
+  void EndPlant();
 };
 
 }  // namespace sheetline

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""A plant's client for the tests, independent of the station's code: paho-mqtt for MQTT,
+the protobuf runtime with the code protoc made from the station's Sparkplug B schema.
+
+  plant_client.py listen --port P --topic T [--topic T]... [login] [--for-s S]
+      prints "ready" once subscribed, then one JSON line per message:
+      {"topic", "retain", "seq", "ts", "metrics": [{"name", "type", "value", "ts"}]}
+      for a Sparkplug payload, {"topic", "retain", "text"} for any other
+  plant_client.py command --port P --topic T --client-id ID [login] NAME=TYPE:VALUE...
+      publishes one Sparkplug payload (TYPE: bool, int, double, string) with the MQTT 5
+      user property client_id=ID, and prints "sent" or why not
+login: [--user U --password-file F] [--ca FILE [--cert FILE --key FILE]]
+The Python module made by protoc is found in $SPARKPLUG_PY.
+"""
+import argparse
+import json
+import os
+import ssl
+import sys
+import time
+
+import paho.mqtt.client as mqtt
+from paho.mqtt.packettypes import PacketTypes
+from paho.mqtt.properties import Properties
+
+sys.path.insert(0, os.environ["SPARKPLUG_PY"])
+from core.plant import sparkplug_b_pb2  # noqa: E402
+
+TYPES = {"bool": (11, "boolean_value", lambda v: v in ("1", "true")),
+         "int": (4, "long_value", int),
+         "double": (10, "double_value", float),
+         "string": (12, "string_value", str)}
+
+
+def decode(message):
+    line = {"topic": message.topic, "retain": bool(message.retain)}
+    if not message.topic.startswith("spBv1.0/"):
+        line["text"] = message.payload.decode("utf-8", "replace")
+        return line
+    payload = sparkplug_b_pb2.Payload()
+    payload.ParseFromString(message.payload)
+    line["seq"] = payload.seq if payload.HasField("seq") else None
+    line["ts"] = payload.timestamp
+    metrics = []
+    for metric in payload.metrics:
+        which = metric.WhichOneof("value")
+        metrics.append({"name": metric.name, "type": metric.datatype,
+                        "value": getattr(metric, which) if which else None, "ts": metric.timestamp})
+    line["metrics"] = metrics
+    return line
+
+
+def make_client(args, client_id):
+    client = mqtt.Client(client_id=client_id, protocol=mqtt.MQTTv5)
+    if args.user:
+        with open(args.password_file) as f:
+            client.username_pw_set(args.user, f.readline().strip())
+    if args.ca:
+        client.tls_set(ca_certs=args.ca, certfile=args.cert, keyfile=args.key, tls_version=ssl.PROTOCOL_TLS_CLIENT)
+    return client
+
+
+def say(text):
+    sys.stdout.write(text + "\n")
+    sys.stdout.flush()
+
+
+def listen(args):
+    client = make_client(args, "listener-%d" % os.getpid())
+
+    def on_connect(c, userdata, flags, reason, properties):
+        if reason.value != 0:
+            say("refused %s" % reason)
+            return
+        c.subscribe([(topic, 1) for topic in args.topic])
+
+    client.on_connect = on_connect
+    client.on_subscribe = lambda c, u, mid, codes, p: say("ready")
+    client.on_message = lambda c, u, m: say(json.dumps(decode(m)))
+    client.connect("127.0.0.1", args.port, 30)
+    until = time.monotonic() + args.for_s
+    while time.monotonic() < until:
+        client.loop(0.05)
+
+
+def command(args):
+    payload = sparkplug_b_pb2.Payload()
+    payload.timestamp = int(time.time() * 1000)
+    for text in args.metrics:
+        name, typed = text.split("=", 1)
+        kind, value = typed.split(":", 1)
+        datatype, field, read = TYPES[kind]
+        metric = payload.metrics.add()
+        metric.name = name
+        metric.datatype = datatype
+        setattr(metric, field, read(value))
+    client = make_client(args, args.client_id)
+    state = {}
+    client.on_connect = lambda c, u, f, reason, p: state.update(connected=reason.value)
+    client.on_publish = lambda c, u, mid: state.update(published=True)
+    try:
+        client.connect("127.0.0.1", args.port, 30)
+    except (OSError, ssl.SSLError) as error:
+        say("not connected: %s" % error)
+        return
+    until = time.monotonic() + 5
+    while "connected" not in state and time.monotonic() < until:
+        client.loop(0.05)
+    if state.get("connected") != 0:
+        say("refused %s" % state.get("connected"))
+        return
+    properties = Properties(PacketTypes.PUBLISH)
+    properties.UserProperty = ("client_id", args.client_id)
+    client.publish(args.topic, payload.SerializeToString(), qos=1, properties=properties)
+    while "published" not in state and time.monotonic() < until:
+        client.loop(0.05)
+    say("sent" if "published" in state else "not sent")
+    client.disconnect()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("what", choices=["listen", "command"])
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--topic", action="append", required=True)
+    parser.add_argument("--user")
+    parser.add_argument("--password-file")
+    parser.add_argument("--ca")
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--for-s", type=float, default=60)
+    parser.add_argument("--client-id", default="plant-test")
+    parser.add_argument("metrics", nargs="*")
+    args = parser.parse_args()
+    if args.what == "listen":
+        listen(args)
+    else:
+        args.topic = args.topic[0]
+        command(args)
+
+
+if __name__ == "__main__":
+    main()
