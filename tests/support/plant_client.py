@@ -3,17 +3,17 @@
 the protobuf runtime with the code protoc made from the station's Sparkplug B schema.
 
   plant_client.py listen --port P --topic T [--topic T]... [login] [--for-s S]
-      prints "ready" once subscribed, then one JSON line per message:
-      {"topic", "retain", "seq", "ts", "metrics": [{"name", "type", "value", "ts"}]}
-      for a Sparkplug payload, {"topic", "retain", "text"} for any other
-  plant_client.py command --port P --topic T --client-id ID [login] NAME=TYPE:VALUE...
+      prints "ready" once subscribed, then for each message, TAB-separated:
+        message N TOPIC SEQ (SEQ "-" when it has none)
+        metric N NAME TYPE VALUE (one line per metric, a bool as true or false)
+      for a Sparkplug payload, "text N TOPIC RETAIN PAYLOAD" for any other
+  plant_client.py command --port P --topic T --client-id ID [login] --metric NAME=TYPE:VALUE...
       publishes one Sparkplug payload (TYPE: bool, int, double, string) with the MQTT 5
       user property client_id=ID, and prints "sent" or why not
 login: [--user U --password-file F] [--ca FILE [--cert FILE --key FILE]]
 The Python module made by protoc is found in $SPARKPLUG_PY.
 """
 import argparse
-import json
 import os
 import ssl
 import sys
@@ -32,22 +32,23 @@ TYPES = {"bool": (11, "boolean_value", lambda v: v in ("1", "true")),
          "string": (12, "string_value", str)}
 
 
-def decode(message):
-    line = {"topic": message.topic, "retain": bool(message.retain)}
+def value_text(value):
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    return "-" if value is None else str(value)
+
+
+def decode(message, n):
     if not message.topic.startswith("spBv1.0/"):
-        line["text"] = message.payload.decode("utf-8", "replace")
-        return line
+        return "text\t%d\t%s\t%d\t%s" % (n, message.topic, message.retain, message.payload.decode("utf-8", "replace"))
     payload = sparkplug_b_pb2.Payload()
     payload.ParseFromString(message.payload)
-    line["seq"] = payload.seq if payload.HasField("seq") else None
-    line["ts"] = payload.timestamp
-    metrics = []
+    lines = ["message\t%d\t%s\t%s" % (n, message.topic, payload.seq if payload.HasField("seq") else "-")]
     for metric in payload.metrics:
         which = metric.WhichOneof("value")
-        metrics.append({"name": metric.name, "type": metric.datatype,
-                        "value": getattr(metric, which) if which else None, "ts": metric.timestamp})
-    line["metrics"] = metrics
-    return line
+        lines.append("metric\t%d\t%s\t%d\t%s" % (n, metric.name, metric.datatype,
+                                                   value_text(getattr(metric, which) if which else None)))
+    return "\n".join(lines)
 
 
 def make_client(args, client_id):
@@ -76,7 +77,13 @@ def listen(args):
 
     client.on_connect = on_connect
     client.on_subscribe = lambda c, u, mid, codes, p: say("ready")
-    client.on_message = lambda c, u, m: say(json.dumps(decode(m)))
+    count = [0]
+
+    def on_message(c, u, m):
+        count[0] += 1
+        say(decode(m, count[0]))
+
+    client.on_message = on_message
     client.connect("127.0.0.1", args.port, 30)
     until = time.monotonic() + args.for_s
     while time.monotonic() < until:
@@ -130,7 +137,7 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--for-s", type=float, default=60)
     parser.add_argument("--client-id", default="plant-test")
-    parser.add_argument("metrics", nargs="*")
+    parser.add_argument("--metric", action="append", dest="metrics", default=[])
     args = parser.parse_args()
     if args.what == "listen":
         listen(args)

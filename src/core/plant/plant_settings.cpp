@@ -71,7 +71,7 @@ bool ReadPlantSettings(const std::string& broker, TPlantSettings& settings, std:
   if (settings.EdgeNode.empty()) settings.EdgeNode = DefaultEdgeNode(HostName(), WorkingDir());
   if (!IsTopicLevel(settings.Group)) problems.push_back("Group=" + settings.Group + " must not hold / + #");
   if (!IsTopicLevel(settings.EdgeNode)) problems.push_back("EdgeNode=" + settings.EdgeNode + " must not hold / + #");
-  ReadBounded("KeepAliveS", 1, kMostKeepAliveS, settings.KeepAliveS, problems);
+  ReadBounded("KeepAliveS", 5, kMostKeepAliveS, settings.KeepAliveS, problems);
   ReadBounded("IntervalMs", 0, kMostIntervalMs, settings.IntervalMs, problems);
   const std::string format = Setting("Format", "sparkplug");
   if (format == "sparkplug")

@@ -1,0 +1,440 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/background_process.h"
+#include "support/program_runner.h"
+#include "support/run_command.h"
+#include "support/temp_folder.h"
+
+namespace sheetline {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TBackgroundProcess;
+
+constexpr const char* kGroup = "plant";
+
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t size = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+bool Answers(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool answered = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return answered;
+}
+
+// Certificates the test makes: a CA that signs the broker's and the station's, and a
+// CA of a stranger.
+struct TCertificates {
+  explicit TCertificates(const std::string& folder) : Folder(folder) {
+    const std::string make =
+        "cd " + folder +
+        " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=plant-ca -keyout ca.key -out ca.crt"
+        " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=stranger -keyout other.key -out other.crt"
+        " && openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout broker.key -out broker.csr"
+        " && printf 'subjectAltName=IP:127.0.0.1\\n' > san.ext"
+        " && openssl x509 -req -in broker.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -extfile san.ext"
+        " -out broker.crt"
+        " && openssl req -newkey rsa:2048 -nodes -subj /CN=press -keyout station.key -out station.csr"
+        " && openssl x509 -req -in station.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -out station.crt"
+        " && chmod 644 *.key >/dev/null 2>&1";
+    Made = test::RunCommand("(" + make + ") >/dev/null 2>&1 && echo made").Out == "made\n";
+  }
+  std::string File(const std::string& name) const { return Folder + "/" + name; }
+  std::string Folder;
+  bool Made = false;
+};
+
+// A real mosquitto of the test's own: users that log in with a password, and what each
+// may do. "press" publishes only under its own edge node (and takes its commands),
+// "line" under any of the group, "scada" may send commands, "reader" only reads.
+class TBroker {
+ public:
+  explicit TBroker(const std::string& folder, const TCertificates* tls = nullptr, int port = 0)
+      : Folder(folder), Port(port ? port : FreePort()) {
+    std::string tls_lines;
+    if (tls)
+      tls_lines = "cafile " + tls->File("ca.crt") + "\ncertfile " + tls->File("broker.crt") + "\nkeyfile " +
+                  tls->File("broker.key") + "\nrequire_certificate true\n";
+    Write("broker.acl",
+          "user reader\ntopic read spBv1.0/#\ntopic read sheetline/#\n\n"
+          "user scada\ntopic read spBv1.0/#\ntopic write spBv1.0/" + std::string(kGroup) + "/NCMD/#\n\n"
+          "user line\ntopic readwrite spBv1.0/" + std::string(kGroup) + "/#\ntopic readwrite sheetline/#\n\n"
+          "pattern readwrite spBv1.0/" + std::string(kGroup) + "/+/%u\n");
+    test::RunCommand("rm -f " + File("passwords") + " && touch " + File("passwords") +
+                     " && for u in press line scada reader; do mosquitto_passwd -b " + File("passwords") +
+                     " $u secret-$u; done");
+    for (const char* user : {"press", "line", "scada", "reader"}) {
+      Write(std::string("pw-") + user, std::string("secret-") + user + "\n");
+      std::filesystem::permissions(File(std::string("pw-") + user), std::filesystem::perms::owner_read |
+                                                                       std::filesystem::perms::owner_write);
+    }
+    Write("broker.conf", "per_listener_settings false\nlistener " + std::to_string(Port) +
+                             " 127.0.0.1\nallow_anonymous false\npassword_file " + File("passwords") +
+                             "\nacl_file " + File("broker.acl") + "\n" + tls_lines +
+                             "log_dest stdout\nuser root\npersistence false\n");
+    Start();
+  }
+
+  void Start() {
+    Process = std::make_unique<TBackgroundProcess>("exec mosquitto -c " + File("broker.conf"));
+    // Its log to a pipe is not flushed line by line: the port answering says it runs.
+    Running = test::Eventually([this] { return Answers(Port); }, 10000ms);
+  }
+  void Kill() { Process->Kill(); }
+  std::string File(const std::string& name) const { return Folder + "/" + name; }
+
+  std::string Folder;
+  int Port;
+  bool Running = false;
+  std::unique_ptr<TBackgroundProcess> Process;
+
+ private:
+  void Write(const std::string& name, const std::string& text) const { test::WriteText(File(name), text); }
+};
+
+struct TMetric {
+  std::string Name;
+  int Type = 0;
+  std::string Value;
+};
+struct TMessage {
+  std::string Topic;
+  std::string Seq;
+  std::vector<TMetric> Metrics;
+  std::string Text;
+  const TMetric* Find(const std::string& name) const {
+    for (const TMetric& metric : Metrics)
+      if (metric.Name == name) return &metric;
+    return nullptr;
+  }
+};
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+  if (!line.empty() && line.back() == '\t') fields.emplace_back();
+  return fields;
+}
+
+// An independent subscriber (paho-mqtt, protobuf's Python runtime).
+class TListener {
+ public:
+  TListener(const TBroker& broker, const std::string& topic, const std::string& user = "reader",
+            const std::string& tls = "")
+      : Process("exec env SPARKPLUG_PY=" SPARKPLUG_PY " /usr/bin/python3 " PLANT_CLIENT " listen --port " +
+                std::to_string(broker.Port) + " --topic '" + topic + "' --user " + user + " --password-file " +
+                broker.File("pw-" + user) + " " + tls + " --for-s 60") {
+    Ready = Process.Says("ready");
+  }
+
+  std::vector<TMessage> Messages() {
+    std::vector<TMessage> messages;
+    std::stringstream in(Process.Output());
+    for (std::string line; std::getline(in, line);) {
+      const std::vector<std::string> fields = Fields(line);
+      if (fields[0] == "message" && fields.size() == 4) messages.push_back({fields[2], fields[3], {}, ""});
+      if (fields[0] == "metric" && fields.size() == 5 && !messages.empty())
+        messages.back().Metrics.push_back({fields[2], std::stoi(fields[3]), fields[4]});
+      if (fields[0] == "text" && fields.size() == 5) messages.push_back({fields[2], "", {}, fields[4]});
+    }
+    return messages;
+  }
+  // The messages of that type ("NBIRTH") for the edge node.
+  std::vector<TMessage> Of(const std::string& type, const std::string& edge) {
+    std::vector<TMessage> found;
+    for (TMessage& message : Messages())
+      if (message.Topic == "spBv1.0/" + std::string(kGroup) + "/" + type + "/" + edge) found.push_back(message);
+    return found;
+  }
+  bool Sees(const std::string& type, const std::string& edge, std::size_t count = 1, int ms = 15000) {
+    return test::Eventually([&] { return Of(type, edge).size() >= count; }, std::chrono::milliseconds(ms));
+  }
+
+  TBackgroundProcess Process;
+  bool Ready = false;
+};
+
+// A station headless in a folder of its own, with its settings of section "Plant".
+class TStationRun {
+ public:
+  TStationRun(const TBroker& broker, const std::string& folder, const std::string& plant_settings,
+              const std::string& options)
+      : Folder(folder) {
+    std::filesystem::create_directories(folder + "/registry");
+    test::WriteText(folder + "/sheetline.ini", "[Plant]\nGroup=" + std::string(kGroup) + "\n" +
+                                                               plant_settings);
+    Process = std::make_unique<TBackgroundProcess>(
+        "cd " + folder + " && exec env SHEETLINE_USER_REGISTRY=" + folder + "/registry SHEETLINE_MACHINE_REGISTRY=" + folder +
+        "/registry " SHEETLINE_RUN " --names " SOURCE_DIR "/examples/ionames.txt --plant 127.0.0.1:" +
+        std::to_string(broker.Port) + " " + options + " " SOURCE_DIR "/examples/sheetline.prg");
+  }
+  std::string Folder;
+  std::unique_ptr<TBackgroundProcess> Process;
+};
+
+std::string Login(const TBroker& broker, const std::string& user, const std::string& edge) {
+  return "Username=" + user + "\nPasswordFile=" + broker.File("pw-" + user) + "\nEdgeNode=" + edge + "\n";
+}
+
+// The demo's cut on the simulated card, as a plant's host sees it: a birth with every
+// metric and its type, every output change of the run in the data in order, the
+// sequence numbers without a gap, and the death with the birth's bdSeq at the end.
+TEST(PlantRun, TheDemosCutIsSeenWholeAndInOrder) {
+  test::TTempFolder folder;
+  TBroker broker(folder.Root);
+  ASSERT_TRUE(broker.Running) << broker.Process->Output();
+  TListener listener(broker, "spBv1.0/#");
+  ASSERT_TRUE(listener.Ready) << listener.Process.Output();
+  TStationRun station(broker, folder.Root + "/press", Login(broker, "press", "press"),
+                      "--input \"Sheet in=1@300\" --until-post CutDone --for 10000");
+  ASSERT_EQ(station.Process->Wait(20000), 0) << station.Process->Output();
+  ASSERT_TRUE(listener.Sees("NDEATH", "press")) << listener.Process.Output();
+
+  const std::vector<TMessage> births = listener.Of("NBIRTH", "press");
+  ASSERT_EQ(births.size(), 1u);
+  const TMessage& birth = births[0];
+  EXPECT_EQ(birth.Seq, "0");
+  std::map<int, int> types;
+  for (const TMetric& metric : birth.Metrics) types[metric.Type]++;
+  // 48 bits and the rebirth; 8 counters, 8 speeds, 6 parameters; the alarm count;
+  // bdSeq; 10 programs and the last entry.
+  EXPECT_EQ(types, (std::map<int, int>{{11, 49}, {10, 22}, {3, 1}, {4, 1}, {12, 11}})) << station.Process->Output();
+  for (const char* name : {"Bits/8 Knife down", "Bits/5", "Counters/1", "Speeds/8", "Parameters/CutTime?",
+                           "Programs/Cut", "Error log/Alarm count", "Error log/Entry", "Node Control/Rebirth"})
+    EXPECT_NE(birth.Find(name), nullptr) << name;
+  EXPECT_EQ(birth.Find("Parameters/CutTime?")->Value, "0.3");
+
+  std::string outputs_seen;
+  int seq = 0;
+  for (const TMessage& data : listener.Of("NDATA", "press")) {
+    EXPECT_EQ(data.Seq, std::to_string(++seq % 256));
+    for (const TMetric& metric : data.Metrics)
+      if (metric.Name == "Bits/8 Knife down") outputs_seen += "8=" + metric.Value + ";";
+  }
+  std::string outputs_switched;
+  std::stringstream printed(station.Process->Output());
+  for (std::string line; std::getline(printed, line);)
+    if (const auto fields = Fields(line); fields[0] == "out" && fields[2] == "8")
+      outputs_switched += "8=" + std::string(fields[3] == "1" ? "true" : "false") + ";";
+  EXPECT_EQ(outputs_seen, "8=true;8=false;");
+  EXPECT_EQ(outputs_seen, outputs_switched);
+  const std::vector<TMessage> deaths = listener.Of("NDEATH", "press");
+  ASSERT_EQ(deaths.size(), 1u);
+  ASSERT_NE(deaths[0].Find("bdSeq"), nullptr);
+  EXPECT_EQ(deaths[0].Find("bdSeq")->Value, birth.Find("bdSeq")->Value);
+}
+
+// A command reaches the program only where the station's settings and the broker
+// allow it, and every one taken or refused is told with its sender and values.
+TEST(PlantRun, CommandsReachTheProgramsOnlyWhereAllowed) {
+  struct Case {
+    const char* Commands;
+    const char* Sender;
+    const char* Metric;
+    const char* Told;  // "" when the station must not hear of it at all
+    const char* CutTime;
+  };
+  const Case cases[] = {
+      {"parameters", "scada", "Parameters/CutTime?=double:0.5",
+       "Plant command from host-7: \"Parameters/CutTime?\" from 0.3 to 0.5: taken", "0.5000"},
+      {"off", "scada", "Parameters/CutTime?=double:0.5",
+       "Plant command from host-7: \"Parameters/CutTime?\" from 0.3 to 0.5: refused, Commands=off", "0.3000"},
+      {"parameters", "reader", "Parameters/CutTime?=double:0.5", "", "0.3000"},
+      {"parameters", "scada", "Bits/8 Knife down=bool:1",
+       "\"Bits/8 Knife down\" = true: refused, bits are never switched from the plant", "0.3000"},
+      {"parameters", "scada", "Programs/Cut=string:stop", "to \"stop\": refused, Commands=parameters", "0.3000"},
+      {"programs", "scada", "Programs/Cut=string:stop", "\"Programs/Cut\" (running) to \"stop\": taken", "0.3000"},
+      {"programs", "scada", "Programs/Nothing=string:stop", "\"Programs/Nothing\" = \"stop\": refused, there is no such program",
+       "0.3000"},
+  };
+  test::TTempFolder folder;
+  TBroker broker(folder.Root);
+  ASSERT_TRUE(broker.Running) << broker.Process->Output();
+  TListener listener(broker, "spBv1.0/#");
+  ASSERT_TRUE(listener.Ready) << listener.Process.Output();
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Commands) + " " + c.Sender + " " + c.Metric);
+    const std::string edge = "press";
+    TStationRun station(broker, folder.Root + "/run" + std::to_string(++run),
+                        Login(broker, "press", edge) + "Commands=" + c.Commands + "\n", "--params --for 60000");
+    ASSERT_TRUE(listener.Sees("NBIRTH", edge, static_cast<std::size_t>(run))) << station.Process->Output();
+    const std::string sent =
+        test::RunCommand("SPARKPLUG_PY=" SPARKPLUG_PY " /usr/bin/python3 " PLANT_CLIENT " command --port " +
+                         std::to_string(broker.Port) + " --topic spBv1.0/" + kGroup + "/NCMD/" + edge +
+                         " --client-id host-7 --user " + c.Sender + " --password-file " +
+                         broker.File(std::string("pw-") + c.Sender) + " --metric '" + c.Metric + "'")
+            .Out;
+    EXPECT_EQ(sent, "sent\n");
+    if (*c.Told) {
+      EXPECT_TRUE(station.Process->Says(c.Told)) << station.Process->Output();
+    } else {
+      std::this_thread::sleep_for(500ms);
+      EXPECT_EQ(station.Process->Output().find("Plant command"), std::string::npos) << station.Process->Output();
+    }
+    station.Process->Signal(SIGTERM);
+    ASSERT_EQ(station.Process->Wait(5000), 0);
+    EXPECT_NE(station.Process->Output().find(std::string("param\tCutTime?\t") + c.CutTime), std::string::npos)
+        << station.Process->Output();
+  }
+}
+
+// The broker killed and started again while the station runs: the loss and the return
+// told once each, and a new birth for the host.
+TEST(PlantRun, TheStationRidesOutALostBroker) {
+  test::TTempFolder folder;
+  TBroker broker(folder.Root);
+  ASSERT_TRUE(broker.Running) << broker.Process->Output();
+  TStationRun station(broker, folder.Root + "/press", Login(broker, "press", "press"), "--for 60000");
+  ASSERT_TRUE(station.Process->Says("Plant: connected to the broker")) << station.Process->Output();
+  broker.Kill();
+  ASSERT_TRUE(station.Process->Says("is lost")) << station.Process->Output();
+  std::this_thread::sleep_for(700ms);
+  broker.Start();
+  ASSERT_TRUE(broker.Running);
+  TListener listener(broker, "spBv1.0/#");
+  ASSERT_TRUE(listener.Ready) << listener.Process.Output();
+  EXPECT_TRUE(listener.Sees("NBIRTH", "press", 1, 10000)) << station.Process->Output();
+  station.Process->Signal(SIGTERM);
+  EXPECT_EQ(station.Process->Wait(5000), 0);
+  const std::string printed = station.Process->Output();
+  const auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("is lost"), 1u) << printed;
+  EXPECT_EQ(count("is back"), 1u) << printed;
+  EXPECT_TRUE(listener.Sees("NDEATH", "press")) << printed;
+}
+
+// A station killed outright: the broker publishes its death, the will, within one and
+// a half keep-alive periods. SIGTERM ends a station within a second, with its death,
+// even when the broker has stopped answering.
+TEST(PlantRun, DeathOfAKilledStationAndAStationTerminated) {
+  test::TTempFolder folder;
+  TBroker broker(folder.Root);
+  ASSERT_TRUE(broker.Running) << broker.Process->Output();
+  TListener listener(broker, "spBv1.0/#");
+  ASSERT_TRUE(listener.Ready) << listener.Process.Output();
+  {
+    TStationRun station(broker, folder.Root + "/killed", Login(broker, "press", "press") + "KeepAliveS=5\n",
+                        "--for 60000");
+    ASSERT_TRUE(listener.Sees("NBIRTH", "press")) << station.Process->Output();
+    station.Process->Kill();
+    const auto killed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(listener.Sees("NDEATH", "press", 1, 10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, 7500ms + 500ms);
+  }
+  TStationRun station(broker, folder.Root + "/ended", Login(broker, "line", "ended"), "--for 60000");
+  ASSERT_TRUE(station.Process->Says("Plant: connected")) << station.Process->Output();
+  ASSERT_TRUE(listener.Sees("NBIRTH", "ended"));
+  station.Process->Signal(SIGTERM);
+  auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(station.Process->Wait(5000), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 1000ms);
+  EXPECT_TRUE(listener.Sees("NDEATH", "ended", 1, 2000));
+
+  TStationRun stuck(broker, folder.Root + "/stuck", Login(broker, "line", "stuck"), "--for 60000");
+  ASSERT_TRUE(stuck.Process->Says("Plant: connected")) << stuck.Process->Output();
+  broker.Process->Signal(SIGSTOP);
+  stuck.Process->Signal(SIGTERM);
+  asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(stuck.Process->Wait(5000), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 1000ms);
+  broker.Process->Signal(SIGCONT);
+}
+
+// TLS with the test's own certificates; a broker whose certificate the station's CA
+// did not sign is refused, and the station says so and runs on.
+TEST(PlantRun, TlsWithTheTestsCertificates) {
+  test::TTempFolder folder;
+  const TCertificates certificates(folder.Root);
+  ASSERT_TRUE(certificates.Made);
+  TBroker broker(folder.Root, &certificates);
+  ASSERT_TRUE(broker.Running) << broker.Process->Output();
+  TListener listener(broker, "spBv1.0/#", "reader",
+                     "--ca " + certificates.File("ca.crt") + " --cert " + certificates.File("station.crt") +
+                         " --key " + certificates.File("station.key"));
+  ASSERT_TRUE(listener.Ready) << listener.Process.Output();
+  const std::string client =
+      "CertFile=" + certificates.File("station.crt") + "\nKeyFile=" + certificates.File("station.key") + "\n";
+  TStationRun station(broker, folder.Root + "/tls", Login(broker, "press", "press") + client +
+                                                       "CaFile=" + certificates.File("ca.crt") + "\n",
+                      "--for 60000");
+  EXPECT_TRUE(listener.Sees("NBIRTH", "press")) << station.Process->Output();
+  TStationRun stranger(broker, folder.Root + "/stranger", Login(broker, "press", "press") + client +
+                                                              "CaFile=" + certificates.File("other.crt") + "\n",
+                       "--for 60000");
+  EXPECT_TRUE(stranger.Process->Says("can't be reached")) << stranger.Process->Output();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(listener.Of("NBIRTH", "press").size(), 1u);
+  EXPECT_EQ(stranger.Process->Output().find("connected to"), std::string::npos) << stranger.Process->Output();
+}
+
+// Ten stations in one group, each its own edge node by its host and folder, all seen
+// by one subscriber; the JSON format's retained topics reach one that comes late.
+TEST(PlantRun, TenStationsAndTheJsonTopics) {
+  test::TTempFolder folder;
+  TBroker broker(folder.Root);
+  ASSERT_TRUE(broker.Running) << broker.Process->Output();
+  TListener listener(broker, "spBv1.0/#");
+  ASSERT_TRUE(listener.Ready) << listener.Process.Output();
+  std::vector<std::unique_ptr<TStationRun>> stations;
+  for (int n = 0; n < 10; ++n)
+    stations.push_back(std::make_unique<TStationRun>(
+        broker, folder.Root + "/line-" + std::to_string(n),
+        "Username=line\nPasswordFile=" + broker.File("pw-line") + "\n", "--for 60000"));
+  EXPECT_TRUE(test::Eventually([&] {
+    std::set<std::string> nodes;
+    for (const TMessage& message : listener.Messages())
+      if (message.Topic.find("/NBIRTH/") != std::string::npos) nodes.insert(message.Topic);
+    return nodes.size() == 10;
+  })) << listener.Process.Output();
+  for (auto& station : stations) station->Process->Signal(SIGTERM);
+  for (auto& station : stations) EXPECT_EQ(station->Process->Wait(5000), 0);
+
+  TStationRun json(broker, folder.Root + "/json", Login(broker, "line", "json") + "Format=json\n",
+                   "--input \"Sheet in=1@100\" --until-post CutDone --for 10000");
+  EXPECT_EQ(json.Process->Wait(20000), 0) << json.Process->Output();
+  TListener late(broker, "sheetline/json/#");
+  ASSERT_TRUE(late.Ready);
+  EXPECT_TRUE(late.Process.Says("text\t")) << late.Process.Output();
+  std::this_thread::sleep_for(300ms);
+  const std::string seen = late.Process.Output();
+  EXPECT_NE(seen.find("sheetline/json/bit/8 Knife down\t1\t{\"value\":0,\"ts\":"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("sheetline/json/param/CutTime?\t1\t{\"value\":0.3,"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("sheetline/json/online\t1\t{\"value\":0"), std::string::npos) << seen;
+}
+
+}  // namespace
+}  // namespace sheetline
