@@ -900,6 +900,22 @@
         <translation>x</translation>
     </message>
     <message>
+        <source>Plant</source>
+        <translation>Anlage</translation>
+    </message>
+    <message>
+        <source>pl</source>
+        <translation>pl</translation>
+    </message>
+    <message>
+        <source>Plant down</source>
+        <translation>Anlage getrennt</translation>
+    </message>
+    <message>
+        <source>Lit while the link to the plant&apos;s broker is down</source>
+        <translation>Leuchtet, solange die Verbindung zum Broker der Anlage unterbrochen ist</translation>
+    </message>
+    <message>
         <source>Link down</source>
         <translation>Verbindung unterbrochen</translation>
     </message>

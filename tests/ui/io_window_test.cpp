@@ -249,5 +249,29 @@ TEST(IoWindowLink, ALinkDownIsShownAndTheBitsItBringsGreyed) {
   EXPECT_FALSE(FindControl<QWidget>(own_window, "PanelLink")->isVisible());
 }
 
+// The plant's lamp shows only while the station is in the plant, lit while its broker
+// is not reached, with the link's state in its hint.
+TEST(IoWindowLink, ThePlantLinksState) {
+  test::TSettingsWorkplace place;
+  TSimulatedCard card;
+  TCounters counters(card);
+  TIoBits bits(card, place.WorkFile("ionames.txt"), "");
+  TPlantStatus plant;
+  TFormIO window(bits, counters, nullptr, nullptr, &plant);
+  window.show();
+  auto* panel = FindControl<QWidget>(window, "PanelPlant");
+  auto* lamp = FindControl<TvRndLed>(window, "LedPlant");
+  window.Timer1Timer();
+  EXPECT_FALSE(panel->isVisible());
+  plant.Set(TPlantState::Lost, "the broker 127.0.0.1:1883 is lost: the connection was closed");
+  window.Timer1Timer();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(lamp->IsLit());
+  EXPECT_EQ(panel->toolTip().toStdString(), "Plant: the broker 127.0.0.1:1883 is lost: the connection was closed");
+  plant.Set(TPlantState::Up, "connected to 127.0.0.1:1883 as plant/press");
+  window.Timer1Timer();
+  EXPECT_FALSE(lamp->IsLit());
+}
+
 }  // namespace
 }  // namespace sheetline

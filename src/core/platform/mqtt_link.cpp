@@ -96,8 +96,9 @@ bool TMqttLink::Connect(const TMqttWill& will, std::string& error) {
     error = "TLS: " + ErrorText(rc);
     return false;
   }
-  rc = mosquitto_will_set_v5(client, will.Topic.c_str(), static_cast<int>(will.Payload.size()), will.Payload.data(),
-                             will.Qos, will.Retain, nullptr);
+  if (!will.Topic.empty())
+    rc = mosquitto_will_set_v5(client, will.Topic.c_str(), static_cast<int>(will.Payload.size()), will.Payload.data(),
+                               will.Qos, will.Retain, nullptr);
   if (rc == MOSQ_ERR_SUCCESS) rc = mosquitto_connect_async(client, Options.Host.c_str(), Options.Port, Options.KeepAliveS);
   if (rc != MOSQ_ERR_SUCCESS) {
     error = ErrorText(rc);

@@ -48,7 +48,7 @@ class TMqttLink {
   TMqttLink(const TMqttLink&) = delete;
   TMqttLink& operator=(const TMqttLink&) = delete;
 
-  // Begins a connection with its will; Service completes it. False with the reason when
+  // Begins a connection with its will (none without a topic); Service completes it. False with the reason when
   // it cannot even begin (a bad TLS file, an unknown host).
   bool Connect(const TMqttWill& will, std::string& error);
   // A DISCONNECT when connected, then the socket is closed; the will is not sent.

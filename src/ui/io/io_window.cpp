@@ -24,8 +24,8 @@
 #include "ui/io/io_card.h"
 
 namespace sheetline {
-TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* trace)
-    : QWidget(owner, Qt::Window), Bits(bits), CounterRows(counters) {
+TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* trace, const TPlantStatus* plant)
+    : QWidget(owner, Qt::Window), Bits(bits), CounterRows(counters), Plant(plant) {
   setObjectName("FormIO");
   setWindowTitle("Input/Output");
   SavePos1 = new TSavePos(this);
@@ -64,6 +64,11 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* tr
                       "Lit while the link to the machine's remote I/O is down");
   PanelLink->setVisible(Bits.Card.OnLink());
   bar->addWidget(PanelLink);
+  // Only while the station is in the plant; its hint says how the link stands.
+  PanelPlant = LampRow(this, "PanelPlant", LedPlant, "LedPlant", kLedRed, "Plant down",
+                       "Lit while the link to the plant's broker is down");
+  PanelPlant->setVisible(false);
+  bar->addWidget(PanelPlant);
   bar->addStretch();
 
   PanelBits = new QScrollArea(this);
@@ -127,6 +132,12 @@ void TFormIO::Timer1Timer() {
     box->ShowState(report);
   }
   if (Bits.Card.OnLink()) LedLink->SetLedOn(!Bits.Card.LinkUp());
+  const TPlantState plant = Plant ? Plant->State() : TPlantState::Off;
+  PanelPlant->setVisible(plant != TPlantState::Off);
+  if (plant != TPlantState::Off) {
+    LedPlant->SetLedOn(plant != TPlantState::Up);
+    PanelPlant->setToolTip(QString::fromStdString("Plant: " + Plant->Text()));
+  }
   const int encoder = CounterRows.EncoderCounter();
   Counter1->SetValue(Bits.Card.ReadCounter(encoder));
   Counter1Speed->SetValue(Bits.Card.ReadSpeed(encoder));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/io/io_bits.h"
+#include "core/plant/plant_status.h"
 
 class QPushButton;
 class QScrollArea;
@@ -27,8 +28,10 @@ class TFormIO : public QWidget {
 
  public:
   // Shows `bits` and `counters`, which outlive the window, and edits the bits' names;
-  // opens the station's `trace` window (none: the station does not record).
-  TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner = nullptr, QWidget* trace = nullptr);
+  // opens the station's `trace` window (none: the station does not record); shows the
+  // state of the station's link to the `plant` while there is one.
+  TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner = nullptr, QWidget* trace = nullptr,
+          const TPlantStatus* plant = nullptr);
   // The name file is the station's to write as it ends (or "&Close"'s).
   ~TFormIO() override;
 
@@ -59,12 +62,15 @@ class TFormIO : public QWidget {
   TFormCounters* Counters;
   QWidget* PanelLink;
   TvRndLed* LedLink;
+  QWidget* PanelPlant;
+  TvRndLed* LedPlant;
 
  private:
   void ButtonClearClick();
 
   TIoBits& Bits;
   TCounters& CounterRows;
+  const TPlantStatus* Plant;
   std::array<TvIoBit*, TIoBits::kBits> Boxes{};
 };
 

@@ -35,7 +35,8 @@ TStationWindows::TStationWindows(TStation& station, const std::string& program_f
   MainWindow = std::make_unique<TFormPrgSimu>(machine, Starts, static_cast<TOtherWindows&>(*this), &Language);
   if (TTraceRecorder* recorder = station.Recorder())
     TraceWindow = std::make_unique<TFormTrace>(*recorder, station.Sampler(), NamedBits(station), machine.Posts());
-  IoWindow = std::make_unique<TFormIO>(NamedBits(station), machine.Counters(), nullptr, TraceWindow.get());
+  IoWindow = std::make_unique<TFormIO>(NamedBits(station), machine.Counters(), nullptr, TraceWindow.get(),
+                                       &station.PlantStatus());
   SelectorWindow = std::make_unique<TFormSelWind>(MainWindow.get());
   CreasingWindow = std::make_unique<TFormCreasing>(IoWindow->IoBits(), Starts, machine.Posts());
   station.OpenProgramFile(program_file);
