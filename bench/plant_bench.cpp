@@ -4,10 +4,7 @@
 // numbers without a gap.
 //
 //   build-rel/bench/plant_bench
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +18,7 @@
 #include "core/plant/sparkplug_payload.h"
 #include "core/platform/mqtt_link.h"
 #include "reactions.h"
+#include "support/local_port.h"
 
 namespace {
 
@@ -28,22 +26,10 @@ using namespace sheetline;
 using namespace sheetline::bench;
 using namespace std::chrono_literals;
 
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 // mosquitto on 127.0.0.1 and a free port, anonymous, without a log.
 class TBroker {
  public:
-  TBroker() : Port(FreePort()) {
+  TBroker() : Port(test::FreePort()) {
     const std::string config = "/tmp/sheetline-plant-bench-" + std::to_string(::getpid()) + ".conf";
     FILE* file = std::fopen(config.c_str(), "w");
     std::fprintf(file, "listener %d 127.0.0.1\nallow_anonymous true\nuser root\nlog_type none\n", Port);

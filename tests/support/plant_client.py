@@ -3,7 +3,8 @@
 the protobuf runtime with the code protoc made from the station's Sparkplug B schema.
 
   plant_client.py listen --port P --topic T [--topic T]... [login] [--for-s S]
-      prints "ready" once subscribed, then for each message, TAB-separated:
+      prints "ready" once subscribed (again after a lost broker came back), then for
+      each message, TAB-separated:
         message N TOPIC SEQ (SEQ "-" when it has none)
         metric N NAME TYPE VALUE (one line per metric, a bool as true or false)
       for a Sparkplug payload, "text N TOPIC RETAIN PAYLOAD" for any other
@@ -87,7 +88,13 @@ def listen(args):
     client.connect("127.0.0.1", args.port, 30)
     until = time.monotonic() + args.for_s
     while time.monotonic() < until:
-        client.loop(0.05)
+        if client.loop(0.05) != mqtt.MQTT_ERR_SUCCESS:
+            # A broker that went: back at once when it is, subscribed again.
+            time.sleep(0.05)
+            try:
+                client.reconnect()
+            except OSError:
+                pass
 
 
 def command(args):

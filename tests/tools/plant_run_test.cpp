@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/background_process.h"
+#include "support/local_port.h"
 #include "support/program_runner.h"
 #include "support/run_command.h"
 #include "support/temp_folder.h"
@@ -26,29 +24,6 @@ using namespace std::chrono_literals;
 using test::TBackgroundProcess;
 
 constexpr const char* kGroup = "plant";
-
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-bool Answers(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  const bool answered = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return answered;
-}
 
 // Certificates the test makes: a CA that signs the broker's and the station's, and a
 // CA of a stranger.
@@ -78,7 +53,7 @@ struct TCertificates {
 class TBroker {
  public:
   explicit TBroker(const std::string& folder, const TCertificates* tls = nullptr, int port = 0)
-      : Folder(folder), Port(port ? port : FreePort()) {
+      : Folder(folder), Port(port ? port : test::FreePort()) {
     std::string tls_lines;
     if (tls)
       tls_lines = "cafile " + tls->File("ca.crt") + "\ncertfile " + tls->File("broker.crt") + "\nkeyfile " +
@@ -106,7 +81,7 @@ class TBroker {
   void Start() {
     Process = std::make_unique<TBackgroundProcess>("exec mosquitto -c " + File("broker.conf"));
     // Its log to a pipe is not flushed line by line: the port answering says it runs.
-    Running = test::Eventually([this] { return Answers(Port); }, 10000ms);
+    Running = test::Eventually([this] { return test::Answers(Port); }, 10000ms);
   }
   void Kill() { Process->Kill(); }
   std::string File(const std::string& name) const { return Folder + "/" + name; }
@@ -205,15 +180,23 @@ std::string Login(const TBroker& broker, const std::string& user, const std::str
   return "Username=" + user + "\nPasswordFile=" + broker.File("pw-" + user) + "\nEdgeNode=" + edge + "\n";
 }
 
+// A broker of the test's own, and a host that reads everything under Sparkplug's topics.
+class PlantRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(broker.Running) << broker.Process->Output();
+    ASSERT_TRUE(listener.Ready) << listener.Process.Output();
+  }
+
+  test::TTempFolder folder;
+  TBroker broker{folder.Root};
+  TListener listener{broker, "spBv1.0/#"};
+};
+
 // The demo's cut on the simulated card, as a plant's host sees it: a birth with every
 // metric and its type, every output change of the run in the data in order, the
 // sequence numbers without a gap, and the death with the birth's bdSeq at the end.
-TEST(PlantRun, TheDemosCutIsSeenWholeAndInOrder) {
-  test::TTempFolder folder;
-  TBroker broker(folder.Root);
-  ASSERT_TRUE(broker.Running) << broker.Process->Output();
-  TListener listener(broker, "spBv1.0/#");
-  ASSERT_TRUE(listener.Ready) << listener.Process.Output();
+TEST_F(PlantRun, TheDemosCutIsSeenWholeAndInOrder) {
   TStationRun station(broker, folder.Root + "/press", Login(broker, "press", "press"),
                       "--input \"Sheet in=1@300\" --until-post CutDone --for 10000");
   ASSERT_EQ(station.Process->Wait(20000), 0) << station.Process->Output();
@@ -255,7 +238,7 @@ TEST(PlantRun, TheDemosCutIsSeenWholeAndInOrder) {
 
 // A command reaches the program only where the station's settings and the broker
 // allow it, and every one taken or refused is told with its sender and values.
-TEST(PlantRun, CommandsReachTheProgramsOnlyWhereAllowed) {
+TEST_F(PlantRun, CommandsReachTheProgramsOnlyWhereAllowed) {
   struct Case {
     const char* Commands;
     const char* Sender;
@@ -276,11 +259,6 @@ TEST(PlantRun, CommandsReachTheProgramsOnlyWhereAllowed) {
       {"programs", "scada", "Programs/Nothing=string:stop", "\"Programs/Nothing\" = \"stop\": refused, there is no such program",
        "0.3000"},
   };
-  test::TTempFolder folder;
-  TBroker broker(folder.Root);
-  ASSERT_TRUE(broker.Running) << broker.Process->Output();
-  TListener listener(broker, "spBv1.0/#");
-  ASSERT_TRUE(listener.Ready) << listener.Process.Output();
   int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Commands) + " " + c.Sender + " " + c.Metric);
@@ -310,20 +288,16 @@ TEST(PlantRun, CommandsReachTheProgramsOnlyWhereAllowed) {
 
 // The broker killed and started again while the station runs: the loss and the return
 // told once each, and a new birth for the host.
-TEST(PlantRun, TheStationRidesOutALostBroker) {
-  test::TTempFolder folder;
-  TBroker broker(folder.Root);
-  ASSERT_TRUE(broker.Running) << broker.Process->Output();
+TEST_F(PlantRun, TheStationRidesOutALostBroker) {
   TStationRun station(broker, folder.Root + "/press", Login(broker, "press", "press"), "--for 60000");
-  ASSERT_TRUE(station.Process->Says("Plant: connected to the broker")) << station.Process->Output();
+  ASSERT_TRUE(listener.Sees("NBIRTH", "press")) << station.Process->Output();
   broker.Kill();
   ASSERT_TRUE(station.Process->Says("is lost")) << station.Process->Output();
-  std::this_thread::sleep_for(700ms);
+  // Past a few of the station's tries: the listener, trying every 50 ms, is back first.
+  std::this_thread::sleep_for(1600ms);
   broker.Start();
   ASSERT_TRUE(broker.Running);
-  TListener listener(broker, "spBv1.0/#");
-  ASSERT_TRUE(listener.Ready) << listener.Process.Output();
-  EXPECT_TRUE(listener.Sees("NBIRTH", "press", 1, 10000)) << station.Process->Output();
+  EXPECT_TRUE(listener.Sees("NBIRTH", "press", 2, 10000)) << station.Process->Output() << listener.Process.Output();
   station.Process->Signal(SIGTERM);
   EXPECT_EQ(station.Process->Wait(5000), 0);
   const std::string printed = station.Process->Output();
@@ -340,12 +314,7 @@ TEST(PlantRun, TheStationRidesOutALostBroker) {
 // A station killed outright: the broker publishes its death, the will, within one and
 // a half keep-alive periods. SIGTERM ends a station within a second, with its death,
 // even when the broker has stopped answering.
-TEST(PlantRun, DeathOfAKilledStationAndAStationTerminated) {
-  test::TTempFolder folder;
-  TBroker broker(folder.Root);
-  ASSERT_TRUE(broker.Running) << broker.Process->Output();
-  TListener listener(broker, "spBv1.0/#");
-  ASSERT_TRUE(listener.Ready) << listener.Process.Output();
+TEST_F(PlantRun, DeathOfAKilledStationAndAStationTerminated) {
   {
     TStationRun station(broker, folder.Root + "/killed", Login(broker, "press", "press") + "KeepAliveS=5\n",
                         "--for 60000");
@@ -376,7 +345,7 @@ TEST(PlantRun, DeathOfAKilledStationAndAStationTerminated) {
 
 // TLS with the test's own certificates; a broker whose certificate the station's CA
 // did not sign is refused, and the station says so and runs on.
-TEST(PlantRun, TlsWithTheTestsCertificates) {
+TEST(PlantTls, TlsWithTheTestsCertificates) {
   test::TTempFolder folder;
   const TCertificates certificates(folder.Root);
   ASSERT_TRUE(certificates.Made);
@@ -403,12 +372,7 @@ TEST(PlantRun, TlsWithTheTestsCertificates) {
 
 // Ten stations in one group, each its own edge node by its host and folder, all seen
 // by one subscriber; the JSON format's retained topics reach one that comes late.
-TEST(PlantRun, TenStationsAndTheJsonTopics) {
-  test::TTempFolder folder;
-  TBroker broker(folder.Root);
-  ASSERT_TRUE(broker.Running) << broker.Process->Output();
-  TListener listener(broker, "spBv1.0/#");
-  ASSERT_TRUE(listener.Ready) << listener.Process.Output();
+TEST_F(PlantRun, TenStationsAndTheJsonTopics) {
   std::vector<std::unique_ptr<TStationRun>> stations;
   for (int n = 0; n < 10; ++n)
     stations.push_back(std::make_unique<TStationRun>(

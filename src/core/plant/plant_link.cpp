@@ -153,15 +153,20 @@ void TPlantLink::Run() {
 
 // Until the next try, the next look or the end of the interval, whichever is first;
 // a change or the end wakes the thread before.
-int TPlantLink::RoundTimeout(TClock::time_point now) const {
+int TPlantLink::RoundTimeout(TClock::time_point now) {
   TClock::time_point until = now + LookPeriod;
   if (!Link.Open()) until = std::min(until, NextTry);
   if (Link.Up()) {
     until = std::min(until, NextLook);
-    if (WakePending) until = std::min(until, LastData + Interval);
+    if (EventsWaiting()) until = std::min(until, LastData + Interval);
   }
   return static_cast<int>(std::max<std::int64_t>(
       0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()));
+}
+
+bool TPlantLink::EventsWaiting() {
+  const std::lock_guard lock(EventsMutex);
+  return !BitEvents.empty() || !Entries.empty() || Overflowed;
 }
 
 void TPlantLink::BeginConnect() {
@@ -185,16 +190,12 @@ std::string TPlantLink::DeathPayload() const {
 }
 
 void TPlantLink::Failed(const std::string& reason) {
-  const std::string broker = "the broker " + Settings.Broker();
-  if (EverUp && !FailureTold) {
-    Parts.Report("Plant: " + broker + " is lost: " + reason);
-  } else if (!EverUp && !FailureTold) {
-    Parts.Report("Plant: " + broker + " can't be reached: " + reason + "; the station tries again");
-  }
+  const std::string failure =
+      "the broker " + Settings.Broker() + (EverUp ? " is lost: " : " can't be reached: ") + reason;
+  if (!FailureTold) Parts.Report("Plant: " + failure + (EverUp ? "" : "; the station tries again"));
   FailureTold = true;
   NextTry = TClock::now() + Backoff;
-  Parts.Status.Set(TPlantState::Lost, broker + " is lost: " + reason + "; tried again in " +
-                                          std::to_string(Backoff.count()) + " ms");
+  Parts.Status.Set(TPlantState::Lost, failure + "; tried again in " + std::to_string(Backoff.count()) + " ms");
   Backoff = std::min(Backoff * 2, std::chrono::milliseconds(kLongestBackoff));
 }
 

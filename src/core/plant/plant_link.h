@@ -73,7 +73,8 @@ class TPlantLink final : public TBitWatcher {
   void TakeCommand(const TMqttMessage& message);
   std::string DeathPayload() const;
   std::string JsonTopic(const std::string& below) const;
-  int RoundTimeout(TClock::time_point now) const;
+  int RoundTimeout(TClock::time_point now);
+  bool EventsWaiting();
 
   const TPlantSettings Settings;
   TParts Parts;
