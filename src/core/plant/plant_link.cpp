@@ -103,7 +103,11 @@ void TPlantLink::BitChanged(int bit, bool state) {
     else
       Overflowed = true;
   }
-  if (!WakePending.exchange(true)) Wake.Set();
+  WakeForChange();
+}
+
+void TPlantLink::WakeForChange() {
+  if (WakeOnChange.load(std::memory_order_relaxed) && WakeOnChange.exchange(false)) Wake.Set();
 }
 
 void TPlantLink::ErrorEntry(const std::string& code, const std::string& text) {
@@ -111,7 +115,7 @@ void TPlantLink::ErrorEntry(const std::string& code, const std::string& text) {
     const std::lock_guard lock(EventsMutex);
     Entries.emplace_back(code + ": " + text, NowMs());
   }
-  if (!WakePending.exchange(true)) Wake.Set();
+  WakeForChange();
 }
 
 void TPlantLink::Run() {
@@ -123,7 +127,6 @@ void TPlantLink::Run() {
       Failed("no answer within " + std::to_string(kConnectTimeout.count()) + " ms");
     }
     TMqttLink::TRound round = Link.Service(Wake.Handle(), RoundTimeout(now));
-    WakePending = false;
     Wake.Reset();
     if (round.Event == TMqttLink::TEvent::Up) CameUp();
     if (round.Event == TMqttLink::TEvent::Refused || round.Event == TMqttLink::TEvent::Lost) Failed(round.Reason);
@@ -151,17 +154,26 @@ void TPlantLink::Run() {
   PublishDeathAndLeave();
 }
 
-// Until the next try, the next look or the end of the interval, whichever is first;
-// a change or the end wakes the thread before.
+// Until the next try, the next look or the end of the interval, whichever is first.
+// Past the interval a change wakes the thread at once: it is armed first and the queue
+// looked at after, so that a change between the two is never left waiting. Within the
+// interval the changes wait for its end, so that a program switching fast pays no
+// wake-up per switch.
 int TPlantLink::RoundTimeout(TClock::time_point now) {
   TClock::time_point until = now + LookPeriod;
+  WakeOnChange = false;
   if (!Link.Open()) until = std::min(until, NextTry);
   if (Link.Up()) {
     until = std::min(until, NextLook);
-    if (EventsWaiting()) until = std::min(until, LastData + Interval);
+    if (now < LastData + Interval) {
+      until = std::min(until, LastData + Interval);
+    } else {
+      WakeOnChange = true;
+      if (EventsWaiting()) until = now;
+    }
   }
   return static_cast<int>(std::max<std::int64_t>(
-      0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()));
+      0, std::chrono::duration_cast<std::chrono::milliseconds>(until - now + std::chrono::microseconds(999)).count()));
 }
 
 bool TPlantLink::EventsWaiting() {

@@ -24,7 +24,7 @@ namespace sheetline {
 // when a parameter or program comes or goes), then the changes, at most one message
 // per interval, each bit's every change in order; the death as the connection's will
 // and at a clean end. A program thread never waits for it: a bit's change is noted
-// in a queue and the thread woken. A lost broker is told once and tried again after
+// in a queue, and wakes the thread only when it is past its interval. A lost broker is told once and tried again after
 // 100 ms, 200 ms, ... up to 5 s.
 class TPlantLink final : public TBitWatcher {
  public:
@@ -75,6 +75,7 @@ class TPlantLink final : public TBitWatcher {
   std::string JsonTopic(const std::string& below) const;
   int RoundTimeout(TClock::time_point now);
   bool EventsWaiting();
+  void WakeForChange();
 
   const TPlantSettings Settings;
   TParts Parts;
@@ -83,7 +84,8 @@ class TPlantLink final : public TBitWatcher {
   std::vector<TBitEvent> BitEvents;
   std::vector<std::pair<std::string, std::uint64_t>> Entries;
   bool Overflowed = false;
-  std::atomic<bool> WakePending{false};
+  // Set by the link's thread when the next change is to wake it.
+  std::atomic<bool> WakeOnChange{false};
   std::atomic<bool> Stopping{false};
   TEvent Wake{"PlantLinkWake"};
   // Watched before the model reads the bits, so that no change falls between.
