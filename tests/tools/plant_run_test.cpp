@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/background_process.h"
+#include "support/child_process.h"
 #include "support/local_port.h"
 #include "support/program_runner.h"
 #include "support/run_command.h"
@@ -21,9 +21,18 @@ namespace sheetline {
 namespace {
 
 using namespace std::chrono_literals;
-using test::TBackgroundProcess;
+using test::TChildProcess;
 
 constexpr const char* kGroup = "plant";
+// A run that a signal ended exits with 128 and the signal's number.
+constexpr int kEndedBySigterm = 128 + SIGTERM;
+
+std::vector<std::string> Shell(const std::string& command) { return {"/bin/sh", "-c", command}; }
+
+void Kill(TChildProcess& process) {
+  process.Signal(SIGKILL);
+  process.Wait();
+}
 
 // Certificates the test makes: a CA that signs the broker's and the station's, and a
 // CA of a stranger.
@@ -79,17 +88,17 @@ class TBroker {
   }
 
   void Start() {
-    Process = std::make_unique<TBackgroundProcess>("exec mosquitto -c " + File("broker.conf"));
+    Process = std::make_unique<TChildProcess>(Shell("exec mosquitto -c " + File("broker.conf")));
     // Its log to a pipe is not flushed line by line: the port answering says it runs.
     Running = test::Eventually([this] { return test::Answers(Port); }, 10000ms);
   }
-  void Kill() { Process->Kill(); }
+  void Kill() { sheetline::Kill(*Process); }
   std::string File(const std::string& name) const { return Folder + "/" + name; }
 
   std::string Folder;
   int Port;
   bool Running = false;
-  std::unique_ptr<TBackgroundProcess> Process;
+  std::unique_ptr<TChildProcess> Process;
 
  private:
   void Write(const std::string& name, const std::string& text) const { test::WriteText(File(name), text); }
@@ -125,10 +134,10 @@ class TListener {
  public:
   TListener(const TBroker& broker, const std::string& topic, const std::string& user = "reader",
             const std::string& tls = "")
-      : Process("exec env SPARKPLUG_PY=" SPARKPLUG_PY " /usr/bin/python3 " PLANT_CLIENT " listen --port " +
+      : Process(Shell("exec env SPARKPLUG_PY=" SPARKPLUG_PY " /usr/bin/python3 " PLANT_CLIENT " listen --port " +
                 std::to_string(broker.Port) + " --topic '" + topic + "' --user " + user + " --password-file " +
-                broker.File("pw-" + user) + " " + tls + " --for-s 60") {
-    Ready = Process.Says("ready");
+                broker.File("pw-" + user) + " " + tls + " --for-s 60")) {
+    Ready = Process.WaitFor("ready");
   }
 
   std::vector<TMessage> Messages() {
@@ -154,7 +163,7 @@ class TListener {
     return test::Eventually([&] { return Of(type, edge).size() >= count; }, std::chrono::milliseconds(ms));
   }
 
-  TBackgroundProcess Process;
+  TChildProcess Process;
   bool Ready = false;
 };
 
@@ -167,13 +176,13 @@ class TStationRun {
     std::filesystem::create_directories(folder + "/registry");
     test::WriteText(folder + "/sheetline.ini", "[Plant]\nGroup=" + std::string(kGroup) + "\n" +
                                                                plant_settings);
-    Process = std::make_unique<TBackgroundProcess>(
+    Process = std::make_unique<TChildProcess>(Shell(
         "cd " + folder + " && exec env SHEETLINE_USER_REGISTRY=" + folder + "/registry SHEETLINE_MACHINE_REGISTRY=" + folder +
         "/registry " SHEETLINE_RUN " --names " SOURCE_DIR "/examples/ionames.txt --plant 127.0.0.1:" +
-        std::to_string(broker.Port) + " " + options + " " SOURCE_DIR "/examples/sheetline.prg");
+        std::to_string(broker.Port) + " " + options + " " SOURCE_DIR "/examples/sheetline.prg"));
   }
   std::string Folder;
-  std::unique_ptr<TBackgroundProcess> Process;
+  std::unique_ptr<TChildProcess> Process;
 };
 
 std::string Login(const TBroker& broker, const std::string& user, const std::string& edge) {
@@ -199,7 +208,7 @@ class PlantRun : public ::testing::Test {
 TEST_F(PlantRun, TheDemosCutIsSeenWholeAndInOrder) {
   TStationRun station(broker, folder.Root + "/press", Login(broker, "press", "press"),
                       "--input \"Sheet in=1@300\" --until-post CutDone --for 10000");
-  ASSERT_EQ(station.Process->Wait(20000), 0) << station.Process->Output();
+  ASSERT_EQ(station.Process->Wait(), 0) << station.Process->Output();
   ASSERT_TRUE(listener.Sees("NDEATH", "press")) << listener.Process.Output();
 
   const std::vector<TMessage> births = listener.Of("NBIRTH", "press");
@@ -274,13 +283,13 @@ TEST_F(PlantRun, CommandsReachTheProgramsOnlyWhereAllowed) {
             .Out;
     EXPECT_EQ(sent, "sent\n");
     if (*c.Told) {
-      EXPECT_TRUE(station.Process->Says(c.Told)) << station.Process->Output();
+      EXPECT_TRUE(station.Process->WaitFor(c.Told)) << station.Process->Output();
     } else {
       std::this_thread::sleep_for(500ms);
       EXPECT_EQ(station.Process->Output().find("Plant command"), std::string::npos) << station.Process->Output();
     }
     station.Process->Signal(SIGTERM);
-    ASSERT_EQ(station.Process->Wait(5000), 0);
+    ASSERT_EQ(station.Process->Wait(), kEndedBySigterm);
     EXPECT_NE(station.Process->Output().find(std::string("param\tCutTime?\t") + c.CutTime), std::string::npos)
         << station.Process->Output();
   }
@@ -292,14 +301,14 @@ TEST_F(PlantRun, TheStationRidesOutALostBroker) {
   TStationRun station(broker, folder.Root + "/press", Login(broker, "press", "press"), "--for 60000");
   ASSERT_TRUE(listener.Sees("NBIRTH", "press")) << station.Process->Output();
   broker.Kill();
-  ASSERT_TRUE(station.Process->Says("is lost")) << station.Process->Output();
+  ASSERT_TRUE(station.Process->WaitFor("is lost")) << station.Process->Output();
   // Past a few of the station's tries: the listener, trying every 50 ms, is back first.
   std::this_thread::sleep_for(1600ms);
   broker.Start();
   ASSERT_TRUE(broker.Running);
   EXPECT_TRUE(listener.Sees("NBIRTH", "press", 2, 10000)) << station.Process->Output() << listener.Process.Output();
   station.Process->Signal(SIGTERM);
-  EXPECT_EQ(station.Process->Wait(5000), 0);
+  EXPECT_EQ(station.Process->Wait(), kEndedBySigterm);
   const std::string printed = station.Process->Output();
   const auto count = [&](const std::string& text) {
     std::size_t n = 0;
@@ -319,26 +328,26 @@ TEST_F(PlantRun, DeathOfAKilledStationAndAStationTerminated) {
     TStationRun station(broker, folder.Root + "/killed", Login(broker, "press", "press") + "KeepAliveS=5\n",
                         "--for 60000");
     ASSERT_TRUE(listener.Sees("NBIRTH", "press")) << station.Process->Output();
-    station.Process->Kill();
+    Kill(*station.Process);
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_TRUE(listener.Sees("NDEATH", "press", 1, 10000));
     EXPECT_LT(std::chrono::steady_clock::now() - killed, 7500ms + 500ms);
   }
   TStationRun station(broker, folder.Root + "/ended", Login(broker, "line", "ended"), "--for 60000");
-  ASSERT_TRUE(station.Process->Says("Plant: connected")) << station.Process->Output();
+  ASSERT_TRUE(station.Process->WaitFor("Plant: connected")) << station.Process->Output();
   ASSERT_TRUE(listener.Sees("NBIRTH", "ended"));
   station.Process->Signal(SIGTERM);
   auto asked = std::chrono::steady_clock::now();
-  EXPECT_EQ(station.Process->Wait(5000), 0);
+  EXPECT_EQ(station.Process->Wait(), kEndedBySigterm);
   EXPECT_LT(std::chrono::steady_clock::now() - asked, 1000ms);
   EXPECT_TRUE(listener.Sees("NDEATH", "ended", 1, 2000));
 
   TStationRun stuck(broker, folder.Root + "/stuck", Login(broker, "line", "stuck"), "--for 60000");
-  ASSERT_TRUE(stuck.Process->Says("Plant: connected")) << stuck.Process->Output();
+  ASSERT_TRUE(stuck.Process->WaitFor("Plant: connected")) << stuck.Process->Output();
   broker.Process->Signal(SIGSTOP);
   stuck.Process->Signal(SIGTERM);
   asked = std::chrono::steady_clock::now();
-  EXPECT_EQ(stuck.Process->Wait(5000), 0);
+  EXPECT_EQ(stuck.Process->Wait(), kEndedBySigterm);
   EXPECT_LT(std::chrono::steady_clock::now() - asked, 1000ms);
   broker.Process->Signal(SIGCONT);
 }
@@ -364,7 +373,7 @@ TEST(PlantTls, TlsWithTheTestsCertificates) {
   TStationRun stranger(broker, folder.Root + "/stranger", Login(broker, "press", "press") + client +
                                                               "CaFile=" + certificates.File("other.crt") + "\n",
                        "--for 60000");
-  EXPECT_TRUE(stranger.Process->Says("can't be reached")) << stranger.Process->Output();
+  EXPECT_TRUE(stranger.Process->WaitFor("can't be reached")) << stranger.Process->Output();
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(listener.Of("NBIRTH", "press").size(), 1u);
   EXPECT_EQ(stranger.Process->Output().find("connected to"), std::string::npos) << stranger.Process->Output();
@@ -385,14 +394,14 @@ TEST_F(PlantRun, TenStationsAndTheJsonTopics) {
     return nodes.size() == 10;
   })) << listener.Process.Output();
   for (auto& station : stations) station->Process->Signal(SIGTERM);
-  for (auto& station : stations) EXPECT_EQ(station->Process->Wait(5000), 0);
+  for (auto& station : stations) EXPECT_EQ(station->Process->Wait(), kEndedBySigterm);
 
   TStationRun json(broker, folder.Root + "/json", Login(broker, "line", "json") + "Format=json\n",
                    "--input \"Sheet in=1@100\" --until-post CutDone --for 10000");
-  EXPECT_EQ(json.Process->Wait(20000), 0) << json.Process->Output();
+  EXPECT_EQ(json.Process->Wait(), 0) << json.Process->Output();
   TListener late(broker, "sheetline/json/#");
   ASSERT_TRUE(late.Ready);
-  EXPECT_TRUE(late.Process.Says("text\t")) << late.Process.Output();
+  EXPECT_TRUE(late.Process.WaitFor("text\t")) << late.Process.Output();
   std::this_thread::sleep_for(300ms);
   const std::string seen = late.Process.Output();
   EXPECT_NE(seen.find("sheetline/json/bit/8 Knife down\t1\t{\"value\":0,\"ts\":"), std::string::npos) << seen;
