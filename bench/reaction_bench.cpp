@@ -195,7 +195,7 @@ class TBareClient {
 // The station's way: a Modbus card and the follower on it.
 class TCardClient {
  public:
-  TCardClient(int port, std::chrono::milliseconds poll) {
+  TCardClient(int port, std::chrono::milliseconds poll, int priority) {
     TModbusOptions options;
     options.Host = "127.0.0.1";
     options.Port = port;
@@ -207,6 +207,7 @@ class TCardClient {
     Machine = std::make_unique<TMachine>(std::move(card));
     while (!link.LinkUp()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Steps = std::make_shared<TAllSteps>(Machine->Commands());
+    Steps->ReactionPriority = priority;
     Steps->LoadFromText(FollowProgram(1, 8));
     Steps->RestartAll();
     Steps->FindProgram("Follow")->StartAndRun();
@@ -240,15 +241,18 @@ void ModbusReactions(std::chrono::milliseconds poll, std::vector<double>& micros
 // The card with the follower on it against the bare client, in the same run: the
 // reaction (from the input's change at the server to the coil's), and the client's own
 // share of it (from the answer that brought the input to the write's arrival), with
-// the ratio of the card's share to the bare client's.
+// the ratio of the card's share to the bare client's; the follower at normal priority
+// and reacting at real-time priority ("ReactionPriority" 10, where the process may).
 void BM_ModbusCard(benchmark::State& state) {
   const auto poll = std::chrono::milliseconds(state.range(0));
+  const int priority = static_cast<int>(state.range(1));
   for (auto _ : state) {
     std::vector<double> bare_micros, bare_share, micros, card_share;
     for (int turn = 0; turn < kModbusTurns; ++turn) {
       ModbusReactions(poll, bare_micros, bare_share,
                       [&](int port) { return std::make_unique<TBareClient>(port, poll); });
-      ModbusReactions(poll, micros, card_share, [&](int port) { return std::make_unique<TCardClient>(port, poll); });
+      ModbusReactions(poll, micros, card_share,
+                      [&](int port) { return std::make_unique<TCardClient>(port, poll, priority); });
     }
     Report(state, micros);
     std::sort(bare_share.begin(), bare_share.end());
@@ -263,9 +267,11 @@ void BM_ModbusCard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ModbusCard)
-    ->Arg(5)
-    ->Arg(1)
-    ->ArgName("poll_ms")
+    ->Args({5, 0})
+    ->Args({1, 0})
+    ->Args({5, kReactionPriority})
+    ->Args({1, kReactionPriority})
+    ->ArgNames({"poll_ms", "priority"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -34,19 +34,14 @@ class TModbusLink {
   bool WriteCoils(int address, const std::vector<std::uint8_t>& bits, std::string& error);
 
  private:
-  // One request (a function code and its data) and the data of its answer, which must
-  // be `answer_size` bytes long.
-  bool Exchange(std::uint8_t function, const std::vector<std::uint8_t>& data, std::size_t answer_size,
-                std::vector<std::uint8_t>& answer, const std::string& asked, std::string& error);
-  bool Read(std::uint8_t function, const char* what, int address, int count, std::size_t bytes,
-            std::vector<std::uint8_t>& answer, std::string& error);
+  // One request (a function code and its data) and the data of its answer (see
+  // TModbusAnswer).
+  bool Exchange(std::uint8_t function, const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& answer,
+                const std::string& asked, std::string& error);
+  bool Read(std::uint8_t function, const char* what, int address, int count, std::vector<std::uint8_t>& answer,
+            std::string& error);
   bool ReadRegisters(std::uint8_t function, const char* what, int address, int count,
                      std::vector<std::uint16_t>& words, std::string& error);
-  // The request in its frame on its way; false when it could not be sent.
-  bool Send(std::uint8_t function, const std::vector<std::uint8_t>& data);
-  // The answer's frame taken off: its function code and data, or the reason it is not
-  // the request's answer.
-  bool Receive(std::vector<std::uint8_t>& pdu, std::string& reason);
   bool Refused(const std::string& asked, int code, std::string& error);
   bool LinkFault(const std::string& asked, const std::string& reason, std::string& error);
 
