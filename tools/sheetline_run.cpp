@@ -49,7 +49,7 @@ constexpr std::string_view kHelp =
     "       sheetline-run [--start NAME]... [--for MS] [--until-post NAME] [--params] [--trace]\n"
     "                     [--step-by-step] [--record FILE.csv|FILE.vcd]\n"
     "                     [--names FILE] [--driver PATH | --modbus HOST[:PORT] [--modbus-map FILE]]\n"
-    "                     [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
+    "                     [--model FILE.machine] [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
     "                     [--serve HOST:PORT [--server-map FILE]]\n"
     "                     [--plant HOST[:PORT]] [--bits] [--progname NAME]\n"
     "                     [--settings-from FOLDER] FILE\n"
@@ -107,7 +107,11 @@ constexpr std::string_view kHelp =
     "  --modbus-map FILE  where the bits and counters are on the server (default: the\n"
     "                     setting ModbusMap of section Card, else modbus.map of the\n"
     "                     working folder)\n"
-    "  --input BIT=0|1@MS  at MS milliseconds, set that input (a number or a name)\n"
+    "  --model FILE       the machine model that answers the programs' outputs on the\n"
+    "                     simulated card (default: none); a model that does not read is\n"
+    "                     told on standard error with its line, and the run goes on without it\n"
+    "  --input BIT=0|1@MS  at MS milliseconds, set that input (a number or a name); a bit the\n"
+    "                     model drives stays where the input put it\n"
     "  --counter N=RATE@MS  from MS milliseconds on, counter N (1 to 8) counts RATE pulses a second\n"
     "  --serve HOST:PORT  serve the station to Modbus/TCP clients while it runs (port 0: a\n"
     "                     free one; where it listens is told on standard error)\n"
@@ -156,6 +160,7 @@ struct TOptions {
   bool Trace = false;
   bool StepByStep = false;
   std::string Record;
+  std::string Model;
   std::string ProgramName = "sheetline";
   // The station's run: its folder, or empty for the working folder.
   bool Station = false;
@@ -308,6 +313,8 @@ int Run(const TOptions& options, TStation& station, int signal_fd) {
   io.OutputObserver = [&output](int bit, bool on) {
     output.Line("out\t" + std::to_string(output.Ms()) + "\t" + std::to_string(bit) + "\t" + (on ? "1" : "0"));
   };
+  // The machine stands before the programs look at it.
+  station.Model();
   steps->RestartAll();
   for (TStepProgram* program : starts) program->StartAndRun();
   station.StartPlant();
@@ -366,7 +373,8 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
                              arg == "--for" || arg == "--until-post" || arg == "--names" || arg == "--driver" ||
                              arg == "--input" || arg == "--counter" || arg == "--progname" || arg == "--modbus" ||
                              arg == "--modbus-map" || arg == "--record" || arg == "--serve" ||
-                             arg == "--server-map" || arg == "--settings-from" || arg == "--plant";
+                             arg == "--server-map" || arg == "--settings-from" || arg == "--plant" ||
+                             arg == "--model";
     if (takes_value && i + 1 >= argc) return Usage(arg + " needs a value");
     if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
@@ -400,6 +408,8 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
                                       : "--counter needs N=RATE@MS, N a counter of the card (1 to " +
                                             std::to_string(TSimulatedCard::kCounters) + ")");
       options.Machine.push_back(event);
+    } else if (arg == "--model") {
+      options.Model = argv[++i];
     } else if (arg == "--record") {
       options.Record = argv[++i];
       if (!IsTraceFileName(options.Record)) return Usage("--record needs a FILE ending in .csv or .vcd");
@@ -480,6 +490,7 @@ int main(int argc, char** argv) {
   // for the file commands, which run no programs.
   station_options.Server.FromSettings = options.Show.empty();
   station_options.PlantBroker = options.Plant;
+  station_options.MachineModel = options.Model;
   ChooseNameFiles(options.Names, station_options);
   TStation station(station_options);
   if (!options.Server.Listen.empty()) {

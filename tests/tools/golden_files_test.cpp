@@ -313,3 +313,48 @@ TEST(SheetlineRun, FirstUses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The posts and outputs of a run in their order, without their times.
+std::string PostsAndOutputs(const std::string& out) {
+  std::istringstream lines(out);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("post\t", 0) != 0 && line.rfind("out\t", 0) != 0) continue;
+    const std::size_t time_end = line.find('\t', line.find('\t') + 1);
+    kept += line.substr(0, line.find('\t')) + line.substr(time_end) + "\n";
+  }
+  return kept;
+}
+
+// The demo's machine answers its programs as the timeline of the demo's run does: the
+// same posts and outputs in the same order without any input; the model's edges are
+// recorded as the card's; a start by name cuts one sheet.
+TEST(SheetlineRun, TheDemosCycleRunsOnItsModelAsOnItsTimeline) {
+  const std::string run = "cd '" + std::string(SOURCE_DIR) + "' && " + SHEETLINE_RUN + " --names examples/ionames.txt ";
+  const auto timeline = sheetline::test::RunCommand(run + "--input 'Sheet in=1@50' --for 6000 examples/sheetline.prg");
+  const fs::path record = fs::temp_directory_path() / ("sheetline-model-" + std::to_string(::getpid()) + ".csv");
+  const auto modelled = sheetline::test::RunCommand(run + "--model examples/sheetline.machine --record '" +
+                                                    record.string() + "' --for 6000 examples/sheetline.prg");
+  ASSERT_EQ(timeline.Status, 0);
+  ASSERT_EQ(modelled.Status, 0);
+  EXPECT_EQ(PostsAndOutputs(modelled.Out), PostsAndOutputs(timeline.Out));
+  std::size_t pressed = 0;
+  for (std::size_t at = 0; (at = modelled.Out.find("\tPressDone\t", at)) != std::string::npos; ++at) ++pressed;
+  EXPECT_EQ(pressed, 3u) << modelled.Out;
+  // The knife left its top and came back for each of the three sheets.
+  const std::string csv = ReadFile(record);
+  fs::remove(record);
+  std::size_t knife_up = 0;
+  for (std::size_t at = 0; (at = csv.find(",2 Knife up,1\n", at)) != std::string::npos; ++at) ++knife_up;
+  EXPECT_EQ(knife_up, 4u) << csv;
+
+  const auto cut = sheetline::test::RunCommand(
+      run + "--model examples/sheetline.machine --start Cut --until-post CutDone --bits examples/sheetline.prg");
+  EXPECT_EQ(cut.Status, 0);
+  EXPECT_NE(cut.Out.find("\tCutDone\t"), std::string::npos) << cut.Out;
+  EXPECT_NE(cut.Out.find("out\t"), std::string::npos);
+}
+
+}  // namespace

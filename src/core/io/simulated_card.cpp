@@ -50,6 +50,7 @@ void TSimulatedCard::SetLevelLocked(int bit, bool level) {
   // Under the card's lock, so that the records of a bit are in the order of its changes.
   if (Recorder && state != was) Recorder->Record(TTraceKind::Bit, bit, state);
   if (Watcher && state != was) Watcher->BitChanged(bit, state);
+  if (ModelWatcher && state != was) ModelWatcher->BitChanged(bit, state);
   // A waiter to wake is taken off the list here, by the thread that holds the lock
   // anyway: the woken thread goes on without waiting for it.
   std::erase_if(Waiters, [&](const TWaiter& waiter) {
@@ -85,6 +86,11 @@ bool TSimulatedCard::TraceBits(TTraceRecorder* recorder) {
   if (Recorder)
     for (int bit = 0; bit < kBits; ++bit) Recorder->Record(TTraceKind::Bit, bit, StateLocked(bit));
   return true;
+}
+
+void TSimulatedCard::ListenToBits(TBitWatcher* listener) {
+  std::lock_guard lock(Mutex);
+  ModelWatcher = listener;
 }
 
 void TSimulatedCard::SetInput(int bit, bool level) {

@@ -78,6 +78,8 @@ class TSimulatedCard : public TCardDriver {
 
   bool TraceBits(TTraceRecorder* recorder) override;
   bool WatchBits(TBitWatcher* watcher) override;
+  // The machine model's watcher, beside the one WatchBits sets; none: no more.
+  void ListenToBits(TBitWatcher* listener);
 
   TFaults Faults;
 
@@ -134,6 +136,7 @@ class TSimulatedCard : public TCardDriver {
   std::vector<TEvent*> Woken;
   TTraceRecorder* Recorder = nullptr;
   TBitWatcher* Watcher = nullptr;
+  TBitWatcher* ModelWatcher = nullptr;
 };
 
 }  // namespace sheetline

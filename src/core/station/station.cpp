@@ -6,6 +6,7 @@
 #include "core/engine/model/all_steps.h"
 #include "core/engine/model/program_faults.h"
 #include "core/errorlog/error_log.h"
+#include "core/io/model/machine_model.h"
 #include "core/platform/file_io.h"
 #include "core/platform/program_identity.h"
 #include "core/plant/plant_link.h"
@@ -13,6 +14,7 @@
 #include "core/settings/ini_read_order.h"
 #include "core/station/card_choice.h"
 #include "core/station/counter_settings.h"
+#include "core/station/model_choice.h"
 #include "core/station/station_messages.h"
 #include "core/util/number_locale.h"
 #include "core/util/number_text.h"
@@ -56,6 +58,7 @@ TStation::TStation(const TStationOptions& options)
     if (HasErrorLog && stations_with_error_log++ == 0) RegisterStationErrorCategories();
   }
   if (SettingsOnly) return;
+  ModelFile = ChosenModelFile(options.MachineModel, options.DriverFromSettings);
   // What saves of a station that was killed left behind.
   RemoveStaleSaves(WorkingDir());
   // A refused card has been reported; the simulated card runs instead.
@@ -190,6 +193,9 @@ std::string TStation::End() {
 TStation::~TStation() {
   End();
   ProgramFile.reset();
+  // The machine stops answering once no program runs, before its card goes.
+  RunningModel.reset();
+  ModelCard.reset();
   EndTrace();
   if (ProgramList) ProgramList->SetRecorder(nullptr);
   ProgramList.reset();
@@ -208,6 +214,13 @@ TIoBits* TStation::Bits() {
     Parts->Io().SetBits(&*NamedBits);
   }
   return &*NamedBits;
+}
+
+TMachineModel* TStation::Model() {
+  if (SettingsOnly || ModelStarted) return RunningModel.get();
+  ModelStarted = true;
+  RunningModel = StartMachineModel(ModelFile, Parts->Simulated(), Bits(), ModelCard);
+  return RunningModel.get();
 }
 
 }  // namespace sheetline

@@ -50,9 +50,14 @@ struct TStationOptions {
   // PlantFromSettings.
   std::string PlantBroker;
   bool PlantFromSettings = false;
+  // The machine model file (".machine") that answers the simulated card; without it
+  // and with DriverFromSettings, the setting "MachineModel" of section "Card".
+  std::string MachineModel;
 };
 
 class TAllSteps;
+class TMachineModel;
+class TModelCard;
 class TPlantLink;
 
 // The station's modules and its running model, started in the order their
@@ -76,6 +81,10 @@ class TStation {
   // The bits with their names, read at the first call, when whoever tells the operator
   // of a name file that can't be read stands; none without a name file.
   TIoBits* Bits();
+  // The machine's model on the simulated card, started at the first call (after the
+  // bits' names it finds its bits by), when whoever tells the operator of a model that
+  // is refused stands; none without a model file or when it was refused.
+  TMachineModel* Model();
   // The lines of the program file and their programs; empty until a file is read into it.
   const std::shared_ptr<TAllSteps>& Programs() const { return ProgramList; }
   // The program file: which one, its lines, edits, breakpoints and timer period.
@@ -112,6 +121,10 @@ class TStation {
   const std::string PosNamesFile;
   std::optional<TMachine> Parts;
   std::optional<TIoBits> NamedBits;
+  std::string ModelFile;
+  bool ModelStarted = false;
+  std::unique_ptr<TModelCard> ModelCard;
+  std::unique_ptr<TMachineModel> RunningModel;
   std::shared_ptr<TAllSteps> ProgramList;
   std::optional<TProgramDocument> ProgramFile;
   bool Ended = false;

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/engine/model/all_steps.h"
+#include "core/engine/runtime/step_program.h"
+#include "core/io/model/machine_model.h"
+#include "core/station/model_choice.h"
+#include "core/station/station.h"
+#include "support/scripted_dialogs.h"
+#include "support/settings_workplace.h"
+
+namespace sheetline {
+namespace {
+
+const std::string kDemo = std::string(SOURCE_DIR) + "/examples/";
+
+// Waits up to two seconds of wall time for `done`.
+template <class TDone>
+bool Within2s(TDone done) {
+  for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return done();
+}
+
+// A model that does not read, or on a card that is a real machine, is told once and
+// the station runs without it; the settings name the model when nothing else does.
+TEST(StationModel, ARefusedModelIsToldOnceWithItsLineAndTheStationRunsWithoutIt) {
+  const test::TSettingsWorkplace place;
+  test::TCollectedMessages messages;
+  const std::string model = place.WorkFile("bad.machine");
+  test::WriteText(model, "axis Knife drive 8 travel 80 home 2\r\nreaction R when 2 on then \"Shet in\" on after 5\r\n");
+  {
+    TStation station({.ErrorLog = false, .NamesFile = kDemo + "ionames.txt", .MachineModel = model});
+    EXPECT_EQ(station.Model(), nullptr);
+    EXPECT_EQ(station.Model(), nullptr);
+    EXPECT_TRUE(station.OwnCard());
+  }
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(messages.Messages[0], "Machine model " + model + " not used, the simulated card answers nothing:\n" + model +
+                                      ":2: unknown bit \"Shet in\"");
+  messages.Messages.clear();
+  std::unique_ptr<TModelCard> card;
+  EXPECT_EQ(StartMachineModel(model, nullptr, nullptr, card), nullptr);
+  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Machine model " + model +
+                                                        " not used, the simulated card answers nothing: the card is "
+                                                        "a real machine (a driver library or a Modbus card)"});
+  messages.Messages.clear();
+  test::WriteText(place.WorkFile("sheetline.ini"), "[Card]\r\nMachineModel=" + kDemo + "sheetline.machine\r\n");
+  TStation station({.DriverFromSettings = true, .ErrorLog = false, .NamesFile = kDemo + "ionames.txt"});
+  ASSERT_NE(station.Model(), nullptr);
+  EXPECT_EQ(station.Model()->FileName(), kDemo + "sheetline.machine");
+  EXPECT_TRUE(messages.Messages.empty());
+}
+
+// The demo's cut on its model; then with the sheet feed switched off (a sensor that
+// never comes) the program waits on its line and stops at once when asked.
+TEST(StationModel, TheDemosCutRunsOnItsModelAndASwitchedOffRuleLeavesItWaiting) {
+  const test::TSettingsWorkplace place;
+  test::TCollectedMessages messages;
+  TStation station({.ErrorLog = false, .NamesFile = kDemo + "ionames.txt", .MachineModel = kDemo + "sheetline.machine"});
+  station.Bits();
+  const std::shared_ptr<TAllSteps>& steps = station.Programs();
+  ASSERT_TRUE(steps->LoadFromFile(kDemo + "sheetline.prg"));
+  TMachineModel* model = station.Model();
+  ASSERT_NE(model, nullptr);
+  TCardDriver& card = station.Machine().Card();
+  steps->RestartAll();
+  TStepProgram& cut = *steps->FindProgram("Cut");
+  const double sheets = station.Machine().Simulated()->ReadCounter(2);
+  cut.StartAndRun();
+  EXPECT_TRUE(Within2s([&] { return card.GetBit(8); })) << "the knife goes down once the sheet is in";
+  EXPECT_TRUE(Within2s([&] { return !card.GetBit(8) && card.GetBit(2); })) << "and comes back up";
+  EXPECT_GT(station.Machine().Simulated()->ReadCounter(2), sheets);
+  ASSERT_TRUE(Within2s([&] { return card.GetBit(1); }));
+
+  ASSERT_TRUE(model->SwitchRule("SheetFed", false));
+  // The sheet leaves with the next cut and no other comes.
+  steps->FindProgram("Cut")->StartAndRun();
+  ASSERT_TRUE(Within2s([&] { return card.GetBit(2) && !card.GetBit(1) && !card.GetBit(8); }));
+  cut.StartAndRun();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int waiting_at = cut.GetCurrentIndex();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(card.GetBit(8));
+  EXPECT_FALSE(card.GetBit(1));
+  EXPECT_EQ(cut.GetCurrentIndex(), waiting_at);
+  const auto asked = std::chrono::steady_clock::now();
+  steps->TerminateAll();
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500));
+  EXPECT_TRUE(messages.Messages.empty());
+}
+
+}  // namespace
+}  // namespace sheetline
