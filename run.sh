@@ -10,9 +10,10 @@ cmake --build build --target sheetline sheetline-run
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
   echo "There is no display to show the station on (DISPLAY is not set). Run it on a desktop,"
   echo "or under a virtual one: xvfb-run ./run.sh (Debian's package xvfb)."
-  echo "Meanwhile the headless runner shows the demo: its program file, then three sheets cut and pressed."
+  echo "Meanwhile the headless runner shows the demo: its program file, then three sheets cut and pressed"
+  echo "on the demo's machine model."
   build/bin/sheetline-run --names examples/ionames.txt --list examples/sheetline.prg
-  exec build/bin/sheetline-run --names examples/ionames.txt --input "Sheet in=1@50" --params --for 5000 \
+  exec build/bin/sheetline-run --names examples/ionames.txt --model examples/sheetline.machine --params --for 5000 \
     examples/sheetline.prg
 fi
 
@@ -21,5 +22,7 @@ fi
 work=build/demo
 mkdir -p "$work"
 cp -n examples/* "$work"/
+# The working copy's settings name the demo's machine model, which answers the outputs.
+[ -e "$work/sheetline.ini" ] || printf '[Card]\r\nMachineModel=sheetline.machine\r\n' >"$work/sheetline.ini"
 cd "$work"
 exec ../bin/sheetline sheetline.prg "$@"

@@ -33,6 +33,7 @@
 #include "core/io/counters.h"
 #include "core/io/io_bits.h"
 #include "core/io/modbus_card.h"
+#include "core/io/model/machine_model.h"
 #include "core/io/simulated_card.h"
 #include "core/platform/file_io.h"
 #include "core/station/machine.h"
@@ -69,6 +70,7 @@
 #include "ui/io/io_bit_box.h"
 #include "ui/io/io_card.h"
 #include "ui/io/io_window.h"
+#include "ui/io/machine_window.h"
 #include "ui/panels/creasing_window.h"
 #include "ui/panels/other_windows.h"
 #include "ui/panels/prg_simu_window.h"
@@ -562,6 +564,24 @@ void ShootTrace(TShots& shots, TFormTrace& trace, TMachine& machine, TTraceRecor
   shots.Save(trace, "TFormTrace");
 }
 
+// "Machine" on the demo's model with the knife on its way down, the sheet feed switched
+// off as a fault and "Sheet in" forced on from Input/Output.
+// Input/Output then marks the bits the model drives, the forced one in bold.
+void ShootMachine(TShots& shots, TFormMachine& window, TFormIO& io, TMachineModel& model, TCardDriver& card) {
+  model.SwitchRule("SheetFed", false);
+  card.SetBit(1, true);
+  card.SetBit(8, true);
+  window.show();
+  QTest::qWait(40);
+  window.Timer1Timer();
+  shots.Save(window, "TFormMachine");
+  io.Timer1Timer();
+  shots.Save(io, "TFormIO-machine");
+  card.SetBit(8, false);
+  model.Release(-1);
+  model.SwitchRule("SheetFed", true);
+}
+
 // The station's five windows as they look at start-up, on a copy of the demo and with
 // no settings yet, each shown in turn.
 void ShootStation(TShots& shots, const QString& demo) {
@@ -577,6 +597,7 @@ void ShootStation(TShots& shots, const QString& demo) {
     options.NamesFile = "ionames.txt";
     options.PosNamesFile = "posnames.txt";
     options.Trace = true;
+    options.MachineModel = "sheetline.machine";
     TStation modules(options);
     TStationWindows station(modules, work.filePath("sheetline.prg").toStdString());
     const std::pair<QWidget*, const char*> windows[] = {{&station.Main(), "start-up-TFormPrgSimu"},
@@ -590,6 +611,7 @@ void ShootStation(TShots& shots, const QString& demo) {
       shots.Save(*window, name);
     }
     ShootTrace(shots, *station.Trace(), modules.Machine(), *modules.Recorder());
+    ShootMachine(shots, *station.Machine(), station.Io(), *modules.Model(), modules.Machine().Card());
   }
   QDir::setCurrent(before);
 }

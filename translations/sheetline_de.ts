@@ -1379,5 +1379,129 @@
         <source>Condition for VParam</source>
         <translation>Bedingung für einen VParam</translation>
     </message>
+    <message>
+        <source>&amp;Machine...</source>
+        <translation>&amp;Maschine...</translation>
+    </message>
+    <message>
+        <source>&amp;Release forced bits</source>
+        <translation>Erzwungene Bits f&amp;reigeben</translation>
+    </message>
+    <message>
+        <source>Give the bits forced from the Input/Output window back to the model</source>
+        <translation>Die im Fenster Ein-/Ausgänge erzwungenen Bits dem Modell zurückgeben</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>Maschine</translation>
+    </message>
+    <message>
+        <source>Show the machine model and its rules</source>
+        <translation>Das Maschinenmodell und seine Regeln zeigen</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Regeln</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regel</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Stellung</translation>
+    </message>
+    <message>
+        <source>Model file:</source>
+        <translation>Modelldatei:</translation>
+    </message>
+    <message>
+        <source>Forced:</source>
+        <translation>Erzwungen:</translation>
+    </message>
+    <message>
+        <source>No bit is forced</source>
+        <translation>Kein Bit ist erzwungen</translation>
+    </message>
+    <message>
+        <source>Reaction</source>
+        <translation>Reaktion</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>Achse</translation>
+    </message>
+    <message>
+        <source>Counter at a rate</source>
+        <translation>Zähler mit Rate</translation>
+    </message>
+    <message>
+        <source>Counter of edges</source>
+        <translation>Flankenzähler</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Ruhend</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Ausstehend</translation>
+    </message>
+    <message>
+        <source>Travelling</source>
+        <translation>In Fahrt</translation>
+    </message>
+    <message>
+        <source>At home</source>
+        <translation>In Grundstellung</translation>
+    </message>
+    <message>
+        <source>At the far end</source>
+        <translation>In Endstellung</translation>
+    </message>
+    <message>
+        <source>Held between its ends</source>
+        <translation>Zwischen den Enden gehalten</translation>
+    </message>
+    <message>
+        <source>Switched off</source>
+        <translation>Abgeschaltet</translation>
+    </message>
+    <message>
+        <source>Uncheck a rule to switch it off, as a fault of the machine</source>
+        <translation>Eine Regel abwählen, um sie als Fehler der Maschine abzuschalten</translation>
+    </message>
+    <message>
+        <source>driven by the machine model</source>
+        <translation>vom Maschinenmodell gesteuert</translation>
+    </message>
+    <message>
+        <source>forced, the machine model waits</source>
+        <translation>erzwungen, das Maschinenmodell wartet</translation>
+    </message>
+    <message>
+        <source>Rear knife up</source>
+        <translation>Hintermesser oben</translation>
+    </message>
+    <message>
+        <source>Crease 1 up</source>
+        <translation>Rillen 1 oben</translation>
+    </message>
+    <message>
+        <source>Crease 2 up</source>
+        <translation>Rillen 2 oben</translation>
+    </message>
 </context>
 </TS>

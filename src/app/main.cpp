@@ -22,11 +22,13 @@ namespace {
 using namespace sheetline;
 
 constexpr const char* kUsage =
-    "Usage: sheetline [--driver PATH | --modbus HOST[:PORT]] [PROGRAM_FILE]\n"
+    "Usage: sheetline [--driver PATH | --modbus HOST[:PORT]] [--model FILE] [PROGRAM_FILE]\n"
     "  --driver PATH   the card driver library (an absolute path); without it and\n"
     "                  --modbus the settings of section \"Card\", else the simulated card\n"
     "  --modbus HOST[:PORT]  the machine's remote I/O on a Modbus/TCP server, its map\n"
     "                  named by the setting \"ModbusMap\" (else modbus.map)\n"
+    "  --model FILE    the machine model (.machine) that answers the simulated card,\n"
+    "                  instead of \"MachineModel\" of the settings' section \"Card\"\n"
     "  PROGRAM_FILE    the program file for this run instead of \"PrgFileName\" of the\n"
     "                  settings (which stays as it is)\n"
     "  --help, --version\n";
@@ -34,6 +36,7 @@ constexpr const char* kUsage =
 struct TArguments {
   std::string Driver;
   std::string Modbus;
+  std::string Model;
   std::string ProgramFile;
 };
 
@@ -58,6 +61,8 @@ std::optional<TArguments> ReadArguments(int argc, char** argv, int& status) {
       arguments.Driver = argv[++i];
     } else if (argument == "--modbus" && i + 1 < argc) {
       arguments.Modbus = argv[++i];
+    } else if (argument == "--model" && i + 1 < argc) {
+      arguments.Model = argv[++i];
     } else if (!argument.empty() && argument[0] != '-' && arguments.ProgramFile.empty()) {
       arguments.ProgramFile = argument;
     } else {
@@ -131,6 +136,7 @@ int main(int argc, char** argv) {
   TStationOptions options;
   options.DriverLibrary = arguments->Driver;
   options.Modbus.Server = arguments->Modbus;
+  options.MachineModel = arguments->Model;
   options.DriverFromSettings = true;
   options.Server.FromSettings = true;
   options.NamesFile = "ionames.txt";

@@ -265,7 +265,7 @@ TEST(SheetlineRun, TheReadmesCommandsRunAsWritten) {
 TEST(SheetlineRun, TheDemoPressesThreeSheets) {
   const auto run = sheetline::test::RunCommand(
       "cd '" + std::string(SOURCE_DIR) + "' && " + SHEETLINE_RUN +
-      " --names examples/ionames.txt --input 'Sheet in=1@50' --params --for 8000 examples/sheetline.prg");
+      " --names examples/ionames.txt --model examples/sheetline.machine --params --for 8000 examples/sheetline.prg");
   ASSERT_EQ(run.Status, 0);
   std::istringstream out(run.Out);
   int pressed = 0;

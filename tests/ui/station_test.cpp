@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/io/model/machine_model.h"
 #include "core/station/station_components.h"
 #include "support/settings_workplace.h"
 #include "support/temp_folder.h"
@@ -36,6 +38,7 @@
 #include "ui/errorlog/errors_window.h"
 #include "ui/io/io_bit_box.h"
 #include "ui/io/io_window.h"
+#include "ui/io/machine_window.h"
 #include "ui/panels/creasing_window.h"
 #include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
@@ -55,8 +58,9 @@ class Station : public testing::Test {
     for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR "/examples"))
       std::filesystem::copy_file(entry.path(), Place.WorkFile(entry.path().filename().string()));
   }
-  void Start() {
+  void Start(const std::string& model = "") {
     TStationOptions options;
+    options.MachineModel = model;
     options.NamesFile = Place.WorkFile("ionames.txt");
     options.PosNamesFile = Place.WorkFile("posnames.txt");
     options.Trace = true;
@@ -280,6 +284,59 @@ TEST_F(Station, EveryWindowIsInTheSelectorWithAll) {
     EXPECT_TRUE(listed.contains(caption)) << caption << ": " << listed.join(", ").toStdString();
   EXPECT_TRUE(listed.filter("Logic Programs").size() == 1) << listed.join(", ").toStdString();
   EXPECT_FALSE(listed.contains("Select Window"));
+  Quit();
+}
+
+// On the demo's machine a click on "&Cut" cuts a sheet with no box clicked: the sheet
+// comes, the knife goes down and back up. The "Machine" window, opened from
+// Input/Output, switches the sheet feed off: the next cut waits for a sheet that never
+// comes, the station answers all the same, and a sheet forced in from Input/Output cuts.
+TEST_F(Station, ACutOnTheDemosMachineAndAFaultFromTheMachineWindow) {
+  Start(Place.WorkFile("sheetline.machine"));
+  TFormPrgSimu& main = Windows->Main();
+  ASSERT_TRUE(Windows->Editor().StopProgram("Cycle"));
+  TCardDriver& card = Modules->Machine().Card();
+  const int knife_up = Windows->Io().BitIndexOf("Knife up");
+  const int sheet_in = Windows->Io().BitIndexOf("Sheet in");
+  test::Control<QPushButton>(main, "ButtonCut")->click();
+  ASSERT_TRUE(WithEvents([&] {
+    return Parameter("Sheets?") == 1 && test::Control<QPushButton>(main, "ButtonStop")->isHidden() &&
+           card.GetBit(knife_up);
+  }));
+
+  Windows->Io().show();
+  test::Control<QPushButton>(Windows->Io(), "ButtonMachine")->click();
+  TFormMachine& machine = *Windows->Machine();
+  ASSERT_TRUE(machine.isVisible());
+  Windows->Io().Timer1Timer();
+  EXPECT_EQ(Windows->Io().BitBox(sheet_in)->ModelMark(), TvIoBit::TModelMark::Driven);
+  EXPECT_EQ(Windows->Io().BitBox(Windows->Io().BitIndexOf("Knife down"))->ModelMark(), TvIoBit::TModelMark::None);
+  QTableWidgetItem* feed = machine.GridRules->findItems("SheetFed", Qt::MatchExactly).value(0);
+  ASSERT_TRUE(feed);
+  feed->setCheckState(Qt::Unchecked);
+  machine.Timer1Timer();
+  EXPECT_EQ(machine.GridRules->item(feed->row(), 2)->text(), "Switched off");
+  ASSERT_TRUE(WithEvents([&] { return card.GetBit(sheet_in); }));
+  test::Control<QPushButton>(main, "ButtonCut")->click();
+  ASSERT_TRUE(WithEvents([&] {
+    return Parameter("Sheets?") == 2 && card.GetBit(knife_up) &&
+           test::Control<QPushButton>(main, "ButtonStop")->isHidden();
+  }));
+  test::Control<QPushButton>(main, "ButtonCut")->click();
+  QTest::qWait(300);
+  EXPECT_EQ(Parameter("Sheets?"), 2);
+  EXPECT_FALSE(card.GetBit(sheet_in));
+  EXPECT_FALSE(test::Control<QPushButton>(main, "ButtonStop")->isHidden()) << "the cut waits";
+  // The operator brings the sheet: the box forces it, and the cut goes on.
+  Windows->Io().BitBox(sheet_in)->click();
+  ASSERT_TRUE(WithEvents([&] { return Parameter("Sheets?") == 3 && card.GetBit(knife_up); }));
+  Windows->Io().Timer1Timer();
+  EXPECT_EQ(Windows->Io().BitBox(sheet_in)->ModelMark(), TvIoBit::TModelMark::Forced);
+  machine.Timer1Timer();
+  EXPECT_TRUE(machine.ButtonRelease->isEnabled());
+  machine.ButtonRelease->click();
+  EXPECT_FALSE(Modules->Model()->Forced(sheet_in));
+  EXPECT_FALSE(machine.ButtonRelease->isEnabled());
   Quit();
 }
 

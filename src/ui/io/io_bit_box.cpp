@@ -2,13 +2,13 @@
 
 #include <QMouseEvent>
 
+#include "ui/components/language/translator.h"
 #include "ui/io/bit_properties.h"
 #include "ui/io/bit_properties_dialog.h"
 
 namespace sheetline {
 namespace {
 
-// Said to screen readers beside the box's own checked state.
 const char* StateDescription(TeMust state) {
   switch (state) {
     case mustOff:
@@ -53,8 +53,28 @@ TeMust TvIoBit::ShowState(std::string& report) {
   Shown = state;
   const QColor color = StateColor();
   setStyleSheet(color.isValid() ? QString("QCheckBox { background-color: %1; }").arg(color.name()) : QString());
-  setAccessibleDescription(StateDescription(state));
+  Describe();
   return state;
+}
+
+void TvIoBit::ShowModel(TModelMark mark) {
+  if (mark == Mark) return;
+  Mark = mark;
+  QFont shown = font();
+  shown.setItalic(mark != TModelMark::None);
+  shown.setBold(mark == TModelMark::Forced);
+  setFont(shown);
+  Describe();
+}
+
+// Said to screen readers beside the box's own checked state.
+void TvIoBit::Describe() {
+  QString description = StateDescription(Shown);
+  const char* model = Mark == TModelMark::Forced   ? "forced, the machine model waits"
+                      : Mark == TModelMark::Driven ? "driven by the machine model"
+                                                   : "";
+  if (*model) description += (description.isEmpty() ? "" : ", ") + Translated(model);
+  setAccessibleDescription(description);
 }
 
 QColor TvIoBit::StateColor() const {

@@ -27,6 +27,11 @@ class TvIoBit : public QCheckBox {
   TeMust ShowState(std::string& report);
   // Yellow, red, or none (the window's own) for the state shown last.
   QColor StateColor() const;
+  // A bit the machine model drives is shown in italics, one forced from here in bold
+  // italics as well: a click on it forces it until the "Machine" window releases it.
+  enum class TModelMark { None, Driven, Forced };
+  void ShowModel(TModelMark mark);
+  TModelMark ModelMark() const { return Mark; }
   // "Bit properties"; true when the operator confirmed.
   bool EditProperties();
 
@@ -38,7 +43,10 @@ class TvIoBit : public QCheckBox {
 
  private:
   TIoBits& Bits;
+  void Describe();
+
   TeMust Shown = mustDoC;
+  TModelMark Mark = TModelMark::None;
 };
 
 }  // namespace sheetline

@@ -9,6 +9,7 @@
 
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
+#include "core/io/model/machine_model.h"
 #include "core/platform/services.h"
 #include "ui/components/language/translator.h"
 #include "ui/components/painted/check_box_ini.h"
@@ -24,8 +25,20 @@
 #include "ui/io/io_card.h"
 
 namespace sheetline {
-TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* trace, const TPlantStatus* plant)
-    : QWidget(owner, Qt::Window), Bits(bits), CounterRows(counters), Plant(plant) {
+namespace {
+
+// Brings a window that this one opens to the front.
+void RaiseOpenedWindow(QWidget* window) {
+  window->showNormal();
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace
+
+TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* trace, const TPlantStatus* plant,
+                 const TMachineModel* model, QWidget* machine)
+    : QWidget(owner, Qt::Window), Bits(bits), CounterRows(counters), Plant(plant), Model(model) {
   setObjectName("FormIO");
   setWindowTitle("Input/Output");
   SavePos1 = new TSavePos(this);
@@ -53,12 +66,10 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* tr
   ButtonCounters->setToolTip("Show the counter properties");
   ButtonTrace = NamedButton(this, "ButtonTrace", "&Trace...", "Show the machine's history over time", bar);
   ButtonTrace->setVisible(trace != nullptr);
-  if (trace)
-    connect(ButtonTrace, &QPushButton::clicked, trace, [trace] {
-      trace->showNormal();
-      trace->raise();
-      trace->activateWindow();
-    });
+  if (trace) connect(ButtonTrace, &QPushButton::clicked, trace, [trace] { RaiseOpenedWindow(trace); });
+  ButtonMachine = NamedButton(this, "ButtonMachine", "&Machine...", "Show the machine model and its rules", bar);
+  ButtonMachine->setVisible(machine != nullptr);
+  if (machine) connect(ButtonMachine, &QPushButton::clicked, machine, [machine] { RaiseOpenedWindow(machine); });
   // Only for a card on a link.
   PanelLink = LampRow(this, "PanelLink", LedLink, "LedLink", kLedRed, "Link down",
                       "Lit while the link to the machine's remote I/O is down");
@@ -85,7 +96,7 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* tr
   layout->setSpacing(0);
   layout->addLayout(bar);
   layout->addWidget(PanelBits, 1);
-  resize(760, 240);
+  resize(840, 240);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -130,6 +141,10 @@ void TFormIO::Timer1Timer() {
     // A bit the link no longer brings is greyed, and not switched from here.
     box->setEnabled(Bits.Card.BitTrusted(box->BitNr));
     box->ShowState(report);
+    if (Model)
+      box->ShowModel(Model->Forced(box->BitNr)   ? TvIoBit::TModelMark::Forced
+                     : Model->Drives(box->BitNr) ? TvIoBit::TModelMark::Driven
+                                                 : TvIoBit::TModelMark::None);
   }
   if (Bits.Card.OnLink()) LedLink->SetLedOn(!Bits.Card.LinkUp());
   const TPlantState plant = Plant ? Plant->State() : TPlantState::Off;

@@ -17,6 +17,7 @@ namespace sheetline {
 class TCounter;
 class TCounters;
 class TFormCounters;
+class TMachineModel;
 class TSavePos;
 class TvIoBit;
 class TvRndLed;
@@ -29,9 +30,10 @@ class TFormIO : public QWidget {
  public:
   // Shows `bits` and `counters`, which outlive the window, and edits the bits' names;
   // opens the station's `trace` window (none: the station does not record); shows the
-  // state of the station's link to the `plant` while there is one.
+  // state of the station's link to the `plant` while there is one; opens the `machine`
+  // window and marks the bits the `model` drives (none: no model runs).
   TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner = nullptr, QWidget* trace = nullptr,
-          const TPlantStatus* plant = nullptr);
+          const TPlantStatus* plant = nullptr, const TMachineModel* model = nullptr, QWidget* machine = nullptr);
   // The name file is the station's to write as it ends (or "&Close"'s).
   ~TFormIO() override;
 
@@ -56,6 +58,7 @@ class TFormIO : public QWidget {
   QPushButton* ButtonClearSimu;
   QPushButton* ButtonCounters;
   QPushButton* ButtonTrace;
+  QPushButton* ButtonMachine;
   QScrollArea* PanelBits;
   QTimer* Timer1;
   TSavePos* SavePos1;
@@ -71,6 +74,7 @@ class TFormIO : public QWidget {
   TIoBits& Bits;
   TCounters& CounterRows;
   const TPlantStatus* Plant;
+  const TMachineModel* Model;
   std::array<TvIoBit*, TIoBits::kBits> Boxes{};
 };
 

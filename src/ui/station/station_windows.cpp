@@ -9,6 +9,7 @@
 #include "ui/editor/prog_window.h"
 #include "ui/errorlog/errors_window.h"
 #include "ui/io/io_window.h"
+#include "ui/io/machine_window.h"
 #include "ui/panels/creasing_window.h"
 #include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
@@ -35,8 +36,10 @@ TStationWindows::TStationWindows(TStation& station, const std::string& program_f
   MainWindow = std::make_unique<TFormPrgSimu>(machine, Starts, static_cast<TOtherWindows&>(*this), &Language);
   if (TTraceRecorder* recorder = station.Recorder())
     TraceWindow = std::make_unique<TFormTrace>(*recorder, station.Sampler(), NamedBits(station), machine.Posts());
+  TMachineModel* model = station.Model();
+  if (model) MachineWindow = std::make_unique<TFormMachine>(*model, NamedBits(station));
   IoWindow = std::make_unique<TFormIO>(NamedBits(station), machine.Counters(), nullptr, TraceWindow.get(),
-                                       &station.PlantStatus());
+                                       &station.PlantStatus(), model, MachineWindow.get());
   SelectorWindow = std::make_unique<TFormSelWind>(MainWindow.get());
   CreasingWindow = std::make_unique<TFormCreasing>(IoWindow->IoBits(), Starts, machine.Posts());
   station.OpenProgramFile(program_file);
@@ -53,6 +56,7 @@ TStationWindows::~TStationWindows() {
   CreasingWindow.reset();
   SelectorWindow.reset();
   IoWindow.reset();
+  MachineWindow.reset();
   TraceWindow.reset();
   MainWindow.reset();
   ErrorsWindow.reset();

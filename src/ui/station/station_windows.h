@@ -14,6 +14,7 @@ namespace sheetline {
 class TErrors;
 class TFormCreasing;
 class TFormIO;
+class TFormMachine;
 class TFormProg;
 class TFormPrgSimu;
 class TFormSelWind;
@@ -24,7 +25,8 @@ class TStation;
 // The station's windows, made in their order: the error log's "Errors" first, when the
 // station keeps an error log, so that what is reported from the start reaches its list
 // and file at once and the operator's choices of what to log apply from the start; then
-// the main window, the trace (when the station records), Input/Output, which opens it,
+// the main window, the trace (when the station records) and the machine model's window
+// (when a model runs), Input/Output, which opens them,
 // the window selector, the creasing panel, then the station reads its program file, so
 // that every named message is registered before the programs start, and the program
 // editor shows it last. They go in the reverse order, once the station has ended its
@@ -48,6 +50,8 @@ class TStationWindows : private TOtherWindows {
   TFormIO& Io() { return *IoWindow; }
   // None when the station does not record.
   TFormTrace* Trace() { return TraceWindow.get(); }
+  // None when no machine model runs.
+  TFormMachine* Machine() { return MachineWindow.get(); }
   TFormSelWind& Selector() { return *SelectorWindow; }
   TFormCreasing& Creasing() { return *CreasingWindow; }
   TFormProg& Editor() { return *EditorWindow; }
@@ -66,6 +70,7 @@ class TStationWindows : private TOtherWindows {
   std::unique_ptr<TErrors> ErrorsWindow;
   std::unique_ptr<TFormPrgSimu> MainWindow;
   std::unique_ptr<TFormTrace> TraceWindow;
+  std::unique_ptr<TFormMachine> MachineWindow;
   std::unique_ptr<TFormIO> IoWindow;
   std::unique_ptr<TFormSelWind> SelectorWindow;
   std::unique_ptr<TFormCreasing> CreasingWindow;
