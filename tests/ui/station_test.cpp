@@ -298,9 +298,12 @@ TEST_F(Station, ACutOnTheDemosMachineAndAFaultFromTheMachineWindow) {
   TCardDriver& card = Modules->Machine().Card();
   const int knife_up = Windows->Io().BitIndexOf("Knife up");
   const int sheet_in = Windows->Io().BitIndexOf("Sheet in");
+  // The demo's own cycle may have started a cut before it stopped: that one ends first.
+  QTest::qWait(1000);
+  const double before = Parameter("Sheets?");
   test::Control<QPushButton>(main, "ButtonCut")->click();
   ASSERT_TRUE(WithEvents([&] {
-    return Parameter("Sheets?") == 1 && test::Control<QPushButton>(main, "ButtonStop")->isHidden() &&
+    return Parameter("Sheets?") == before + 1 && test::Control<QPushButton>(main, "ButtonStop")->isHidden() &&
            card.GetBit(knife_up);
   }));
 
@@ -319,17 +322,17 @@ TEST_F(Station, ACutOnTheDemosMachineAndAFaultFromTheMachineWindow) {
   ASSERT_TRUE(WithEvents([&] { return card.GetBit(sheet_in); }));
   test::Control<QPushButton>(main, "ButtonCut")->click();
   ASSERT_TRUE(WithEvents([&] {
-    return Parameter("Sheets?") == 2 && card.GetBit(knife_up) &&
+    return Parameter("Sheets?") == before + 2 && card.GetBit(knife_up) &&
            test::Control<QPushButton>(main, "ButtonStop")->isHidden();
   }));
   test::Control<QPushButton>(main, "ButtonCut")->click();
   QTest::qWait(300);
-  EXPECT_EQ(Parameter("Sheets?"), 2);
+  EXPECT_EQ(Parameter("Sheets?"), before + 2);
   EXPECT_FALSE(card.GetBit(sheet_in));
   EXPECT_FALSE(test::Control<QPushButton>(main, "ButtonStop")->isHidden()) << "the cut waits";
   // The operator brings the sheet: the box forces it, and the cut goes on.
   Windows->Io().BitBox(sheet_in)->click();
-  ASSERT_TRUE(WithEvents([&] { return Parameter("Sheets?") == 3 && card.GetBit(knife_up); }));
+  ASSERT_TRUE(WithEvents([&] { return Parameter("Sheets?") == before + 3 && card.GetBit(knife_up); }));
   Windows->Io().Timer1Timer();
   EXPECT_EQ(Windows->Io().BitBox(sheet_in)->ModelMark(), TvIoBit::TModelMark::Forced);
   machine.Timer1Timer();

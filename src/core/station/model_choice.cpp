@@ -26,7 +26,8 @@ std::string ChosenModelFile(const std::string& file, bool from_settings) {
 }
 
 std::unique_ptr<TMachineModel> StartMachineModel(const std::string& file, TSimulatedCard* simulated,
-                                                 const TIoBits* bits, std::unique_ptr<TModelCard>& card) {
+                                                 const TIoBits* bits, std::unique_ptr<TModelCard>& card,
+                                                 int priority) {
   if (file.empty()) return nullptr;
   const std::string refused = "Machine model " + file + " not used, the simulated card answers nothing:";
   if (!simulated) {
@@ -49,7 +50,7 @@ std::unique_ptr<TMachineModel> StartMachineModel(const std::string& file, TSimul
     return nullptr;
   }
   card = std::make_unique<TSimulatedModelCard>(*simulated);
-  return std::make_unique<TMachineModel>(*card, std::move(rules), file);
+  return std::make_unique<TMachineModel>(*card, std::move(rules), file, WallClock(), nullptr, priority);
 }
 
 }  // namespace sheetline

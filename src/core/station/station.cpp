@@ -219,7 +219,8 @@ TIoBits* TStation::Bits() {
 TMachineModel* TStation::Model() {
   if (SettingsOnly || ModelStarted) return RunningModel.get();
   ModelStarted = true;
-  RunningModel = StartMachineModel(ModelFile, Parts->Simulated(), Bits(), ModelCard);
+  RunningModel =
+      StartMachineModel(ModelFile, Parts->Simulated(), Bits(), ModelCard, ProgramList->ReactionPriority.load());
   return RunningModel.get();
 }
 

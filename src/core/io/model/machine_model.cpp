@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/platform/real_time.h"
+
 namespace sheetline {
 namespace {
 
@@ -21,8 +23,8 @@ TClock::TTime After(TClock::TTime from, double ms) {
 }  // namespace
 
 TMachineModel::TMachineModel(TModelCard& card, std::vector<TModelRule> rules, std::string file_name, TClock& clock,
-                             TEdgeObserver edges)
-    : Card(card), Clock(clock), File(std::move(file_name)), Edges(std::move(edges)) {
+                             TEdgeObserver edges, int priority)
+    : Card(card), Clock(clock), File(std::move(file_name)), Edges(std::move(edges)), Priority(priority) {
   for (TModelRule& rule : rules) {
     for (int bit : rule.Driven()) DrivenBits[static_cast<std::size_t>(bit)] = true;
     for (int bit : rule.Read()) Readers[static_cast<std::size_t>(bit)].push_back(Runs.size());
@@ -195,6 +197,8 @@ TMachineModel::TTime TMachineModel::NextDue() const {
 
 void TMachineModel::Run() {
   Clock.WakeOnTime();
+  // The station tried the priority already; refused here, the rules run as they are.
+  if (std::string error; Priority > 0) SetThreadRealTime(Priority, error);
   std::unique_lock queue(QueueMutex);
   while (!Stopping) {
     std::vector<TChange> changes;

@@ -74,8 +74,10 @@ class TMachineModel final : private TBitWatcher {
   // when it was due and when it was made.
   using TEdgeObserver = std::function<void(int bit, bool on, TTime due, TTime made)>;
 
+  // `priority` (1 to 99) runs the rules at that real-time priority, as the programs
+  // that react to inputs do; 0, or where the process may not, at normal priority.
   TMachineModel(TModelCard& card, std::vector<TModelRule> rules, std::string file_name, TClock& clock = WallClock(),
-                TEdgeObserver edges = nullptr);
+                TEdgeObserver edges = nullptr, int priority = 0);
   // Stops the rules; the bits stay as they are, the counters stop.
   ~TMachineModel() override;
   TMachineModel(const TMachineModel&) = delete;
@@ -132,6 +134,7 @@ class TMachineModel final : private TBitWatcher {
   TClock& Clock;
   const std::string File;
   const TEdgeObserver Edges;
+  const int Priority;
   std::array<bool, TModelCard::kBits> DrivenBits{};
 
   mutable std::mutex StateMutex;
