@@ -56,24 +56,31 @@ void TMachineModel::Start() {
     Known[static_cast<std::size_t>(bit)] = Intended[static_cast<std::size_t>(bit)] = Card.State(bit);
   for (TRun& run : Runs) {
     const TModelRule& rule = run.Rule;
-    switch (rule.Kind) {
-      case TRuleKind::Axis:
-        run.Since = now;
-        if (rule.Home >= 0) DriveBit(rule.Home, true);
-        if (rule.Far >= 0) DriveBit(rule.Far, false);
-        MoveAxis(run, now);
-        break;
-      case TRuleKind::RateCounter:
-        StartCounter(run);
-        break;
-      case TRuleKind::Source:
-        run.RoundStart = After(now, rule.AtMs);
-        run.Due = run.RoundStart;
-        run.DueLevel = true;
-        break;
-      default:
-        break;
+    if (rule.Kind == TRuleKind::Axis) {
+      run.Since = now;
+      if (rule.Home >= 0) DriveBit(rule.Home, true);
+      if (rule.Far >= 0) DriveBit(rule.Far, false);
     }
+    Resume(run, now, After(now, rule.AtMs));
+  }
+}
+
+void TMachineModel::Resume(TRun& run, TTime now, TTime round) {
+  switch (run.Rule.Kind) {
+    case TRuleKind::Axis:
+      MoveAxis(run, now);
+      break;
+    case TRuleKind::RateCounter:
+      StartCounter(run);
+      break;
+    case TRuleKind::Source:
+      run.RoundStart = round;
+      run.Due = run.On ? round : TTime::max();
+      run.DueLevel = true;
+      break;
+    default:
+      run.Due = TTime::max();
+      break;
   }
 }
 
@@ -283,25 +290,10 @@ bool TMachineModel::SwitchRule(const std::string& name, bool on) {
     if (found == Runs.end()) return false;
     TRun& run = *found;
     if (run.On == on) return true;
-    const TTime now = Clock.Now();
     run.On = on;
-    switch (run.Rule.Kind) {
-      case TRuleKind::Axis:
-        MoveAxis(run, now);
-        break;
-      case TRuleKind::RateCounter:
-        StartCounter(run);
-        break;
-      case TRuleKind::Source:
-        // A source switched on again begins a round now.
-        run.RoundStart = now;
-        run.Due = on ? now : TTime::max();
-        run.DueLevel = true;
-        break;
-      default:
-        run.Due = TTime::max();
-        break;
-    }
+    // A source switched on again begins a round now.
+    const TTime now = Clock.Now();
+    Resume(run, now, now);
   }
   {
     const std::lock_guard lock(QueueMutex);

@@ -123,6 +123,8 @@ class TMachineModel final : private TBitWatcher {
   void BitChanged(int bit, bool state) override;
   void Run();
   void Start();
+  // A rule as its bits have it at `now`, a source's round beginning at `round`.
+  void Resume(TRun& run, TTime now, TTime round);
   void Take(const TChange& change);
   void Fire(TRun& run, TTime now);
   void MoveAxis(TRun& run, TTime at);
