@@ -9,7 +9,7 @@ namespace sheetline::test {
 // A clock that stands still until the test moves it. A timed wait waits for its
 // notification only: after Advance, the test lets the waiting part run a round
 // (TMachineModel::Settle).
-class TTestClock final : public TClock {
+class TTestClock final : public TStationClock {
  public:
   TTime Now() const override { return TTime(std::chrono::nanoseconds(Ns.load())); }
   void WaitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, TTime deadline) override {

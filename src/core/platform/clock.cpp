@@ -5,7 +5,7 @@
 namespace sheetline {
 namespace {
 
-class TWallClock final : public TClock {
+class TWallClock final : public TStationClock {
  public:
   TTime Now() const override { return std::chrono::steady_clock::now(); }
   void WaitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, TTime deadline) override {
@@ -21,7 +21,7 @@ class TWallClock final : public TClock {
 
 }  // namespace
 
-TClock& WallClock() {
+TStationClock& WallClock() {
   static TWallClock clock;
   return clock;
 }

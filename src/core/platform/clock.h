@@ -10,11 +10,11 @@ namespace sheetline {
 // clock for the station; a clock that jumps to the next deadline once everything waits
 // stands in for it where a run is to take no wall time. Deadlines are absolute, so that
 // a late wake never moves the ones after it.
-class TClock {
+class TStationClock {
  public:
   using TTime = std::chrono::steady_clock::time_point;
 
-  virtual ~TClock() = default;
+  virtual ~TStationClock() = default;
   virtual TTime Now() const = 0;
   // Waits on `wake` (with `lock` held on entry and on return) until it is notified or
   // `deadline` has come; TTime::max() waits for the notification only. May end early
@@ -25,6 +25,6 @@ class TClock {
 };
 
 // The steady clock of the system.
-TClock& WallClock();
+TStationClock& WallClock();
 
 }  // namespace sheetline

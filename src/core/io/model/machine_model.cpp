@@ -12,17 +12,17 @@ namespace {
 // model makes is someone forcing it.
 thread_local const void* model_driving = nullptr;
 
-double MsBetween(TClock::TTime from, TClock::TTime to) {
+double MsBetween(TStationClock::TTime from, TStationClock::TTime to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-TClock::TTime After(TClock::TTime from, double ms) {
-  return from + std::chrono::duration_cast<TClock::TTime::duration>(std::chrono::duration<double, std::milli>(ms));
+TStationClock::TTime After(TStationClock::TTime from, double ms) {
+  return from + std::chrono::duration_cast<TStationClock::TTime::duration>(std::chrono::duration<double, std::milli>(ms));
 }
 
 }  // namespace
 
-TMachineModel::TMachineModel(TModelCard& card, std::vector<TModelRule> rules, std::string file_name, TClock& clock,
+TMachineModel::TMachineModel(TModelCard& card, std::vector<TModelRule> rules, std::string file_name, TStationClock& clock,
                              TEdgeObserver edges, int priority)
     : Card(card), Clock(clock), File(std::move(file_name)), Edges(std::move(edges)), Priority(priority) {
   for (TModelRule& rule : rules) {

@@ -69,14 +69,14 @@ struct TRuleView {
 // card's listener); the thread waits with the queue's lock only.
 class TMachineModel final : private TBitWatcher {
  public:
-  using TTime = TClock::TTime;
+  using TTime = TStationClock::TTime;
   // Told on the model's thread after each change the model made: the bit, its state,
   // when it was due and when it was made.
   using TEdgeObserver = std::function<void(int bit, bool on, TTime due, TTime made)>;
 
   // `priority` (1 to 99) runs the rules at that real-time priority, as the programs
   // that react to inputs do; 0, or where the process may not, at normal priority.
-  TMachineModel(TModelCard& card, std::vector<TModelRule> rules, std::string file_name, TClock& clock = WallClock(),
+  TMachineModel(TModelCard& card, std::vector<TModelRule> rules, std::string file_name, TStationClock& clock = WallClock(),
                 TEdgeObserver edges = nullptr, int priority = 0);
   // Stops the rules; the bits stay as they are, the counters stop.
   ~TMachineModel() override;
@@ -133,7 +133,7 @@ class TMachineModel final : private TBitWatcher {
   TTime NextDue() const;
 
   TModelCard& Card;
-  TClock& Clock;
+  TStationClock& Clock;
   const std::string File;
   const TEdgeObserver Edges;
   const int Priority;
