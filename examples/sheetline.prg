@@ -49,6 +49,7 @@ Program:            PressLiftUp start Pause, 10
   --:               The cycle the demo runs by itself: cut, lift, press, as long as it runs
 Program:            Cycle start Begin, 50
 Label:              Begin
+  CondAInpOn:       1 Sheet in                               # no cut and no press without a sheet
   Start:            Cut
   Wait:             0.500
   Start:            CutLiftUp

@@ -28,6 +28,7 @@
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/dialog_service.h"
 #include "core/engine/steps/stack_steps.h"
+#include "core/engine/steps/step_double.h"
 #include "core/errorlog/error_log.h"
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
@@ -56,10 +57,12 @@
 #include "ui/dialogs/comment_dialog.h"
 #include "ui/dialogs/formula_dialogs.h"
 #include "ui/dialogs/step_dialogs.h"
+#include "ui/dialogs/window_dialogs.h"
 #include "ui/editor/check_window.h"
 #include "ui/editor/debug_window.h"
 #include "ui/editor/outline_view.h"
 #include "ui/editor/params_window.h"
+#include "ui/editor/prog_editor.h"
 #include "ui/editor/prog_window.h"
 #include "ui/errorlog/error_comment_dialog.h"
 #include "ui/errorlog/error_options_window.h"
@@ -75,6 +78,7 @@
 #include "ui/panels/other_windows.h"
 #include "ui/panels/prg_simu_window.h"
 #include "ui/panels/sel_wind.h"
+#include "ui/panels/station_status.h"
 #include "ui/station/station_windows.h"
 #include "ui/trace/trace_window.h"
 
@@ -198,6 +202,30 @@ void ShootKeypad(TShots& shots) {
   });
   double value = 12;
   AskNumber("Speed of the feed roller (m/min)", value, 1, 0, 100);
+}
+
+// The keypad as "Edit" of a real parameter of the demo asks it, at the lowest value a
+// program file can give, then with the most decimals typed, then over the highest.
+void ShootKeypadAtLimits(TShots& shots, TMachine& machine, const QString& demo) {
+  TAllSteps steps(machine.Commands());
+  steps.LoadFromFile(demo.toStdString());
+  TWindowDialogs dialogs;
+  steps.SetDialogs(&dialogs);
+  auto& parameter = dynamic_cast<TStepDouble&>(*steps.Line(steps.FindId("CutTime?", false)).Step);
+  parameter.StepNumber.Set(-100000);
+  QTimer::singleShot(0, [&] {
+    TFormNumerot& keypad = *qobject_cast<TFormNumerot*>(QApplication::activeModalWidget());
+    QApplication::processEvents();
+    shots.Save(keypad, "keypad-parameter-lowest");
+    QTest::keyClicks(&keypad, ".123456");
+    shots.Save(keypad, "keypad-parameter-decimals");
+    QTest::keyClick(&keypad, Qt::Key_Delete);
+    QTest::keyClicks(&keypad, "x-1.5=");
+    shots.Save(keypad, "keypad-parameter-over");
+    keypad.reject();
+  });
+  parameter.Edit();
+  steps.SetDialogs(nullptr);
 }
 
 // The panel button in its four states, with its caption beside and below the picture,
@@ -370,6 +398,7 @@ void ShootEditor(TShots& shots, TMachine& machine, const QString& demo, const QS
   int count_test = cycle.Index;
   while (count_test < steps.Count() - 1 && steps.Line(count_test).GetKeyword() != "ParamCond") ++count_test;
   steps.SetBreakpoint(count_test, true);
+  machine.Card().SetBit(1, true);  // a sheet in: the cycle runs
   cycle.OpenDebugger(&editor);
   if (auto* debugger = editor.findChild<TFormDebug*>()) {
     if (!QTest::qWaitFor([&] { return cycle.IsHolding() && cycle.GetCurrentIndex() == count_test; }, 5000))
@@ -464,6 +493,13 @@ void ShootInputOutput(TShots& shots, TMachine& machine, const QString& demo) {
   shots.Save(dialog, "TFormAskBit");
 }
 
+struct TNoOtherWindows : TOtherWindows {
+  QWidget* ProgramEditor() override { return nullptr; }
+  TFormIO* InputOutput() override { return nullptr; }
+  TFormCreasing* CreasingPanel() override { return nullptr; }
+  TFormSelWind* WindowSelector() override { return nullptr; }
+};
+
 // "Input/Output" on remote I/O whose link is down: the lamp lit, the demo's mapped bits
 // greyed.
 void ShootLinkDown(TShots& shots, const QString& demo) {
@@ -473,13 +509,23 @@ void ShootLinkDown(TShots& shots, const QString& demo) {
   std::string bytes, error;
   ReadWholeFile(QDir(demo).filePath("modbus.map").toStdString(), bytes, error);
   ReadModbusMap(bytes, options.Map, error);
-  TModbusCard card(std::move(options));
-  TCounters counters(card);
+  options.LinkReport = CategoryReporter(&TStationErrorCategories::CommunicationError, true);
+  TMachine machine(std::make_unique<TModbusCard>(std::move(options)));
+  TCardDriver& card = machine.Card();
   TIoBits bits(card);
-  TFormIO io(bits, counters);
+  TFormIO io(bits, machine.Counters());
+  if (!QTest::qWaitFor([&] { return ErrorLog()->NewestListed().find("\tce\t") != std::string::npos; }, 2000))
+    std::fprintf(stderr, "The lost link was not filed: TFormPrgSimu-link-down shows no entry of it\n");
   io.show();
   io.Timer1Timer();
   shots.Save(io, "TFormIO-link-down");
+  // The main window tells it too, with the error log's entry of it.
+  TStationStatus status({nullptr, &card, false, ErrorLog(), {{"Modbus", [&card] { return card.LinkUp(); }}}});
+  TDeferredProgramStarts nothing_starts;
+  TNoOtherWindows no_others;
+  TFormPrgSimu main(machine, nothing_starts, no_others, nullptr, &status);
+  main.show();
+  shots.Save(main, "TFormPrgSimu-link-down");
 }
 
 // "Creasing" while creasing is due: line 1 done, line 2 running after a timeout; then
@@ -504,18 +550,13 @@ void ShootCreasing(TShots& shots, TMachine& machine) {
   FindControl<QTimer>(creasing, "TimerCreasing")->stop();
 }
 
-struct TNoOtherWindows : TOtherWindows {
-  QWidget* ProgramEditor() override { return nullptr; }
-  TFormIO* InputOutput() override { return nullptr; }
-  TFormCreasing* CreasingPanel() override { return nullptr; }
-  TFormSelWind* WindowSelector() override { return nullptr; }
-};
 
 // "Program Simulation", the main window, with the cut running.
 void ShootMainWindow(TShots& shots, TMachine& machine, TLanguage& language) {
   TDeferredProgramStarts nothing_starts;
   TNoOtherWindows no_others;
-  TFormPrgSimu main(machine, nothing_starts, no_others, &language);
+  TStationStatus status({nullptr, &machine.Card(), true, nullptr, {}});
+  TFormPrgSimu main(machine, nothing_starts, no_others, &language, &status);
   main.show();
   FindControl<TCounter>(main, "Counter")->SetValue(3);
   FindControl<QPushButton>(main, "ButtonStop")->show();
@@ -610,6 +651,14 @@ void ShootStation(TShots& shots, const QString& demo) {
       QTest::qWait(50);
       shots.Save(*window, name);
     }
+    // An edit holds every program until the operator lets them go: the main window says
+    // which, with the button that does.
+    TProgEditor& editor = station.Editor().Editor();
+    editor.Outline().SelectIndex(1);
+    editor.ReplaceCommand(modules.Machine().Commands().IndexOfKeyword("-"));
+    station.Main().show();
+    QTest::qWait(300);
+    shots.Save(station.Main(), "TFormPrgSimu-held");
     ShootTrace(shots, *station.Trace(), modules.Machine(), *modules.Recorder());
     ShootMachine(shots, *station.Machine(), station.Io(), *modules.Model(), modules.Machine().Card());
   }
@@ -697,6 +746,7 @@ int main(int argc, char** argv) {
   // First of the windows, so that its settings are as fresh as a new station's.
   ShootStation(shots, QString(SOURCE_DIR) + "/examples");
   ShootOutline(shots, machine, QString(SOURCE_DIR) + "/examples/sheetline.prg");
+  ShootKeypadAtLimits(shots, machine, QString(SOURCE_DIR) + "/examples/sheetline.prg");
   ShootEditor(shots, machine, QString(SOURCE_DIR) + "/examples/sheetline.prg",
               QString(SOURCE_DIR) + "/examples/ionames.txt");
   ShootInputOutput(shots, machine, QString(SOURCE_DIR) + "/examples");

@@ -321,7 +321,7 @@
     </message>
     <message>
         <source>Debug</source>
-        <translation>Debug</translation>
+        <translation>Fehlersuche</translation>
     </message>
     <message>
         <source>Debug selected program</source>
@@ -445,7 +445,7 @@
     </message>
     <message>
         <source>Input</source>
-        <translation>Eingang</translation>
+        <translation>Eingabe</translation>
     </message>
     <message>
         <source>Input/Output</source>
@@ -821,7 +821,7 @@
     </message>
     <message>
         <source>enb</source>
-        <translation>enb</translation>
+        <translation>aktiv</translation>
     </message>
     <message>
         <source>i creasing low 1</source>
@@ -917,7 +917,7 @@
     </message>
     <message>
         <source>Link down</source>
-        <translation>Verbindung unterbrochen</translation>
+        <translation>Getrennt</translation>
     </message>
     <message>
         <source>Lit while the link to the machine&apos;s remote I/O is down</source>
@@ -1502,6 +1502,246 @@
     <message>
         <source>Crease 2 up</source>
         <translation>Rillen 2 oben</translation>
+    </message>
+    <message>
+        <source>Running: %1</source>
+        <translation>Laufend: %1</translation>
+    </message>
+    <message>
+        <source>Paused: %1</source>
+        <translation>Angehalten: %1</translation>
+    </message>
+    <message>
+        <source>Held: %1</source>
+        <translation>Zurückgehalten: %1</translation>
+    </message>
+    <message>
+        <source>Card: simulated</source>
+        <translation>Karte: simuliert</translation>
+    </message>
+    <message>
+        <source>Card: remote I/O</source>
+        <translation>Karte: entfernte E/A</translation>
+    </message>
+    <message>
+        <source>Card: driver library</source>
+        <translation>Karte: Treiberbibliothek</translation>
+    </message>
+    <message>
+        <source>Simulation off</source>
+        <translation>Simulation aus</translation>
+    </message>
+    <message>
+        <source>Simulation on: every bit</source>
+        <translation>Simulation an: alle Bits</translation>
+    </message>
+    <message>
+        <source>Simulation on: %1 of 48 bits</source>
+        <translation>Simulation an: %1 von 48 Bits</translation>
+    </message>
+    <message>
+        <source>%1: link up</source>
+        <translation>%1: verbunden</translation>
+    </message>
+    <message>
+        <source>%1: link down</source>
+        <translation>%1: getrennt</translation>
+    </message>
+    <message>
+        <source>Newest entry: %1</source>
+        <translation>Neuester Eintrag: %1</translation>
+    </message>
+    <message>
+        <source>Status line</source>
+        <translation>Statuszeile</translation>
+    </message>
+    <message>
+        <source>Rel&amp;ease</source>
+        <translation>Frei&amp;geben</translation>
+    </message>
+    <message>
+        <source>Starts the held programs, as &quot;Run&quot; of &quot;Logic Programs&quot; does</source>
+        <translation>Startet die zurückgehaltenen Programme, wie „Starten“ in „Logik-Programme“</translation>
+    </message>
+    <message>
+        <source>Programs are running the machine. End the station all the same?</source>
+        <translation>Programme steuern die Maschine. Die Station trotzdem beenden?</translation>
+    </message>
+    <message>
+        <source>Over the highest value: OK takes a value within the limits</source>
+        <translation>Über dem Höchstwert: OK nimmt nur einen Wert innerhalb der Grenzen</translation>
+    </message>
+    <message>
+        <source>Under the lowest value: OK takes a value within the limits</source>
+        <translation>Unter dem Mindestwert: OK nimmt nur einen Wert innerhalb der Grenzen</translation>
+    </message>
+    <message>
+        <source>From %1 to %2</source>
+        <translation>Von %1 bis %2</translation>
+    </message>
+    <message>
+        <source>Link up</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Shows the category&apos;s entries in the list</source>
+        <translation>Zeigt die Einträge der Kategorie in der Liste</translation>
+    </message>
+    <message>
+        <source>Writes the category&apos;s entries to the log file</source>
+        <translation>Schreibt die Einträge der Kategorie in die Protokolldatei</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Markierung</translation>
+    </message>
+    <message>
+        <source>Marks a place to find again in the list</source>
+        <translation>Markiert eine Stelle, um sie in der Liste wiederzufinden</translation>
+    </message>
+    <message>
+        <source>Presses</source>
+        <translation>Pressungen</translation>
+    </message>
+    <message>
+        <source>The presses done (&quot;PressDone&quot;) since the start</source>
+        <translation>Die Pressungen („PressDone“) seit dem Start</translation>
+    </message>
+    <message>
+        <source>Simulates every bit of the card at the start: a real card then switches nothing</source>
+        <translation>Simuliert beim Start alle Bits der Karte: eine echte Karte schaltet dann nichts</translation>
+    </message>
+    <message>
+        <source>Shows the program editor &quot;Logic Programs&quot;</source>
+        <translation>Zeigt den Programmeditor „Logik-Programme“</translation>
+    </message>
+    <message>
+        <source>Shows the card&apos;s bits and counters &quot;Input/Output&quot;</source>
+        <translation>Zeigt die Bits und Zähler der Karte „Ein-/Ausgänge“</translation>
+    </message>
+    <message>
+        <source>Starts the program &quot;Cut&quot;</source>
+        <translation>Startet das Programm „Cut“</translation>
+    </message>
+    <message>
+        <source>Stops the program &quot;Cut&quot;</source>
+        <translation>Stoppt das Programm „Cut“</translation>
+    </message>
+    <message>
+        <source>Starts the program &quot;Press&quot;</source>
+        <translation>Startet das Programm „Press“</translation>
+    </message>
+    <message>
+        <source>Stops the program &quot;Press&quot;</source>
+        <translation>Stoppt das Programm „Press“</translation>
+    </message>
+    <message>
+        <source>Lists the station&apos;s windows to show one</source>
+        <translation>Listet die Fenster der Station, um eines zu zeigen</translation>
+    </message>
+    <message>
+        <source>Chooses the language of the station&apos;s texts</source>
+        <translation>Wählt die Sprache der Texte der Station</translation>
+    </message>
+    <message>
+        <source>Value 1</source>
+        <translation>Wert 1</translation>
+    </message>
+    <message>
+        <source>Value 2</source>
+        <translation>Wert 2</translation>
+    </message>
+    <message>
+        <source>Count 1</source>
+        <translation>Zähler 1</translation>
+    </message>
+    <message>
+        <source>A value for the programs: FormPrgSimu.vParam1</source>
+        <translation>Ein Wert für die Programme: FormPrgSimu.vParam1</translation>
+    </message>
+    <message>
+        <source>A value for the programs: FormPrgSimu.vParam2</source>
+        <translation>Ein Wert für die Programme: FormPrgSimu.vParam2</translation>
+    </message>
+    <message>
+        <source>A count for the programs: FormPrgSimu.Counter1</source>
+        <translation>Ein Zähler für die Programme: FormPrgSimu.Counter1</translation>
+    </message>
+    <message>
+        <source>Deletes the step selected in the left pane</source>
+        <translation>Löscht den links gewählten Schritt</translation>
+    </message>
+    <message>
+        <source>Edit the program parameters (the steps whose id ends with ?)</source>
+        <translation>Programmparameter bearbeiten (die Schritte, deren Id auf ? endet)</translation>
+    </message>
+    <message>
+        <source>Start all programs from the beginning (paused if they start from Pause)</source>
+        <translation>Alle Programme von vorn starten (angehalten, wenn sie bei Pause beginnen)</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Waits the chosen amount of seconds!</source>
+        <translation>Wartet die gewählte Zahl von Sekunden!</translation>
+    </message>
+    <message>
+        <source>Sure to delete item</source>
+        <translation>Eintrag wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Give place where to jump</source>
+        <translation>Sprungziel eingeben</translation>
+    </message>
+    <message>
+        <source>Give place where to go as subroutine</source>
+        <translation>Ziel des Unterprogramms eingeben</translation>
+    </message>
+    <message>
+        <source>Yes to All</source>
+        <translation>Ja, alle</translation>
+    </message>
+    <message>
+        <source>Return stack (lines)</source>
+        <translation>Rücksprungstapel (Zeilen)</translation>
+    </message>
+    <message>
+        <source>Number stack</source>
+        <translation>Zahlenstapel</translation>
+    </message>
+    <message>
+        <source>Runs the program on from where it stands</source>
+        <translation>Lässt das Programm von seiner Stelle aus weiterlaufen</translation>
+    </message>
+    <message>
+        <source>Stops the program: later starts leave it stopped</source>
+        <translation>Stoppt das Programm: spätere Starts lassen es gestoppt</translation>
+    </message>
+    <message>
+        <source>Pauses the program where it stands</source>
+        <translation>Hält das Programm an seiner Stelle an</translation>
+    </message>
+    <message>
+        <source>The program goes on from the selected line</source>
+        <translation>Das Programm läuft ab der gewählten Zeile weiter</translation>
+    </message>
+    <message>
+        <source>Shows the line the program stands on</source>
+        <translation>Zeigt die Zeile, auf der das Programm steht</translation>
+    </message>
+    <message>
+        <source>Runs one step of the program, then holds it</source>
+        <translation>Führt einen Schritt des Programms aus und hält es dann an</translation>
+    </message>
+    <message>
+        <source>Shows the program&apos;s return stack and number stack</source>
+        <translation>Zeigt den Rücksprung- und den Zahlenstapel des Programms</translation>
+    </message>
+    <message>
+        <source>tr</source>
+        <translation>tr</translation>
     </message>
 </context>
 </TS>

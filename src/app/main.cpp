@@ -74,15 +74,6 @@ std::optional<TArguments> ReadArguments(int argc, char** argv, int& status) {
   return arguments;
 }
 
-// Closing the main window ends the station, whatever other windows are open.
-class TEndWithMainWindow : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Close) QApplication::quit();
-    return false;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,7 +121,7 @@ int main(int argc, char** argv) {
       end_asked = true;
       modal_closer.start();
       if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-      if (started) started->Main().close();
+      if (started) started->Main().CloseAtOnce();
     });
   }
   TStationOptions options;
@@ -149,10 +140,10 @@ int main(int argc, char** argv) {
   // With the bits named and the program file read, as the plant is to see them.
   station.StartPlant();
   int exit_code = 0;
-  TEndWithMainWindow ends_with_main;
   if (!end_asked) {
     started = &*windows;
-    windows->Main().installEventFilter(&ends_with_main);
+    // Closing the main window ends the station, whatever other windows are open.
+    windows->Main().OnClosed = [] { QApplication::quit(); };
     windows->Main().show();
     exit_code = QApplication::exec();
     // The windows go now; a signal while they do finds nothing to close.

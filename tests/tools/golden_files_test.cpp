@@ -293,7 +293,8 @@ TEST(SheetlineRun, FirstUses) {
       {"--trace --for 300", "step\t", ""},
       {std::string("--for 100 --driver ") + SIMULATED_CARD_LIBRARY, "", ""},
       {"--for 100 --driver /no/such/driver.so", "", "Card driver not loaded, the simulated card is used: "},
-      {"--for 100 --driver " + crashing, "\tCutIsNotUp\t",
+      // The demo's cycle cuts once a sheet is in: on the simulated card that took over.
+      {demo + "--for 300 --driver " + crashing, "\tCutIsNotUp\t",
        "Card driver not loaded, the simulated card is used: " + crashing +
            " crashed in CreateDriver in its trial: Segmentation fault (signal 11)\n"},
   };

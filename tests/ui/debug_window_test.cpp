@@ -41,11 +41,13 @@ TEST(DebugState, Buttons) {
 
 TEST(DebugState, StackText) {
   const std::string dashes(27, '-');
-  EXPECT_EQ(StackText({}), dashes + "\r\n\r\n" + dashes + "\r\n");
+  // Each stack under its heading, one number a line.
+  EXPECT_EQ(StackText({}, "Return", "Number"), "Return\r\n" + dashes + "\r\n\r\n\r\nNumber\r\n" + dashes + "\r\n");
   TProgramSnapshot program;
   program.ReturnStack = {12, 40};
   program.ValueStack = {1.5, 2};
-  EXPECT_EQ(StackText(program), dashes + "\r\n12,40\r\n" + dashes + "\r\n1.5000\n\r2.0000");
+  EXPECT_EQ(StackText(program, "Return", "Number"),
+            "Return\r\n" + dashes + "\r\n12,40\r\n\r\nNumber\r\n" + dashes + "\r\n1.5000\r\n2.0000");
 }
 
 TEST(DebugState, ShownPositionMovesOnlyWithTheProgram) {

@@ -32,7 +32,7 @@ class ErrorLogWindows : public testing::Test {
     Log.StampFunction = [] { return std::string("240131 075902.07"); };
     Log.AddCategory(Creasing, "cr", "Creasing", false, true, true);
     Log.AddCategory(Alarm, "ce", "Communication error", true, true, false);
-    Log.AddCategory(Mark, "ma", "An mark", false, false, false);
+    Log.AddCategory(Mark, "ma", "Mark", false, false, false);
   }
 
   // Lets the GUI thread take what was posted until `done`.
@@ -104,6 +104,9 @@ TEST_F(ErrorLogWindows, OptionRowsSwitchAndPersist) {
     ASSERT_NE(log_box, nullptr);
     EXPECT_EQ(log_box->text(), "Creasing");
     EXPECT_EQ(options.ShowBox("cr")->text(), "cr");
+    // Read out alone, each box says what it switches for which category.
+    EXPECT_EQ(options.ShowBox("cr")->accessibleName(), "Show: Creasing");
+    EXPECT_EQ(log_box->accessibleName(), "Log to file: Creasing");
     EXPECT_EQ(log_box->geometry(), QRect(60, 0, 200, 20));
     EXPECT_EQ(options.ShowBox("ce")->geometry(), QRect(10, 20, 40, 20));
     EXPECT_TRUE(log_box->isChecked());

@@ -236,6 +236,7 @@ TEST(IoWindowLink, ALinkDownIsShownAndTheBitsItBringsGreyed) {
   window.Timer1Timer();
   EXPECT_TRUE(FindControl<QWidget>(window, "PanelLink")->isVisible());
   EXPECT_TRUE(FindControl<TvRndLed>(window, "LedLink")->IsLit());
+  EXPECT_EQ(FindControl<QLabel>(window, "LabelLink")->text(), "Link down");  // what the lamp says
   EXPECT_FALSE(window.BitBox(1)->isEnabled());
   EXPECT_FALSE(window.BitBox(8)->isEnabled());
   EXPECT_TRUE(window.BitBox(2)->isEnabled());   // simulated: the station's

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/util/number_locale.h"
+#include "core/util/number_text.h"
 #include "ui/components/painted/counter.h"
 #include "ui/components/painted/keypad_calculator.h"
 #include "ui/components/painted/keypad_dialog.h"
@@ -176,6 +177,43 @@ TEST(Keypad, DecimalCommaLocale) {
 }
 
 // The dialog shows the calculator: the keyboard and the marks work as on the keypad.
+// The entry shows the whole of what is typed at every limit the station asks with: a
+// step's number (-100000..100000 with the decimals of its command), a parameter of a
+// window, a line of a large file; the caller's value is whole too, and the headline
+// names what is asked with its limits.
+TEST(Keypad, TheWholeValueAtEveryLimit) {
+  struct Limits {
+    int Decimals;
+    double Low, High;
+  };
+  const Limits limits[] = {{4, -100000, 100000}, {3, -100000, 100000}, {2, -100000, 100000},
+                           {1, -100000, 100000}, {0, -100000, 100000}, {1, 0, 100000},
+                           {0, 0, 9999999}};
+  // What each question gets typed after it opens: nothing, six decimals, a sum.
+  const char* typed[] = {"", ".123456", "x-88888.8=", "+99999.99999"};
+  for (const Limits& l : limits)
+    for (const double value : {l.Low, l.High})
+      for (const char* keys : typed) {
+        const std::string where = std::to_string(l.Decimals) + " decimals, value " + std::to_string(value) + ", " + keys;
+        QTimer::singleShot(0, [&] {
+          auto& dialog = *qobject_cast<TFormNumerot*>(QApplication::activeModalWidget());
+          QTest::keyClicks(&dialog, keys);
+          QApplication::processEvents();
+          EXPECT_TRUE(dialog.EntryShownWhole()) << where << ": " << dialog.EditLuku->text().toStdString();
+          EXPECT_GE(dialog.CounterOrig->width(),
+                    dialog.CounterOrig->fontMetrics().horizontalAdvance(
+                        QString::fromStdString(FormatDisplayNumber(l.Decimals, value))))
+              << where;
+          EXPECT_TRUE(dialog.LabelPrompt->text().startsWith("Sheets?\nFrom ")) << where;
+          // Out of range, the keypad says why OK is not there.
+          EXPECT_EQ(dialog.LabelWhy->isVisible(), !dialog.ButtonOK->isVisible()) << where;
+          dialog.reject();
+        });
+        double asked = value;
+        AskNumber("Sheets?", asked, l.Decimals, l.Low, l.High);
+      }
+}
+
 TEST(Keypad, DialogAnswersWithTheKeyboardAndMarks) {
   // The keypad as each question shows it.
   std::vector<TFormNumerot*> shown;
@@ -202,7 +240,7 @@ TEST(Keypad, DialogAnswersWithTheKeyboardAndMarks) {
   });
   ASSERT_TRUE(AskNumber("Speed", value, 1, 0, 100));
   EXPECT_EQ(value, 15.5);
-  EXPECT_EQ(shown.back()->LabelPrompt->text(), "Speed");
+  EXPECT_EQ(shown.back()->LabelPrompt->text(), "Speed\nFrom 0.0 to 100.0");
 
   QTimer::singleShot(0, [&keypad] {
     TFormNumerot& dialog = keypad();

@@ -70,6 +70,21 @@ TEST(RndLed, StatesFollowValueAndBlinkRate) {
   EXPECT_EQ(led.LightColor(), led.GetLedOffRealColor());
 }
 
+// A lamp given more room than its picture (the lamp rows give it 20 px) paints all of
+// it: the strip beside the picture is the window's, never black or what was there before.
+TEST(RndLed, ALargerLampPaintsItsWholeRoom) {
+  QWidget window;
+  window.setAutoFillBackground(true);
+  TvRndLed led(&window);
+  led.setFixedSize(20, 20);
+  window.resize(40, 40);
+  window.show();
+  const QImage shown = led.grab().toImage();
+  const QRgb background = window.palette().color(QPalette::Window).rgb();
+  for (const QPoint corner : {QPoint(0, 0), QPoint(19, 0), QPoint(0, 19), QPoint(19, 19)})
+    EXPECT_EQ(shown.pixel(corner), background) << corner.x() << "," << corner.y();
+}
+
 TEST(RndLed, PaletteIndexesAndAutoSelect) {
   TvRndLed led;
   led.SetLedOnColor(2);  // lcLime

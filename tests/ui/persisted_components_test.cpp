@@ -272,7 +272,7 @@ TEST(vParam, AskValueRunsItsEvents) {
   AnswerKeypad("42", true, &prompt);
   EXPECT_FALSE(param->AskValue());  // AfterSet's answer
   EXPECT_EQ(param->GetValue(), 42);
-  EXPECT_EQ(prompt, "Timer period");
+  EXPECT_EQ(prompt, "Timer period\nFrom 0 to 100");
   EXPECT_EQ(Stored("FormProg-Params", "TimerPeriod"), "42");  // entered: written at once
   EXPECT_EQ(events, (std::vector<std::string>{"before", "after 42", "set"}));
 

@@ -20,6 +20,7 @@
 #include "ui/panels/creasing_window.h"
 #include "ui/panels/other_windows.h"
 #include "ui/panels/prg_simu_window.h"
+#include "ui/panels/station_status.h"
 #include "ui/window_controls.h"
 
 namespace sheetline {
@@ -152,6 +153,50 @@ TEST_F(PrgSimu, TheCardIsSimulatedAtStartUpAndNoLongerAfterwards) {
   test::Control<TvCheckBox>(*Main, "CBSimulatedStartup")->click();
   TearDown();
   EXPECT_FALSE(test::Card().GetBitSimulated(5));
+}
+
+// A station on a real card (a driver library, remote I/O) starts with its bits as the
+// machine gives them: simulated they would switch nothing, with no sign of it.
+TEST_F(PrgSimu, OnARealCardSimulatedInStartupIsOffUntilChosen) {
+  TMachine real(std::make_unique<TSimulatedCard>());
+  ASSERT_EQ(real.Simulated(), nullptr);
+  RegisterStationMessages(real.Posts());
+  TFormPrgSimu main(real, Starts, *this, nullptr);
+  EXPECT_FALSE(test::Control<TvCheckBox>(main, "CBSimulatedStartup")->isChecked());
+  EXPECT_FALSE(real.Card().GetBitSimulated(5));
+}
+
+// While a program runs the machine, closing the main window asks first; told to end
+// (a signal), the station ends at once.
+TEST_F(PrgSimu, ClosingWhileProgramsRunAsksFirst) {
+  Open();
+  TStationStatus status({&Editor->Steps(), &test::Card(), true, nullptr, {}});
+  TFormPrgSimu main(test::Machine(), Starts, *this, nullptr, &status);
+  int closed = 0;
+  main.OnClosed = [&] { ++closed; };
+  Messages.Messages.clear();
+  main.show();
+  main.close();  // nothing runs: no question
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(Messages.Messages.empty());
+  main.show();
+  test::Control<QPushButton>(main, "ButtonCut")->click();  // "Cut" waits for its parameter
+  ASSERT_TRUE(Eventually([&] { return status.ProgramsRun(); }));
+  Messages.Answers = {false};
+  main.close();
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_EQ(closed, 1);
+  ASSERT_EQ(Messages.Messages.size(), 1u);
+  EXPECT_EQ(Messages.Messages[0],
+            "Program Simulation: Programs are running the machine. End the station all the same?");
+  Messages.Answers = {true};
+  main.close();
+  EXPECT_FALSE(main.isVisible());
+  EXPECT_EQ(closed, 2);
+  main.show();
+  main.CloseAtOnce();
+  EXPECT_EQ(closed, 3);
+  EXPECT_EQ(Messages.Messages.size(), 2u);
 }
 
 TEST_F(PrgSimu, WithSimulatedInStartupOffTheCardIsLeftAsItIs) {

@@ -9,6 +9,7 @@
 
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/available_steps.h"
+#include "core/engine/steps/step_double.h"
 #include "core/station/command_table.h"
 #include "support/program_runner.h"
 #include "support/scripted_dialogs.h"
@@ -20,6 +21,9 @@
 
 namespace sheetline {
 namespace {
+
+// A value typed for a parameter, as its keypad sets it.
+void OperatorSets(TOneProgStep& line, double value) { dynamic_cast<TStepDouble&>(*line.Step).StepNumber.Set(value); }
 
 using test::Eventually;
 using test::TCollectedMessages;
@@ -183,10 +187,17 @@ TEST_F(ProgEditor, AnAddedProgramGoesBeforeTheEndMarkerWithoutAutoAddEnd) {
 TEST_F(ProgEditor, Saving) {
   TCollectedMessages messages;
   Outline.SelectIndex(6);
-  Editor->Steps().Line(6).Step->SetValue(42);  // one the program does not count
+  OperatorSets(Editor->Steps().Line(6), 42);  // one the program does not count
   Editor->ParametersChanged();
   EXPECT_FALSE(Editor->SaveEnabled());
   EXPECT_NE(test::FileText(File).find("tail=42"), std::string::npos);
+  // What a program counts in a parameter is its running value: the file keeps the
+  // operator's, so the next start begins where this one began.
+  Editor->Steps().Line(6).Step->SetValue(3);
+  Editor->Steps().SetModified();
+  ASSERT_TRUE(Editor->Save());
+  EXPECT_NE(test::FileText(File).find("tail=42"), std::string::npos);
+  EXPECT_EQ(Editor->Steps().Line(6).Step->GetValue(), 3);
   EXPECT_EQ(Outline.SelectedIndex(), 6);
 
   // A folder where the file was: no one, not even root, writes the file there.
@@ -213,7 +224,7 @@ TEST_F(ProgEditor, AFileReadInPartIsWrittenOnlyWithTheOperatorsWord) {
     const std::string path = Folder.Write("cut.prg", text);
     MakeEditor();
     Editor->Load(path);
-    Editor->Steps().Line(1).Step->SetValue(42);
+    OperatorSets(Editor->Steps().Line(1), 42);
     Editor->ParametersChanged();
     EXPECT_EQ(test::FileText(path), text);
     messages.Answers = {agreed};

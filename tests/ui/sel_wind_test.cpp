@@ -23,6 +23,10 @@ TEST(WindowList, WhatTheSelectorLists) {
   };
   EXPECT_EQ(ListedCaptions(windows, false), (std::vector<std::string>{"Main"}));
   EXPECT_EQ(ListedCaptions(windows, true), (std::vector<std::string>{"Main", "Counters", "Main"}));
+  // A closed one-use dialog has nothing left to bring up, even with "&All"; an open one is listed.
+  const std::vector<TListedWindow> dialogs = {{.Caption = "Give formula", .Visible = false, .OneUse = true},
+                                              {.Caption = "Input", .Visible = true, .OneUse = true}};
+  EXPECT_EQ(ListedCaptions(dialogs, true), (std::vector<std::string>{"Input"}));
   EXPECT_EQ(FindByCaption(windows, "Main"), 0);  // the first of two
   EXPECT_EQ(FindByCaption(windows, "main"), -1);
   const std::pair<int, int> rows[][2] = {{{2, 5}, {2, 0}}, {{4, 4}, {3, 0}}, {{0, 0}, {-1, 0}}, {{-1, 3}, {2, 0}}};

@@ -23,6 +23,7 @@
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
 #include "core/io/model/machine_model.h"
+#include "core/settings/ini_read_order.h"
 #include "core/station/station_components.h"
 #include "support/settings_workplace.h"
 #include "support/temp_folder.h"
@@ -51,6 +52,16 @@ namespace {
 
 // Waits with the GUI thread's events going on: the programs' messages arrive through them.
 bool WithEvents(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+
+// Answers the question that comes up next with Yes or No; the text it asked lands in `asked`.
+void AnswerQuestion(bool yes, QString* asked = nullptr) {
+  QTimer::singleShot(0, [yes, asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    if (asked) *asked = box->text();
+    box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+  });
+}
 
 class Station : public testing::Test {
  protected:
@@ -139,8 +150,21 @@ TEST_F(Station, CutPressCreasingAndARestartThatFindsEverythingAsItWasLeft) {
   EXPECT_FALSE(test::Control<TvCheckBox>(again, "CBSimulatedStartup")->isChecked());
   EXPECT_EQ(test::Control<TvParam>(Windows->Creasing(), "ParamCreasingLimit")->GetValue(), 1);
   EXPECT_EQ(test::Control<TvParam>(Windows->Creasing(), "ParamCreasingCounter")->GetValue(), 2);
-  EXPECT_EQ(Parameter("Sheets?"), 3);  // the program file was written with the count
+  // The count was the programs' running value: the file keeps the operator's, and the
+  // demo's cycle starts as it did the first time.
+  EXPECT_EQ(Parameter("Sheets?"), 0);
   Quit();
+}
+
+// A first run that opened only the main window keeps only its place: the windows never
+// opened come up where the desktop puts them next time, not piled at the top left.
+TEST_F(Station, AFirstRunKeepsThePlacesOfTheWindowsItOpened) {
+  Start();
+  Windows->Main().move(120, 80);
+  Quit();
+  EXPECT_EQ(ReadSetting("U", "Pos", "FormPrgSimu", "absent").substr(0, 7), "120,80,");
+  for (const char* never_opened : {"FormIO", "FormSelWind", "FormCreasing", "FormProg", "Errors", "FormTrace"})
+    EXPECT_EQ(ReadSetting("U", "Pos", never_opened, "absent"), "absent") << never_opened;
 }
 
 // The error log lives with the station: what is reported from the start, the reader's
@@ -357,6 +381,7 @@ TEST_F(Station, ClosingTheMainWindowEndsProgramsInComponentSteps) {
     TvParam& target = *test::Control<TvParam>(Windows->Main(), "vParam2");
     EXPECT_EQ(target.GetValue(), written);
     ASSERT_TRUE(WithEvents([&] { return target.GetValue() > written + 100; }));
+    AnswerQuestion(true);
     Windows->Main().close();
     written = target.GetValue();  // what the window keeps as it goes
     Quit();

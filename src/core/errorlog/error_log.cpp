@@ -100,6 +100,7 @@ void TErrorLog::AddEntry(TCommError& category, const std::string& text) {
     const std::string entry = StampFunction() + '\t' + category.Code + '\t' + OneLine(text);
     // One message wakes the log's thread, which takes everything waiting.
     if (to_list) {
+      NewestForList = entry;
       post_list = ListWaiting.empty();
       ListWaiting.push_back({entry, category.Alarm});
     }
@@ -193,11 +194,17 @@ void TErrorLog::ClearList() {
   AlarmCount = 0;
   const std::lock_guard lock(Mutex);
   Last.clear();
+  NewestForList.clear();
 }
 
 std::string TErrorLog::LastText() const {
   const std::lock_guard lock(Mutex);
   return Last;
+}
+
+std::string TErrorLog::NewestListed() const {
+  const std::lock_guard lock(Mutex);
+  return NewestForList;
 }
 
 bool RegisterErrorCategory(TCommError*& category, const std::string& code, const std::string& title, bool alarm,
@@ -220,19 +227,22 @@ void CloseErrorLog() {
 
 const TStationErrorCategories& RegisterStationErrorCategories() {
   static TStationErrorCategories categories;
-  RegisterErrorCategory(categories.Comment, "co", "Comment", false, false, true);
+  // What the operator writes and marks is shown, and a link's faults are shown and
+  // filed: a lost link must reach somebody.
+  RegisterErrorCategory(categories.Comment, "co", "Comment", false, true, true);
   RegisterErrorCategory(categories.NoError, "ne", "No error", false, false, false);
-  RegisterErrorCategory(categories.Mark, "ma", "An mark", false, false, false);
+  RegisterErrorCategory(categories.Mark, "ma", "Mark", false, true, true);
   RegisterErrorCategory(categories.ProgramDebug, "pd", "Program debug", false, false, false);
-  RegisterErrorCategory(categories.CommunicationError, "ce", "Communication error", true, false, false);
+  RegisterErrorCategory(categories.CommunicationError, "ce", "Communication error", true, true, true);
   RegisterErrorCategory(categories.CommunicationDebug, "cd", "Communication debug", false, false, false);
-  RegisterErrorCategory(categories.ModbusError, "me", "Modbus error", true, false, false);
+  RegisterErrorCategory(categories.ModbusError, "me", "Modbus error", true, true, true);
   RegisterErrorCategory(categories.ModbusDebug, "md", "Modbus debug", true, false, false);
   RegisterErrorCategory(categories.Creasing, "cr", "Creasing", false, true, true);
   RegisterErrorCategory(categories.ProgramError, "pe", "Program error", false, true, true);
   RegisterErrorCategory(categories.WindowError, "wi", "Window error", false, true, true);
   // What the plant asked and what became of it, and the broker's loss and return.
   RegisterErrorCategory(categories.Plant, "pl", "Plant", false, true, true);
+  RegisterErrorCategory(categories.Trace, "tr", "Trace", false, true, true);
   return categories;
 }
 

@@ -77,6 +77,8 @@ class TErrorLog {
   void RemoveWatcher(int id);
 
   std::string LastText() const;
+  // The newest entry filed for the list, as the list shows it; "" before the first.
+  std::string NewestListed() const;
   bool LogFailed() const { return FileOff.load(); }
 
   std::atomic<bool> ListEnabled{true};
@@ -102,6 +104,7 @@ class TErrorLog {
 
   mutable std::mutex Mutex;  // guards everything below
   std::string Last;
+  std::string NewestForList;
   std::deque<TListEntry> ListWaiting;
   std::deque<std::string> FileWaiting;
   std::shared_ptr<TMessageReceiver> Receiver;
@@ -137,6 +140,8 @@ struct TStationErrorCategories {
   TCommError* ProgramError = nullptr;
   TCommError* WindowError = nullptr;
   TCommError* Plant = nullptr;
+  // What the trace's recording loses.
+  TCommError* Trace = nullptr;
 };
 const TStationErrorCategories& RegisterStationErrorCategories();
 // What tells of one of the station's categories: its entries in the error log, or lines

@@ -22,7 +22,14 @@ constexpr int kMoveCounter = 1;
 }  // namespace
 
 std::vector<std::string> TStationIo::NameLines() const {
-  if (const TIoBits* bits = Bits()) return bits->OrigNames;
+  if (const TIoBits* bits = Bits()) {
+    // Each bit as Input/Output shows it, its name in the language shown; the file's
+    // lines beyond the bits as written.
+    std::vector<std::string> lines = bits->OrigNames;
+    for (int n = 0; n < TIoBits::kBits && n < static_cast<int>(lines.size()); ++n)
+      lines[static_cast<std::size_t>(n)] = bits->Bit(n).GetDisplayName();
+    return lines;
+  }
   std::vector<std::string> lines;
   for (int n = 0; n < TIoBits::kBits; ++n) lines.push_back(std::to_string(n));
   return lines;

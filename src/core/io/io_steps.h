@@ -24,7 +24,8 @@ class TStationIo {
 
   void SetBits(TIoBits* bits) { NamedBits = bits; }
   TIoBits* Bits() const { return NamedBits.load(); }
-  // One name line per bit ("0".."47" without names).
+  // One line per bit as Input/Output shows it ("0".."47" without names), then the
+  // name file's lines beyond the bits.
   std::vector<std::string> NameLines() const;
 
   TCardDriver& Card;

@@ -66,7 +66,7 @@ constexpr TCommandRow kCommands[] = {
     // Start: [PROGRAM]
     {{"Start", "Start and run the program!", OwnCode}, Plain<TStepStart>},
     // Wait: SECONDS | Pop
-    {{"Wait", "Waits choosen amount of seconds!", OwnCode}, Plain<TStepWait>},
+    {{"Wait", "Waits the chosen amount of seconds!", OwnCode}, Plain<TStepWait>},
     // Call: LABEL [in PROGRAM]
     {{"Call", "Subroutine to go", OwnCode}, Plain<TStepCall>},
     // Double: ID=VALUE (a parameter when ID holds "?")

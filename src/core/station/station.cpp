@@ -110,7 +110,8 @@ void TStation::StartTrace() {
                               ProgramList,
                               !card_records,
                               std::chrono::milliseconds(std::max(1, period_ms)),
-                              TraceReporter(HasErrorLog)};
+                              // Records lost are the operator's to know: filed, not a debug line.
+                              CategoryReporter(&TStationErrorCategories::Trace, HasErrorLog)};
   TraceSampler = std::make_unique<TTraceSampler>(std::move(parts));
 }
 

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "ui/components/hand_over/hand_over.h"
+#include "ui/components/language/translator.h"
 #include "ui/components/painted/keypad_dialog.h"
 #include "ui/dialogs/bit_dialog.h"
 #include "ui/dialogs/comment_dialog.h"
@@ -61,27 +62,27 @@ bool TWindowDialogs::AskBit(const std::string& caption, const std::vector<std::s
 }
 
 void TWindowDialogs::ShowMessage(const std::string& text) {
-  const QString message = QString::fromStdString(text);
+  const QString message = Translated(QString::fromStdString(text));
   if (!OnGuiThread()) return ShowLater(message);
   QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), message);
 }
 
 bool TWindowDialogs::AskYesToAll(const std::string& text) {
-  const QString message = QString::fromStdString(text);
+  const QString message = Translated(QString::fromStdString(text));
   if (!OnGuiThread()) {
     ShowLater(message);
     return false;
   }
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::NoButton,
                   QApplication::activeWindow());
-  QPushButton* yes_to_all = box.addButton("Yes to All", QMessageBox::YesRole);
+  QPushButton* yes_to_all = box.addButton(Translated("Yes to All"), QMessageBox::YesRole);
   box.addButton(QMessageBox::Cancel);
   box.exec();
   return box.clickedButton() == yes_to_all;
 }
 
 bool TWindowDialogs::Confirm(const std::string& text, const std::string& caption, TButtons buttons) {
-  const QString message = QString::fromStdString(text);
+  const QString message = Translated(QString::fromStdString(text));
   if (!OnGuiThread()) {
     ShowLater(message);
     return false;

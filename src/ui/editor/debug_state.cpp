@@ -9,14 +9,15 @@ TDebugButtons DebugButtons(const TProgramSnapshot& program) {
   return {.Stop = !program.Stopped, .Pause = runs_freely, .Continue = program.Stopped || !runs_freely};
 }
 
-std::string StackText(const TProgramSnapshot& program) {
+std::string StackText(const TProgramSnapshot& program, const std::string& return_heading,
+                      const std::string& value_heading) {
   const std::string dashes(27, '-');
-  std::string text = dashes + "\r\n";
+  std::string text = return_heading + "\r\n" + dashes + "\r\n";
   for (std::size_t i = 0; i < program.ReturnStack.size(); ++i)
     text += (i ? "," : "") + std::to_string(program.ReturnStack[i]);
-  text += "\r\n" + dashes + "\r\n";
+  text += "\r\n\r\n" + value_heading + "\r\n" + dashes + "\r\n";
   for (std::size_t i = 0; i < program.ValueStack.size(); ++i)
-    text += (i ? "\n\r" : "") + FormatSettingsNumber(4, program.ValueStack[i]);
+    text += (i ? "\r\n" : "") + FormatSettingsNumber(4, program.ValueStack[i]);
   return text;
 }
 

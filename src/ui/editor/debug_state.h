@@ -17,8 +17,9 @@ struct TDebugButtons {
 TDebugButtons DebugButtons(const TProgramSnapshot& program);
 
 // The "Stack" message: the return stack, then the number stack, each bottom first,
-// between lines of dashes.
-std::string StackText(const TProgramSnapshot& program);
+// each under its heading and a line of dashes.
+std::string StackText(const TProgramSnapshot& program, const std::string& return_heading,
+                      const std::string& value_heading);
 
 // The line the debugger selects: the program's position when it moved since it was
 // last shown, so that the operator can pick another line while the program stands.

@@ -136,13 +136,13 @@ TFormDebug::TFormDebug(QWidget* owner) : QWidget(owner, Qt::Window) {
   bar->setSpacing(2);
   AddButtons(
       Panel2, bar,
-      {{&ButtonRun, "ButtonRun", "&Continue", nullptr, [this] { Program->Continue(); }},
-       {&ButtonStop, "ButtonStop", "St&op", nullptr, [this] { Program->Stop(); }},
-       {&ButtonPause, "ButtonPause", "&Pause", nullptr, [this] { Program->Pause(); }},
-       {&ButtonGoto, "ButtonGoto", "&Goto", nullptr, [this] { Program->JumpTo(Outline->Outline().SelectedIndex()); }},
-       {&ButtonShow, "ButtonShow", "S&how", nullptr, [this] { ShowCurrent(true); }},
-       {&ButtonStep, "ButtonStep", "&Step", nullptr, [this] { Program->SingleStep(); }},
-       {&ButtonStack, "ButtonStack", "Stack", nullptr, [this] { ButtonStackClick(); }}});
+      {{&ButtonRun, "ButtonRun", "&Continue", "Runs the program on from where it stands", [this] { Program->Continue(); }},
+       {&ButtonStop, "ButtonStop", "St&op", "Stops the program: later starts leave it stopped", [this] { Program->Stop(); }},
+       {&ButtonPause, "ButtonPause", "&Pause", "Pauses the program where it stands", [this] { Program->Pause(); }},
+       {&ButtonGoto, "ButtonGoto", "&Goto", "The program goes on from the selected line", [this] { Program->JumpTo(Outline->Outline().SelectedIndex()); }},
+       {&ButtonShow, "ButtonShow", "S&how", "Shows the line the program stands on", [this] { ShowCurrent(true); }},
+       {&ButtonStep, "ButtonStep", "&Step", "Runs one step of the program, then holds it", [this] { Program->SingleStep(); }},
+       {&ButtonStack, "ButtonStack", "Stack", "Shows the program's return stack and number stack", [this] { ButtonStackClick(); }}});
   // The program's state enables them once the window shows one.
   for (QPushButton* button : {ButtonRun, ButtonStop, ButtonPause, ButtonGoto, ButtonShow, ButtonStep, ButtonStack})
     button->setEnabled(false);
@@ -230,7 +230,10 @@ void TFormDebug::UpdateButtons() {
 }
 
 void TFormDebug::ButtonStackClick() {
-  QMessageBox::information(this, windowTitle(), QString::fromStdString(StackText(Program->Snapshot())));
+  QMessageBox::information(this, windowTitle(),
+                           QString::fromStdString(StackText(Program->Snapshot(),
+                                                            Translated("Return stack (lines)").toStdString(),
+                                                            Translated("Number stack").toStdString())));
 }
 
 void TFormDebug::ToggleBreakpointClick() {

@@ -98,7 +98,7 @@ TFormProg::TFormProg(TProgramDocument& document, QWidget* parent) : QWidget(pare
         [this] {
           if (ProgEditor->InsertCommand(ListBoxCmds->currentRow())) AfterChange();
         }},
-       {&ButtonDel, "ButtonDel", "&Delete", "Delete's step selected from left pane",
+       {&ButtonDel, "ButtonDel", "&Delete", "Deletes the step selected in the left pane",
         [this] {
           ProgEditor->DeleteSelected();
           AfterChange();
@@ -107,11 +107,11 @@ TFormProg::TFormProg(TProgramDocument& document, QWidget* parent) : QWidget(pare
         [this] {
           if (ProgEditor->EditComment()) AfterChange();
         }},
-       {&ButtonParams, "ButtonParams", "&Params", "Edit program paramteres (= those which has id ending to ?)",
+       {&ButtonParams, "ButtonParams", "&Params", "Edit the program parameters (the steps whose id ends with ?)",
         [this] { ButtonParamsClick(); }},
        {&ButtonDebug, "ButtonDebug", "&Debug", "Debug selected program", [this] { ProgEditor->OpenDebugger(this); }},
        {&ButtonPause, "ButtonPause", "&Pau&se", "Pause all programs", [this] { ProgEditor->Pause(); }},
-       {&ButtonRun, "ButtonRun", "&Run", "Start all progams from begin (pause if start from Pause)",
+       {&ButtonRun, "ButtonRun", "&Run", "Start all programs from the beginning (paused if they start from Pause)",
         [this] { ProgEditor->Run(); }},
        {&ButtonSave, "ButtonSave", "S&ave", "Save the program to the disk",
         [this] {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/errorlog/error_log.h"
+#include "ui/components/language/translator.h"
 #include "ui/components/persistence/save_pos.h"
 #include "ui/errorlog/error_check_box.h"
 
@@ -66,10 +67,16 @@ void TFormErrorOpt::AddCategoryRow(TCommError& category) {
   show->setObjectName(show_name);
   show->setText(code);
   show->setGeometry(kShowLeft, NextTop, kShowWidth, kRowStep);
+  // Each box says what it switches for which category, to whoever reads it out.
+  const QString title = Translated(QString::fromStdString(category.Title));
+  show->setToolTip("Shows the category's entries in the list");
+  show->setAccessibleName(Translated("Show") + ": " + title);
   auto* log = new TvErrCheckBox(Rows, category, TvErrCheckBox::TSwitch::Log);
   log->setObjectName("Error_" + code + "Log" + number);
   log->setText(QString::fromStdString(category.Title));
   log->setGeometry(kLogLeft, NextTop, kLogWidth, kRowStep);
+  log->setToolTip("Writes the category's entries to the log file");
+  log->setAccessibleName(Translated("Log to file") + ": " + title);
   NextTop += kRowStep;
   Rows->resize(kLogLeft + kLogWidth, NextTop);
   // The stored switches override the category's defaults.

@@ -55,7 +55,7 @@ TErrors::TErrors(TErrorLog& log, QWidget* parent) : QWidget(parent, Qt::Window),
     OptionsWindow->show();
     OptionsWindow->raise();
   });
-  auto* mark = NamedButton(this, "ButtonMark", "&Mark", "Mark's a searchpoint");
+  auto* mark = NamedButton(this, "ButtonMark", "&Mark", "Marks a place to find again in the list");
   connect(mark, &QPushButton::clicked, this, [this] { Log.AddMark(); });
   connect(NamedButton(this, "ButtonComment", "Comm&ent"), &QPushButton::clicked, this, [] { AskErrorComment(); });
   connect(NamedButton(this, "ButtonClose", "Clo&se"), &QPushButton::clicked, this, &QWidget::close);

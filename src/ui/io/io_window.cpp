@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -71,9 +72,11 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* tr
   ButtonMachine->setVisible(machine != nullptr);
   if (machine) connect(ButtonMachine, &QPushButton::clicked, machine, [machine] { RaiseOpenedWindow(machine); });
   // Only for a card on a link.
-  PanelLink = LampRow(this, "PanelLink", LedLink, "LedLink", kLedRed, "Link down",
+  PanelLink = LampRow(this, "PanelLink", LedLink, "LedLink", kLedRed, "Link up",
                       "Lit while the link to the machine's remote I/O is down");
   PanelLink->setVisible(Bits.Card.OnLink());
+  LabelLink = PanelLink->findChild<QLabel*>();
+  LabelLink->setObjectName("LabelLink");
   bar->addWidget(PanelLink);
   // Only while the station is in the plant; its hint says how the link stands.
   PanelPlant = LampRow(this, "PanelPlant", LedPlant, "LedPlant", kLedRed, "Plant down",
@@ -146,7 +149,12 @@ void TFormIO::Timer1Timer() {
                      : Model->Drives(box->BitNr) ? TvIoBit::TModelMark::Driven
                                                  : TvIoBit::TModelMark::None);
   }
-  if (Bits.Card.OnLink()) LedLink->SetLedOn(!Bits.Card.LinkUp());
+  if (Bits.Card.OnLink()) {
+    // The words say what the lamp shows.
+    const bool up = Bits.Card.LinkUp();
+    LedLink->SetLedOn(!up);
+    SetTranslatedText(LabelLink, up ? "Link up" : "Link down");
+  }
   const TPlantState plant = Plant ? Plant->State() : TPlantState::Off;
   PanelPlant->setVisible(plant != TPlantState::Off);
   if (plant != TPlantState::Off) {

@@ -8,6 +8,7 @@
 #include "core/io/io_bits.h"
 #include "core/plant/plant_status.h"
 
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTimer;
@@ -67,6 +68,7 @@ class TFormIO : public QWidget {
   TvRndLed* LedLink;
   QWidget* PanelPlant;
   TvRndLed* LedPlant;
+  QLabel* LabelLink;
 
  private:
   void ButtonClearClick();

@@ -112,12 +112,12 @@ TFormCreasing::TFormCreasing(const TIoBits& bits, TProgramStarts& starts, TPostM
   ButtonDoCreasing = LineButton(PanelDoCreasing, "ButtonDoCreasing", "Do creasing", 1);
   PanelLowLevel = Flag(PanelDoCreasing, "PanelLowLevel", "Crease low", "red", "Increase crease!");
   PanelLine1 = column("PanelLine1");
-  LampRow(PanelLine1, "PanelLed1", Led1, "Led1", kLedLime, "Preasure");
+  LampRow(PanelLine1, "PanelLed1", Led1, "Led1", kLedLime, "Pressure");
   ButtonLine1 = LineButton(PanelLine1, "ButtonLine1", "Creasing 1", 2);
   PanelLine1TimeOut = Flag(PanelLine1, "PanelLine1TimeOut", "Timeout", "red");
   PanelLine1OK = Flag(PanelLine1, "PanelLine1OK", "OK", "lime");
   PanelLine2 = column("PanelLine2");
-  LampRow(PanelLine2, "PanelLed2", Led2, "Led2", kLedLime, "Preasure");
+  LampRow(PanelLine2, "PanelLed2", Led2, "Led2", kLedLime, "Pressure");
   ButtonLine2 = LineButton(PanelLine2, "ButtonLine2", "Creasing 2", 2);
   PanelLine2TimeOut = Flag(PanelLine2, "PanelLine2TimeOut", "Timeout", "red");
   PanelLine2OK = Flag(PanelLine2, "PanelLine2OK", "OK", "lime");

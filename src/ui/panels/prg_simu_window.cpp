@@ -1,5 +1,6 @@
 #include "ui/panels/prg_simu_window.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 #include "core/engine/steps/post_msgs.h"
 #include "core/io/card_driver.h"
 #include "core/io/io_bits.h"
+#include "core/platform/services.h"
 #include "core/station/machine.h"
 #include "core/station/station_messages.h"
 #include "ui/components/hand_over/queued_receiver.h"
@@ -24,6 +26,7 @@
 #include "ui/panels/creasing_window.h"
 #include "ui/panels/other_windows.h"
 #include "ui/panels/sel_wind.h"
+#include "ui/panels/status_line.h"
 
 namespace sheetline {
 namespace {
@@ -40,7 +43,7 @@ void ShowWindow(QWidget* window) {
 }  // namespace
 
 TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWindows& others, TLanguage* language,
-                           QWidget* parent)
+                           TStationStatus* status, QWidget* parent)
     : QWidget(parent),
       Panel({.Start = [&starts](const std::string& name) { return starts.StartProgram(name); },
              .Stop = [&starts](const std::string& name) { return starts.StopProgram(name); },
@@ -54,39 +57,43 @@ TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWind
              .ShowCreasing = [&others] { ShowWindow(others.CreasingPanel()); }}),
       Parts(machine),
       Languages(language),
-      Others(others) {
+      Others(others),
+      Status(status) {
   setObjectName("FormPrgSimu");
   setWindowTitle("Program Simulation");
   SavePos1 = new TSavePos(this);
   SavePos1->setObjectName("SavePos1");
-  Counter = NamedNumber<TCounter>(this, "Counter", "0");
+  Counter = NamedNumber<TCounter>(this, "Counter", "Presses", "The presses done (\"PressDone\") since the start");
   Counter->GetIni()->IniName = "-";
   CBSimulatedStartup = new TvCheckBox(this);
   CBSimulatedStartup->setObjectName("CBSimulatedStartup");
   CBSimulatedStartup->setText("Simulated in startup");
-  CBSimulatedStartup->setChecked(true);
+  CBSimulatedStartup->setToolTip("Simulates every bit of the card at the start: a real card then switches nothing");
+  // On the station's own simulated card, where nothing else moves its inputs; on a real
+  // card off until chosen, lest the machine start cut off from its outputs.
+  CBSimulatedStartup->setChecked(machine.Simulated() != nullptr);
   AddButtons(this, nullptr,
-             {{&ButtonPrg, "ButtonPrg", "&Prg", nullptr, [this] { ShowWindow(Others.ProgramEditor()); }},
-              {&ButtonIO, "ButtonIO", "&IO", nullptr, [this] { ShowWindow(Others.InputOutput()); }},
-              {&ButtonCut, "ButtonCut", "&Cut", nullptr, [this] { Panel.CutClick(); }},
-              {&ButtonStop, "ButtonStop", "&Stop", nullptr, [this] { Panel.StopClick(); }},
-              {&ButtonPress, "ButtonPress", "P&ress", nullptr, [this] { Panel.PressClick(); }},
-              {&ButtonStopPress, "ButtonStopPress", "&Stop", nullptr, [this] { Panel.StopPressClick(); }},
-              {&ButtonWindow, "ButtonWindow", "&Windows", nullptr,
+             {{&ButtonPrg, "ButtonPrg", "&Prg", "Shows the program editor \"Logic Programs\"", [this] { ShowWindow(Others.ProgramEditor()); }},
+              {&ButtonIO, "ButtonIO", "&IO", "Shows the card's bits and counters \"Input/Output\"", [this] { ShowWindow(Others.InputOutput()); }},
+              {&ButtonCut, "ButtonCut", "&Cut", "Starts the program \"Cut\"", [this] { Panel.CutClick(); }},
+              {&ButtonStop, "ButtonStop", "&Stop", "Stops the program \"Cut\"", [this] { Panel.StopClick(); }},
+              {&ButtonPress, "ButtonPress", "P&ress", "Starts the program \"Press\"", [this] { Panel.PressClick(); }},
+              {&ButtonStopPress, "ButtonStopPress", "&Stop", "Stops the program \"Press\"", [this] { Panel.StopPressClick(); }},
+              {&ButtonWindow, "ButtonWindow", "&Windows", "Lists the station's windows to show one",
                [this] {
                  if (TFormSelWind* selector = Others.WindowSelector()) selector->exec();
                }},
-              {&ButtonLanguage, "ButtonLanguage", "&Language", nullptr, [this] { ButtonLanguageClick(); }}});
+              {&ButtonLanguage, "ButtonLanguage", "&Language", "Chooses the language of the station's texts", [this] { ButtonLanguageClick(); }}});
   ButtonLanguage->setEnabled(Languages != nullptr);
-  vParam1 = NamedNumber<TvParam>(this, "vParam1", "1");
+  vParam1 = NamedNumber<TvParam>(this, "vParam1", "Value 1", "A value for the programs: FormPrgSimu.vParam1");
   vParam1->MaxValue = 100000;
-  vParam2 = NamedNumber<TvParam>(this, "vParam2", "2");
+  vParam2 = NamedNumber<TvParam>(this, "vParam2", "Value 2", "A value for the programs: FormPrgSimu.vParam2");
   vParam2->MaxValue = 100000;
-  Counter1 = NamedNumber<TCounter>(this, "Counter1", "1");
+  Counter1 = NamedNumber<TCounter>(this, "Counter1", "Count 1", "A count for the programs: FormPrgSimu.Counter1");
   Counter1->GetIni()->AutoSave = true;
   for (TCounter* number : {Counter, static_cast<TCounter*>(vParam1), static_cast<TCounter*>(vParam2), Counter1}) {
-    number->SetLabelWidth(16);
-    number->setMinimumSize(110, 24);
+    number->SetLabelWidth(64);
+    number->setMinimumSize(150, 24);
   }
 
   auto* layout = new QGridLayout(this);
@@ -103,6 +110,12 @@ TFormPrgSimu::TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWind
   layout->addWidget(vParam1, 4, 0);
   layout->addWidget(vParam2, 4, 1);
   layout->addWidget(Counter1, 4, 2);
+  if (Status) {
+    StatusLine = new TStatusLine(*Status, this);
+    layout->addWidget(StatusLine, 5, 0, 1, 3);
+    // The window grows with what the status line has to tell.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+  }
   ButtonStop->hide();
   ButtonStopPress->hide();
 
@@ -135,6 +148,22 @@ void TFormPrgSimu::ButtonLanguageClick() {
     action->setChecked(offered.Code == language->Current());
   }
   choice.exec(ButtonLanguage->mapToGlobal(QPoint(0, ButtonLanguage->height())));
+}
+
+void TFormPrgSimu::CloseAtOnce() {
+  AskOnClose = false;
+  close();
+}
+
+void TFormPrgSimu::closeEvent(QCloseEvent* event) {
+  if (AskOnClose && Status && Status->ProgramsRun() &&
+      !UserMessages().Confirm("Programs are running the machine. End the station all the same?",
+                              windowTitle().toStdString(), TUserMessages::TButtons::YesNo)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (OnClosed) OnClosed();
 }
 
 TFormPrgSimu::~TFormPrgSimu() {

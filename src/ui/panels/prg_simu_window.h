@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "ui/panels/simulation_panel.h"
@@ -16,6 +17,8 @@ class TMachine;
 class TLanguage;
 class TQueuedReceiver;
 class TSavePos;
+class TStationStatus;
+class TStatusLine;
 class TvCheckBox;
 class TvParam;
 
@@ -27,14 +30,23 @@ class TFormPrgSimu : public QWidget {
 
  public:
   // Runs on `machine`, starts programs through `starts`, offers the languages of
-  // `language` (none: no choice); all outlive the window.
+  // `language` (none: no choice), tells what the station does as `status` says (none:
+  // no status line); all outlive the window.
   TFormPrgSimu(TMachine& machine, TProgramStarts& starts, TOtherWindows& others, TLanguage* language,
-               QWidget* parent = nullptr);
+               TStationStatus* status = nullptr, QWidget* parent = nullptr);
   // Switches the simulation of every card bit off.
   ~TFormPrgSimu() override;
 
   // Offers the languages found; the one chosen is shown at once.
   void ButtonLanguageClick();
+  // Closes without asking, even while programs run: the station is told to end.
+  void CloseAtOnce();
+  // A close that was let through: the station ends.
+  std::function<void()> OnClosed;
+
+ protected:
+  // While programs run a machine, closing asks first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // The controls, each named as the station names it.
@@ -52,6 +64,7 @@ class TFormPrgSimu : public QWidget {
   TvParam* vParam2;
   TCounter* Counter1;
   TSavePos* SavePos1;
+  TStatusLine* StatusLine = nullptr;
 
   // Of every card bit; the Input/Output window's button follows once it stands.
   void SetAllSimulated(bool simulated);
@@ -60,6 +73,8 @@ class TFormPrgSimu : public QWidget {
   TMachine& Parts;
   TLanguage* const Languages;
   TOtherWindows& Others;
+  TStationStatus* const Status;
+  bool AskOnClose = true;
   std::shared_ptr<TQueuedReceiver> Receiver;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,12 +17,16 @@ namespace sheetline {
 namespace {
 
 std::vector<TListedWindow> StationWindows(const std::vector<QWidget*>& all, const QWidget* selector = nullptr) {
+  const std::vector<QWidget*> station = AppWindows();
   std::vector<TListedWindow> windows;
   for (QWidget* window : all)
     windows.push_back({.Caption = window->windowTitle().toStdString(),
                        .Visible = window->isVisible(),
                        .Enabled = window->isEnabled(),
-                       .IsSelector = window == selector});
+                       .IsSelector = window == selector,
+                       // A dialog that is none of the station's windows answers one question.
+                       .OneUse = qobject_cast<QDialog*>(window) &&
+                                 std::find(station.begin(), station.end(), window) == station.end()});
   return windows;
 }
 

@@ -5,7 +5,8 @@ namespace sheetline {
 std::vector<std::string> ListedCaptions(const std::vector<TListedWindow>& windows, bool all) {
   std::vector<std::string> captions;
   for (const TListedWindow& window : windows)
-    if (!window.IsSelector && window.Enabled && (all || window.Visible)) captions.push_back(window.Caption);
+    if (!window.IsSelector && window.Enabled && (window.Visible || (all && !window.OneUse)))
+      captions.push_back(window.Caption);
   return captions;
 }
 

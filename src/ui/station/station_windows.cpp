@@ -24,16 +24,25 @@ TIoBits& NamedBits(TStation& station) {
   return *bits;
 }
 
+TStationStatus::TParts StatusParts(TStation& station) {
+  TCardDriver& card = station.Machine().Card();
+  TStationStatus::TParts parts{station.Programs().get(), &card, station.OwnCard(), ErrorLog(), {}};
+  if (card.OnLink()) parts.Links.push_back({"Modbus", [&card] { return card.LinkUp(); }});
+  return parts;
+}
+
 }  // namespace
 
 // The windows are made in the body: the main window asks for those made after it
 // while it is made, and finds none yet.
-TStationWindows::TStationWindows(TStation& station, const std::string& program_file) : Programs(*station.Programs()) {
+TStationWindows::TStationWindows(TStation& station, const std::string& program_file)
+    : Programs(*station.Programs()), StationStatus(StatusParts(station)) {
   Programs.SetDialogs(&Dialogs);
   Programs.SetComponents(&Access);
   if (TErrorLog* log = ErrorLog()) ErrorsWindow = std::make_unique<TErrors>(*log);
   TMachine& machine = station.Machine();
-  MainWindow = std::make_unique<TFormPrgSimu>(machine, Starts, static_cast<TOtherWindows&>(*this), &Language);
+  MainWindow = std::make_unique<TFormPrgSimu>(machine, Starts, static_cast<TOtherWindows&>(*this), &Language,
+                                              &StationStatus);
   if (TTraceRecorder* recorder = station.Recorder())
     TraceWindow = std::make_unique<TFormTrace>(*recorder, station.Sampler(), NamedBits(station), machine.Posts());
   TMachineModel* model = station.Model();

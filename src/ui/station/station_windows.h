@@ -8,6 +8,7 @@
 #include "ui/components/windows/program_starts.h"
 #include "ui/dialogs/window_dialogs.h"
 #include "ui/panels/other_windows.h"
+#include "ui/panels/station_status.h"
 
 namespace sheetline {
 
@@ -55,6 +56,8 @@ class TStationWindows : private TOtherWindows {
   TFormSelWind& Selector() { return *SelectorWindow; }
   TFormCreasing& Creasing() { return *CreasingWindow; }
   TFormProg& Editor() { return *EditorWindow; }
+  // What the main window's status line tells.
+  TStationStatus& Status() { return StationStatus; }
 
  private:
   QWidget* ProgramEditor() override;
@@ -67,6 +70,7 @@ class TStationWindows : private TOtherWindows {
   TWindowDialogs Dialogs;
   TAppComponentAccess Access;
   TDeferredProgramStarts Starts;
+  TStationStatus StationStatus;
   std::unique_ptr<TErrors> ErrorsWindow;
   std::unique_ptr<TFormPrgSimu> MainWindow;
   std::unique_ptr<TFormTrace> TraceWindow;

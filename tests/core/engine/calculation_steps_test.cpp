@@ -224,7 +224,9 @@ TEST(CalculationSteps, PopNextAndStackCond) {
   TStepRun run(runner);
   run.Program.PushValue(0.25);
   run.At(0);
-  EXPECT_EQ(runner.Steps->Line(1).Step->GetParams(), "0.250");
+  // The program runs on with what it popped; the file keeps its own number.
+  EXPECT_EQ(runner.Steps->Line(1).Step->GetValue(), 0.25);
+  EXPECT_EQ(runner.Steps->Line(1).Step->GetParams(), "10.000");
   for (const double v : {5.0, 15.0, 20.0}) run.Program.PushValue(v);
   EXPECT_EQ(run.At(2), 2);  // 20: not below 10, and it waits
   EXPECT_EQ(run.Program.ValueStack.Count, 2);

@@ -112,9 +112,9 @@ TEST(LinesChange, AnUndoneValueIsTheValueTheProgramsHad) {
   steps.LoadFromText("  Double: x?=2\r\n");
   auto& number = dynamic_cast<TStepDouble&>(*steps.Line(0).Step);
   // More digits than the file writes.
-  number.StepNumber.Value = 1.0 / 3.0;
+  number.StepNumber.Set(1.0 / 3.0);
   const TLineState before = TLineState::Of(steps.Line(0));
-  number.StepNumber.Value = 7;
+  number.StepNumber.Set(7);
   TLinesEdit(steps, "Parameter value").NoteChanged(0, before);
   ASSERT_EQ(owner.Changes.size(), 1u);
   const TStepBasic* step = steps.Line(0).Step.get();

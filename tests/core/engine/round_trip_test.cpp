@@ -100,7 +100,7 @@ class TStepGenerator {
       } else if (auto* number = dynamic_cast<TStepDouble*>(&step)) {
         step.Id = Chance(2) ? Id() : "";
         number->StepNumber.FromStack = Chance(5);
-        number->StepNumber.Value = std::uniform_real_distribution<double>(-1e7, 1e7)(Random);
+        number->StepNumber.Set(std::uniform_real_distribution<double>(-1e7, 1e7)(Random));
       }
     }
   }

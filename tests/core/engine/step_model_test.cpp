@@ -46,7 +46,7 @@ TEST_F(StepModel, RegistryFollowsTheCommandTable) {
       {"Pause", "Stop the program!"},
       {"Run", "Continue the program!"},
       {"Start", "Start and run the program!"},
-      {"Wait", "Waits choosen amount of seconds!"},
+      {"Wait", "Waits the chosen amount of seconds!"},
       {"Call", "Subroutine to go"},
       {"Double", "Real number as a variable"},
       {"CondAInpOn", "True when selected input is on  (state)."},
@@ -299,8 +299,8 @@ TEST_F(StepModel, EditAsksTheDialogService) {
   EXPECT_EQ(steps.Line(0).Step->Comment, "why");
   EXPECT_EQ(steps.Line(0).Step->Id, "len?");
   EXPECT_EQ(dialogs.Asked,
-            (std::vector<std::string>{"Double = Real number as a variable [4 decimals, -100000 .. 100000]",
-                                      "Double = Real number as a variable [4 decimals, -100000 .. 100000]",
+            (std::vector<std::string>{"Double [4 decimals, -100000 .. 100000]",
+                                      "Double [4 decimals, -100000 .. 100000]",
                                       "Give name for the label", "Give the block comment [level]",
                                       "Give the program comment", "Give the comment and Id"}));
 }

@@ -127,7 +127,10 @@ TEST(ErrorLog, StationCategoriesInTheirOrder) {
   const TStationErrorCategories& station = RegisterStationErrorCategories();
   std::vector<std::string> codes;
   for (TCommError* category : ErrorLog()->Categories()) codes.push_back(category->Code);
-  EXPECT_EQ(codes, (std::vector<std::string>{"co", "ne", "ma", "pd", "ce", "cd", "me", "md", "cr", "pe", "wi", "pl"}));
+  EXPECT_EQ(codes, (std::vector<std::string>{"co", "ne", "ma", "pd", "ce", "cd", "me", "md", "cr", "pe", "wi", "pl", "tr"}));
+  // A lost link, what the operator writes and marks, and lost trace records are seen.
+  for (TCommError* seen : {station.CommunicationError, station.ModbusError, station.Comment, station.Mark, station.Trace})
+    EXPECT_TRUE(seen->ToList && seen->ToFile) << seen->Code;
   EXPECT_EQ(ErrorLog()->LogFileName, folder.Path("errorlog.txt"));
   EXPECT_TRUE(station.Creasing->ToList && station.Creasing->ToFile && !station.Creasing->Alarm);
   EXPECT_TRUE(station.ModbusDebug->Alarm);

@@ -20,7 +20,7 @@ TLineState TLineState::OfStep(const TStepBasic& step) {
   state.Comment = step.Comment;
   state.Params = step.GetParams();
   if (const auto* number = dynamic_cast<const TStepDouble*>(&step)) {
-    state.Number = static_cast<double>(number->StepNumber.Value);
+    state.Number = static_cast<double>(number->StepNumber.Kept);
     state.FromStack = number->StepNumber.FromStack.load();
   }
   return state;
@@ -32,7 +32,7 @@ void TLineState::ApplyTo(TStepBasic& step) const {
   step.Id = Id;
   step.Comment = Comment;
   if (auto* number = dynamic_cast<TStepDouble*>(&step); number && Number) {
-    number->StepNumber.Value = *Number;
+    number->StepNumber.Set(*Number);
     number->StepNumber.FromStack = FromStack;
   }
 }

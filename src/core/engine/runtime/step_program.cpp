@@ -85,7 +85,7 @@ bool TStepProgram::OnOwnThread() const {
   return !thread || thread->IsThisThread();
 }
 
-TProgramSnapshot TStepProgram::Snapshot() const {
+TProgramSnapshot TStepProgram::Snapshot(bool with_stacks) const {
   TProgramSnapshot snapshot;
   const TProgThread* thread = CurrentThread();
   snapshot.HasThread = thread != nullptr;
@@ -98,6 +98,7 @@ TProgramSnapshot TStepProgram::Snapshot() const {
   snapshot.WaitingInStep = thread && State.IsWaitingInStep();
   snapshot.CurrentIndex = CurrentIndex.load();
   snapshot.LastIndex = LastIndex.load();
+  if (!with_stacks) return snapshot;
   std::lock_guard lock(StacksMutex);
   snapshot.ReturnStack.assign(ReturnStack.Items.begin(), ReturnStack.Items.begin() + ReturnStack.Count);
   snapshot.ValueStack.assign(ValueStack.Items.begin(), ValueStack.Items.begin() + ValueStack.Count);

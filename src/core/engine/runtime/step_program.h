@@ -97,8 +97,9 @@ class TStepProgram : public TStepLabel {
   bool IsHolding() const;
   bool IsSingleStepping() const { return State.IsSingleStepping(); }
   bool IsStopped() const { return State.IsStopped(); }
-  // A consistent copy of where the program stands, for any thread at any moment.
-  TProgramSnapshot Snapshot() const;
+  // A consistent copy of where the program stands, for any thread at any moment;
+  // without its stacks for a look at its state only.
+  TProgramSnapshot Snapshot(bool with_stacks = true) const;
 
   std::string StartId;
   TSharedReal Interval = 0;

@@ -117,6 +117,7 @@ class TStepWait : public TStepDouble {
   void Prepare(TStepValue& context) override;
   int Execute(TStepValue& context) override;
   int GetDecimals() const override { return 3; }
+  std::string Unit() const override { return "s"; }
 };
 
 }  // namespace sheetline

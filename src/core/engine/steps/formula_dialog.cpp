@@ -17,7 +17,7 @@ TFormulaQuestion FormulaQuestion(TFormulaQuestion::TKind kind, const std::string
 }
 
 int TakeAnswer(const TFormulaQuestion& question, TStepDouble& step) {
-  step.StepNumber.Value = question.Value;
+  step.StepNumber.Set(question.Value);
   step.StepNumber.FromStack = question.FromStack;
   const bool inside = question.OpIndex >= 0 && question.OpIndex < static_cast<int>(question.Operators.size());
   return inside ? question.OpIndex : 0;

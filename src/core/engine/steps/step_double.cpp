@@ -16,9 +16,13 @@ constexpr double kHighestAsked = 100000;
 
 bool TStepDouble::Edit() {
   double value = StepNumber.Value;
-  if (!Dialogs().AskNumber(GetKeyword() + " = " + GetExplanation(), value, GetDecimals(), kLowestAsked, kHighestAsked))
-    return false;
-  StepNumber.Value = value;
+  // What the operator sets: the parameter (or the line's Id), else the command, in its
+  // unit, and what the line's comment says of it.
+  std::string asked = Id.empty() ? GetKeyword() : Id;
+  if (!Unit().empty()) asked += " (" + Unit() + ")";
+  if (!Comment.empty()) asked += ": " + Comment;
+  if (!Dialogs().AskNumber(asked, value, GetDecimals(), kLowestAsked, kHighestAsked)) return false;
+  StepNumber.Set(value);
   return true;
 }
 
@@ -32,10 +36,10 @@ void TStepDouble::Prepare(TStepValue& context) {
 
 void TStepNumber::Read(std::string_view text) {
   FromStack = text == "Pop";
-  Value = FromStack ? 0 : ReadStepNumber(text);
+  Set(FromStack ? 0 : ReadStepNumber(text));
 }
 
-std::string TStepNumber::Text(int decimals) const { return FromStack ? "Pop" : FormatSettingsNumber(decimals, Value); }
+std::string TStepNumber::Text(int decimals) const { return FromStack ? "Pop" : FormatSettingsNumber(decimals, Kept); }
 
 std::string TStepDouble::GetParams() const { return StepNumber.Text(GetDecimals()); }
 

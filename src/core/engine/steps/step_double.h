@@ -9,15 +9,26 @@
 
 namespace sheetline {
 
+// A step's number: the value the programs run with and change, and the value the file
+// keeps, which only the file and the operator set. A save writes the kept value: what
+// the programs counted while they ran (sheets cut, a running total) does not become
+// the next start's value.
 struct TStepNumber {
   TSharedReal Value = 0;
+  TSharedReal Kept = 0;
   // The parameter text was exactly "Pop": the value comes off the program's real
   // stack each time the program arrives.
   std::atomic<bool> FromStack = false;
 
   // "Pop" (exactly, letter case counts) or a number as files write it; 0 when it is none.
   void Read(std::string_view text);
+  // The kept value as files write it.
   std::string Text(int decimals) const;
+  // The operator's value: the programs run on with it and the file keeps it.
+  void Set(double value) {
+    Value = value;
+    Kept = value;
+  }
 };
 
 // A real-number step; the base of every step that carries a number.
@@ -34,6 +45,8 @@ class TStepDouble : public TStepBasic {
   bool SetValue(double value) override;
   double GetValue() const override { return StepNumber.Value; }
   virtual int GetDecimals() const { return 4; }
+  // What the number counts in, for the operator who types it ("s"); "" for a plain number.
+  virtual std::string Unit() const { return ""; }
 
   TStepNumber StepNumber;
 };

@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/util/number_locale.h"
 #include "core/util/number_text.h"
+#include "ui/components/language/translator.h"
 #include "ui/components/painted/counter.h"
 #include "ui/components/persistence/ini_save.h"
 #include "ui/components/persistence/save_pos.h"
@@ -19,6 +22,13 @@ namespace {
 // Big enough for a finger on a touch screen.
 constexpr int kKeyWidth = 84;
 constexpr int kKeyHeight = 64;
+constexpr int kKeyCaptionMargin = 10;
+constexpr int kOrigWidth = 96;
+constexpr int kOrigMargin = 16;
+constexpr int kEntryPointSize = 20;
+constexpr int kSmallestEntryPointSize = 9;
+// What a line edit keeps free on each side of its text.
+constexpr int kEntryMargin = 3;
 
 QString LimitCaption(int decimals, double limit) {
   return QString::fromStdString(FormatDisplayNumber(decimals, limit));
@@ -55,7 +65,7 @@ TFormNumerot::TFormNumerot(QWidget* parent) : QDialog(parent) {
   CounterOrig->setObjectName("CounterOrig");
   CounterOrig->SetColor(TCounter::ColorFromNumber(0x00FF00));
   CounterOrig->GetIni()->IniSection = "-";
-  CounterOrig->setFixedSize(96, 40);
+  CounterOrig->setFixedSize(kOrigWidth, 40);
   QFont orig_font = font();
   orig_font.setPointSize(14);
   CounterOrig->setFont(orig_font);
@@ -70,7 +80,7 @@ TFormNumerot::TFormNumerot(QWidget* parent) : QDialog(parent) {
   EditLuku->setFocusPolicy(Qt::NoFocus);
   EditLuku->setAlignment(Qt::AlignRight);
   QFont entry_font = font();
-  entry_font.setPointSize(20);
+  entry_font.setPointSize(kEntryPointSize);
   entry_font.setBold(true);
   EditLuku->setFont(entry_font);
   EditLuku->setMinimumHeight(48);
@@ -111,20 +121,30 @@ TFormNumerot::TFormNumerot(QWidget* parent) : QDialog(parent) {
   connect(ErrorOver, &TLimitMark::Lift, this, [this] { Act([](TKeypadCalculator& c) { c.DropHigh(); }); });
   connect(ErrorUnder, &TLimitMark::Lift, this, [this] { Act([](TKeypadCalculator& c) { c.DropLow(); }); });
 
+  // Why "OK" is not there, while it is not.
+  LabelWhy = new QLabel(this);
+  LabelWhy->setObjectName("LabelWhy");
+  LabelWhy->setWordWrap(true);
+  LabelWhy->setAlignment(Qt::AlignCenter);
+  LabelWhy->setStyleSheet("QLabel { color: #c00000; }");
+  QSizePolicy why_policy = LabelWhy->sizePolicy();
+  why_policy.setRetainSizeWhenHidden(true);
+  LabelWhy->setSizePolicy(why_policy);
+
   auto* spins = new QVBoxLayout;
   spins->setSpacing(0);
   spins->addWidget(spin_up);
   spins->addWidget(spin_down);
-  auto* marks = new QVBoxLayout;
-  marks->addWidget(ErrorOver);
-  marks->addStretch();
-  marks->addWidget(ErrorUnder);
   auto* input_row = new QHBoxLayout;
   input_row->addWidget(CounterOrig);
   input_row->addWidget(LabelTo);
   input_row->addWidget(EditLuku, 1);
   input_row->addLayout(spins);
-  input_row->addLayout(marks);
+  // The limits below the entry, the lowest on the left: the entry keeps the width.
+  auto* marks = new QHBoxLayout;
+  marks->addWidget(ErrorUnder);
+  marks->addStretch(1);
+  marks->addWidget(ErrorOver);
 
   auto* keys = new QGridLayout;
   keys->setSpacing(6);
@@ -155,24 +175,38 @@ TFormNumerot::TFormNumerot(QWidget* parent) : QDialog(parent) {
   ButtonOK->setStyleSheet("QPushButton { background: #2e7d32; color: white; }");
   keys->addWidget(ButtonOK, 3, 4);
   for (QPushButton* button : findChildren<QPushButton*>()) button->setFont(key_font);
+  FitKeys();
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(LabelPrompt);
   layout->addLayout(input_row);
+  layout->addLayout(marks);
+  layout->addWidget(LabelWhy);
   layout->addLayout(keys, 1);
 
   new TSavePos(this);
   WindowLoaded(this);
+  // The question is the caller's, translated as it is asked; the entry is data.
+  new TvTranslator(this, {"LabelPrompt"}, [this] { FitKeys(); });
+  EditLuku->installEventFilter(this);
 }
 
 QPushButton* TFormNumerot::AddKey(const QString& caption, const std::function<void()>& action) {
   auto* button = new QPushButton(caption, this);
   button->setFocusPolicy(Qt::NoFocus);
-  button->setMinimumSize(kKeyWidth - 16, kKeyHeight - 8);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, action);
   return button;
+}
+
+void TFormNumerot::FitKeys() {
+  // A key is big enough for a finger, and a longer caption (a translation) widens its
+  // column rather than touch the key's edges.
+  for (QPushButton* key : findChildren<QPushButton*>())
+    key->setMinimumSize(
+        std::max(kKeyWidth - 16, key->fontMetrics().horizontalAdvance(key->text()) + 2 * kKeyCaptionMargin),
+        kKeyHeight - 8);
 }
 
 void TFormNumerot::Act(const std::function<void(TKeypadCalculator&)>& action) {
@@ -186,22 +220,48 @@ void TFormNumerot::ShowEntry() {
   const TKeypadCalculator::TView view = Calculator->View();
   const QString text = QString::fromStdString(view.EditText);
   EditLuku->setText(Password ? QString(text.size(), '*') : text);
+  FitEntry();
   if (view.Selected)
     EditLuku->selectAll();
   else
     EditLuku->deselect();
   ErrorOver->setVisible(view.OverVisible);
   ErrorUnder->setVisible(view.UnderVisible);
+  if (view.OverVisible)
+    SetTranslatedText(LabelWhy, "Over the highest value: OK takes a value within the limits");
+  else if (view.UnderVisible)
+    SetTranslatedText(LabelWhy, "Under the lowest value: OK takes a value within the limits");
+  LabelWhy->setVisible(!view.OkVisible);
   ButtonOK->setVisible(view.OkVisible);
+}
+
+void TFormNumerot::FitEntry() {
+  // The whole text, however long: the font gives way, down to a size still read at a glance.
+  QFont font = EditLuku->font();
+  const int room = EditLuku->contentsRect().width() - 2 * kEntryMargin;
+  for (int size = kEntryPointSize; size >= kSmallestEntryPointSize; --size) {
+    font.setPointSize(size);
+    if (QFontMetrics(font).horizontalAdvance(EditLuku->text()) <= room) break;
+  }
+  if (font != EditLuku->font()) EditLuku->setFont(font);
+}
+
+bool TFormNumerot::EntryShownWhole() const {
+  return QFontMetrics(EditLuku->font()).horizontalAdvance(EditLuku->text()) <=
+         EditLuku->contentsRect().width() - 2 * kEntryMargin;
 }
 
 bool TFormNumerot::Ask(const QString& prompt, double& value, int decimals, double low, double high) {
   Calculator.emplace(value, decimals, low, high);
   CounterOrig->SetDesim(decimals);
   CounterOrig->SetValue(value);
+  // The caller's value whole, whatever its limits.
+  CounterOrig->setFixedWidth(std::max(kOrigWidth, CounterOrig->fontMetrics().horizontalAdvance(
+                                                      LimitCaption(decimals, value)) + kOrigMargin));
   ErrorOver->setText(LimitCaption(decimals, high));
   ErrorUnder->setText(LimitCaption(decimals, low));
-  LabelPrompt->setText(prompt);
+  LabelPrompt->setText(Translated(prompt) + "\n" +
+                       Translated("From %1 to %2").arg(LimitCaption(decimals, low), LimitCaption(decimals, high)));
   ShowEntry();
   bool confirmed = false;
   while (exec() == QDialog::Accepted) {
@@ -221,6 +281,7 @@ void TFormNumerot::showEvent(QShowEvent* event) {
 }
 
 bool TFormNumerot::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == EditLuku && event->type() == QEvent::Resize) FitEntry();
   if (watched == LabelTo && event->type() == QEvent::MouseButtonRelease)
     Act([](TKeypadCalculator& c) { c.InitOrig(); });
   return QDialog::eventFilter(watched, event);

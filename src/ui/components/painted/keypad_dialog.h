@@ -46,11 +46,15 @@ class TFormNumerot : public QDialog {
   QLineEdit* EditLuku;
   TLimitMark* ErrorOver;
   TLimitMark* ErrorUnder;
+  QLabel* LabelWhy;
   QPushButton* ButtonOK;
   QPushButton* ButtonCancel;
 
   // Present while a question is open.
   std::optional<TKeypadCalculator> Calculator;
+
+  // The entry's whole text fits in its field.
+  bool EntryShownWhole() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -61,6 +65,8 @@ class TFormNumerot : public QDialog {
   QPushButton* AddKey(const QString& caption, const std::function<void()>& action);
   void Act(const std::function<void(TKeypadCalculator&)>& action);
   void ShowEntry();
+  void FitEntry();
+  void FitKeys();
 
   bool Password = false;
 };

@@ -221,7 +221,10 @@ void TvRndLed::paintEvent(QPaintEvent*) {
       else if (pixel == Rgb(kLightKey) && x >= kLightFirst && x < kLightEnd && y >= kLightFirst && y < kLightEnd)
         shown.setPixel(x, y, light);
     }
-  QPainter(this).drawImage(0, 0, shown);
+  // A lamp given more room than its picture fills the rest: it paints all of itself.
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor::fromRgb(background));
+  painter.drawImage((width() - kSize) / 2, (height() - kSize) / 2, shown);
 }
 
 void TvRndLed::mousePressEvent(QMouseEvent* event) {

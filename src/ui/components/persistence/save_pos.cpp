@@ -1,5 +1,6 @@
 #include "ui/components/persistence/save_pos.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -12,7 +13,12 @@ TSavePos::TSavePos(QObject* parent)
       Ini(new TIniSave(this, true, QStringLiteral("AsString"), QStringLiteral("SavePos"), QStringLiteral("Pos"))) {}
 
 TSavePos::~TSavePos() {
-  if (Enabled) Ini->SaveValue();
+  if (Enabled && Placed) Ini->SaveValue();
+}
+
+bool TSavePos::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Window && event->type() == QEvent::Show) Placed = true;
+  return QObject::eventFilter(watched, event);
 }
 
 QString TSavePos::GetAsString() const {
@@ -44,12 +50,14 @@ void TSavePos::SetAsString(const QString& text) {
   if (top + height < 1) top = 0;
   Window->move(left, top);
   Window->resize(width, height);
+  Placed = true;
 }
 
 void TSavePos::Loaded() {
   auto* window = qobject_cast<QWidget*>(parent());
   if (!window || !window->isWindow()) return;
   Window = window;
+  Window->installEventFilter(this);
   if (Ini->SaveName.isEmpty()) Ini->SaveName = Window->objectName();
   Ini->ComponentLoaded = true;
   Ini->LoadOnce();

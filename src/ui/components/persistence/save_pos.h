@@ -34,9 +34,15 @@ class TSavePos : public QObject, public TPersisting {
   bool NoSize = false;
   bool Enabled = true;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QPointer<QWidget> Window;
   TIniSave* Ini;
+  // The window was shown or put where it was: a window never opened has no place to
+  // keep, and one kept at 0,0 would come up there next time.
+  bool Placed = false;
 };
 
 }  // namespace sheetline

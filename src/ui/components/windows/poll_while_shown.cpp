@@ -1,6 +1,7 @@
 #include "ui/components/windows/poll_while_shown.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,13 +13,15 @@ class TPollWhileShown : public QObject {
   TPollWhileShown(QWidget* window, QTimer* timer) : QObject(window), Timer(timer) {}
 
   bool eventFilter(QObject*, QEvent* event) override {
+    if (!Timer) return false;
     if (event->type() == QEvent::Show) Timer->start();
     if (event->type() == QEvent::Hide) Timer->stop();
     return false;
   }
 
  private:
-  QTimer* const Timer;
+  // A timer that goes before its window leaves the window's last events alone.
+  const QPointer<QTimer> Timer;
 };
 
 }  // namespace
