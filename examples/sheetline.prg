@@ -7,6 +7,7 @@ Label:              Parameters                               # the operator adju
   Double:           CreasingLimit?=500.0000                  # sheets between two creasings
   Double:           SheetLength?=420.0000                    # millimetres
   Double:           Sheets?=0.0000                           # sheets cut since start
+  Double:           SheetCut?=0.0000                         # the cycle's last cut had a sheet
   ---:              Cutting station
   --:               Cut one sheet: the main window's Cut button starts it
 Program:            Cut start Pause, 10
@@ -17,6 +18,7 @@ Program:            Cut start Pause, 10
   Wait:             Pop                                      # the knife's time, through the stack
   DoAOutOff:        8 Knife down
   Calc:             p Sheets? + 1.0000
+  Calc:             p SheetCut? = 1.0000
   Post:             1 CutDone;0;0
   Call:             RearCut
   Pause:            
@@ -49,11 +51,13 @@ Program:            PressLiftUp start Pause, 10
   --:               The cycle the demo runs by itself: cut, lift, press, as long as it runs
 Program:            Cycle start Begin, 50
 Label:              Begin
-  CondAInpOn:       1 Sheet in                               # no cut and no press without a sheet
+  Calc:             p SheetCut? = 0.0000                     # cleared: the cut tells when it cut
   Start:            Cut
   Wait:             0.500
   Start:            CutLiftUp
   Wait:             0.200
+  ParamCond:        p SheetCut? = 1.0000                     # no press without a sheet cut
+  IfFalseGoto:      Begin
   Start:            Press
   Wait:             0.800
   Start:            PressLiftUp

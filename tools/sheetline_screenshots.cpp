@@ -383,13 +383,13 @@ void ShootEditor(TShots& shots, TMachine& machine, const QString& demo, const QS
   document.Steps().RestartAll();
   TProgOutlineView& outline = *FindControl<TProgOutlineView>(editor, "Outline");
   outline.expandAll();
-  outline.Outline().SelectIndex(14);
+  outline.Outline().SelectIndex(15);
   outline.ShowSelection();
   outline.OnSelect();
   editor.show();
   QApplication::processEvents();
   shots.Save(editor, "TFormProg");
-  outline.collapse(outline.Model().IndexOf(12));
+  outline.collapse(outline.Model().IndexOf(13));
   QApplication::processEvents();
   shots.Save(editor, "TFormProg-folded");
   // The cycle held at a breakpoint on its sheet count, the watched values beside the lines.

@@ -217,9 +217,9 @@ TEST_F(PlantRun, TheDemosCutIsSeenWholeAndInOrder) {
   EXPECT_EQ(birth.Seq, "0");
   std::map<int, int> types;
   for (const TMetric& metric : birth.Metrics) types[metric.Type]++;
-  // 48 bits and the rebirth; 8 counters, 8 speeds, 6 parameters; the alarm count;
+  // 48 bits and the rebirth; 8 counters, 8 speeds, 7 parameters; the alarm count;
   // bdSeq; 10 programs and the last entry.
-  EXPECT_EQ(types, (std::map<int, int>{{11, 49}, {10, 22}, {3, 1}, {4, 1}, {12, 11}})) << station.Process->Output();
+  EXPECT_EQ(types, (std::map<int, int>{{11, 49}, {10, 23}, {3, 1}, {4, 1}, {12, 11}})) << station.Process->Output();
   for (const char* name : {"Bits/8 Knife down", "Bits/6", "Counters/1", "Speeds/8", "Parameters/CutTime?",
                            "Programs/Cut", "Error log/Alarm count", "Error log/Entry", "Node Control/Rebirth"})
     EXPECT_NE(birth.Find(name), nullptr) << name;
