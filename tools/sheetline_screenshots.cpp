@@ -501,7 +501,7 @@ struct TNoOtherWindows : TOtherWindows {
 };
 
 // "Input/Output" on remote I/O whose link is down: the lamp lit, the demo's mapped bits
-// greyed.
+// greyed; the plant's broker lost too, its lamp lit beside.
 void ShootLinkDown(TShots& shots, const QString& demo) {
   TModbusOptions options;
   options.Host = "127.0.0.1";
@@ -513,7 +513,9 @@ void ShootLinkDown(TShots& shots, const QString& demo) {
   TMachine machine(std::make_unique<TModbusCard>(std::move(options)));
   TCardDriver& card = machine.Card();
   TIoBits bits(card);
-  TFormIO io(bits, machine.Counters());
+  TPlantStatus plant;
+  plant.Set(TPlantState::Lost, "the broker 127.0.0.1:1883 is lost: the connection was closed");
+  TFormIO io(bits, machine.Counters(), nullptr, nullptr, &plant);
   if (!QTest::qWaitFor([&] { return ErrorLog()->NewestListed().find("\tce\t") != std::string::npos; }, 2000))
     std::fprintf(stderr, "The lost link was not filed: TFormPrgSimu-link-down shows no entry of it\n");
   io.show();

@@ -11,10 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "core/errorlog/error_log.h"
+#include "core/station/station.h"
 #include "support/child_process.h"
 #include "support/local_port.h"
 #include "support/program_runner.h"
 #include "support/run_command.h"
+#include "support/settings_workplace.h"
 #include "support/temp_folder.h"
 
 namespace sheetline {
@@ -407,6 +410,40 @@ TEST_F(PlantRun, TenStationsAndTheJsonTopics) {
   EXPECT_NE(seen.find("sheetline/json/bit/8 Knife down\t1\t{\"value\":0,\"ts\":"), std::string::npos) << seen;
   EXPECT_NE(seen.find("sheetline/json/param/CutTime?\t1\t{\"value\":0.3,"), std::string::npos) << seen;
   EXPECT_NE(seen.find("sheetline/json/online\t1\t{\"value\":0"), std::string::npos) << seen;
+}
+
+}  // namespace
+}  // namespace sheetline
+
+namespace sheetline {
+namespace {
+
+// A station with its error log: each entry the log takes is an event of the plant's,
+// the link's own entries too.
+TEST_F(PlantRun, TheErrorLogsEntriesAreEvents) {
+  test::TSettingsWorkplace place;
+  test::WriteText(place.WorkFile("sheetline.ini"),
+                  "[Plant]\nGroup=" + std::string(kGroup) + "\n" + Login(broker, "line", "logged"));
+  TStationOptions options;
+  options.PlantBroker = "127.0.0.1:" + std::to_string(broker.Port);
+  TStation station(options);
+  station.StartPlant();
+  ASSERT_TRUE(listener.Sees("NBIRTH", "logged")) << listener.Process.Output();
+  CategoryReporter(&TStationErrorCategories::ProgramError, true)("Program Cut: a fault of the test's");
+  const auto entries = [&] {
+    std::string seen;
+    for (const TMessage& data : listener.Of("NDATA", "logged"))
+      for (const TMetric& metric : data.Metrics)
+        if (metric.Name == "Error log/Entry") seen += metric.Value + ";";
+    return seen;
+  };
+  EXPECT_TRUE(test::Eventually([&] { return entries().find("pe: Program Cut: a fault of the test's;") != std::string::npos; }))
+      << entries();
+  // Told as the link came up, so the birth holds it.
+  const std::vector<TMessage> births = listener.Of("NBIRTH", "logged");
+  const TMetric* told = births[0].Find("Error log/Entry");
+  ASSERT_NE(told, nullptr);
+  EXPECT_TRUE(told->Value.starts_with("pl: Plant: connected to the broker")) << told->Value;
 }
 
 }  // namespace

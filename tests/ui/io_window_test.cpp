@@ -268,7 +268,7 @@ TEST(IoWindowLink, ThePlantLinksState) {
   window.Timer1Timer();
   EXPECT_TRUE(panel->isVisible());
   EXPECT_TRUE(lamp->IsLit());
-  EXPECT_EQ(panel->toolTip().toStdString(), "Plant: the broker 127.0.0.1:1883 is lost: the connection was closed");
+  EXPECT_EQ(lamp->toolTip().toStdString(), "Plant: the broker 127.0.0.1:1883 is lost: the connection was closed");
   plant.Set(TPlantState::Up, "connected to 127.0.0.1:1883 as plant/press");
   window.Timer1Timer();
   EXPECT_FALSE(lamp->IsLit());

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kBits = 48;
 constexpr int kGates = 6;
+// Where the fixed metrics stand: the bits, the counters, their speeds, then these two.
+constexpr std::size_t kAlarmsAt = kBits + 2 * TPlantModel::kCounters;
+constexpr std::size_t kEntryAt = kAlarmsAt + 1;
 
 struct TKindRow {
   TPlantKind Kind;
@@ -126,9 +129,9 @@ bool TPlantModel::Look(std::uint64_t now_ms, bool bits, std::vector<TPlantMetric
     Note(Fixed[static_cast<std::size_t>(kBits + counter - 1)], card.ReadCounter(counter), now_ms, changed);
     Note(Fixed[static_cast<std::size_t>(kBits + kCounters + counter - 1)], card.ReadSpeed(counter), now_ms, changed);
   }
-  TPlantMetric& alarms = Fixed[kBits + 2 * kCounters];
+  TPlantMetric& alarms = Fixed[kAlarmsAt];
   Note(alarms, std::int64_t{Sources.AlarmCount ? Sources.AlarmCount() : 0}, now_ms, changed);
-  TPlantMetric& entry = Fixed[kBits + 2 * kCounters + 1];
+  TPlantMetric& entry = Fixed[kEntryAt];
   if (entry.Timestamp == 0) entry.Timestamp = now_ms;
   bool structure = false;
   if (Sources.Programs) ReadSteps(now_ms, changed, structure);
@@ -184,7 +187,7 @@ TPlantMetric TPlantModel::SetBit(int bit, bool state, std::uint64_t when_ms) {
 }
 
 TPlantMetric TPlantModel::SetEntry(std::string text, std::uint64_t when_ms) {
-  TPlantMetric& metric = Fixed[kBits + 2 * kCounters + 1];
+  TPlantMetric& metric = Fixed[kEntryAt];
   metric.Value = std::move(text);
   metric.Timestamp = when_ms;
   return metric;

@@ -78,7 +78,7 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* tr
   LabelLink = PanelLink->findChild<QLabel*>();
   LabelLink->setObjectName("LabelLink");
   bar->addWidget(PanelLink);
-  // Only while the station is in the plant; its hint says how the link stands.
+  // Only while the station is in the plant; the lamp's hint says how the link stands.
   PanelPlant = LampRow(this, "PanelPlant", LedPlant, "LedPlant", kLedRed, "Plant down",
                        "Lit while the link to the plant's broker is down");
   PanelPlant->setVisible(false);
@@ -128,8 +128,9 @@ TFormIO::TFormIO(TIoBits& bits, TCounters& counters, QWidget* owner, QWidget* tr
   // The counters were set up as the station started.
   Counters = new TFormCounters(CounterRows, Bits.Card, this);
   WindowLoaded(this);
-  // The bits' names are the operator's; only the standard ones are translated.
-  new TvTranslator(this, {"PanelBits"}, [this] { TranslatorAfterTranslate(); });
+  // The bits' names are the operator's, only the standard ones are translated; the
+  // plant lamp's hint is the link's state, data as it comes.
+  new TvTranslator(this, {"PanelBits", "LedPlant"}, [this] { TranslatorAfterTranslate(); });
 }
 
 TFormIO::~TFormIO() = default;
@@ -159,7 +160,7 @@ void TFormIO::Timer1Timer() {
   PanelPlant->setVisible(plant != TPlantState::Off);
   if (plant != TPlantState::Off) {
     LedPlant->SetLedOn(plant != TPlantState::Up);
-    PanelPlant->setToolTip(QString::fromStdString("Plant: " + Plant->Text()));
+    LedPlant->setToolTip(QString::fromStdString("Plant: " + Plant->Text()));
   }
   const int encoder = CounterRows.EncoderCounter();
   Counter1->SetValue(Bits.Card.ReadCounter(encoder));
