@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (map.WatchdogCoil && places.contains({true, *map.WatchdogCoil})) std::abort();
   for (const TModbusMap::TCounterPlace& place : map.Counters)
-    if (place.Mapped && (place.Address < 0 || place.Address > 65534)) std::abort();
+    if (place.Mapped && (place.Address < 0 || place.Address > 65534 || place.Unit < 0 || place.Unit > 247))
+      std::abort();
   if (map.WatchdogCoil && (*map.WatchdogCoil < 0 || *map.WatchdogCoil > 65535)) std::abort();
   return 0;
 }

@@ -48,8 +48,9 @@ constexpr std::string_view kHelp =
     "       sheetline-run --check [--names FILE] FILE\n"
     "       sheetline-run [--start NAME]... [--for MS] [--until-post NAME] [--params] [--trace]\n"
     "                     [--step-by-step] [--record FILE.csv|FILE.vcd]\n"
-    "                     [--names FILE] [--driver PATH | --modbus HOST[:PORT] [--modbus-map FILE]]\n"
-    "                     [--model FILE.machine] [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
+    "                     [--names FILE] [--driver PATH | --modbus HOST[:PORT] | --modbus-rtu DEVICE]\n"
+    "                     [--modbus-map FILE] [--model FILE.machine]\n"
+    "                     [--input BIT=0|1@MS]... [--counter N=RATE@MS]...\n"
     "                     [--serve HOST:PORT [--server-map FILE]]\n"
     "                     [--plant HOST[:PORT]] [--bits] [--progname NAME]\n"
     "                     [--settings-from FOLDER] FILE\n"
@@ -104,6 +105,9 @@ constexpr std::string_view kHelp =
     "  --modbus HOST[:PORT]  the machine's remote I/O on a Modbus/TCP server (port 502 unless\n"
     "                     given); the link's loss and return and refused requests are\n"
     "                     told on standard error\n"
+    "  --modbus-rtu DEVICE  the same on the units of a serial line (Modbus RTU), the line's\n"
+    "                     settings from section Card (Baud 19200, Parity E, DataBits 8,\n"
+    "                     StopBits 1)\n"
     "  --modbus-map FILE  where the bits and counters are on the server (default: the\n"
     "                     setting ModbusMap of section Card, else modbus.map of the\n"
     "                     working folder)\n"
@@ -372,7 +376,8 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
     const bool takes_value = arg == "--dump" || arg == "--list" || arg == "--check" || arg == "--start" ||
                              arg == "--for" || arg == "--until-post" || arg == "--names" || arg == "--driver" ||
                              arg == "--input" || arg == "--counter" || arg == "--progname" || arg == "--modbus" ||
-                             arg == "--modbus-map" || arg == "--record" || arg == "--serve" ||
+                             arg == "--modbus-rtu" || arg == "--modbus-map" ||
+                             arg == "--record" || arg == "--serve" ||
                              arg == "--server-map" || arg == "--settings-from" || arg == "--plant" ||
                              arg == "--model";
     if (takes_value && i + 1 >= argc) return Usage(arg + " needs a value");
@@ -395,6 +400,8 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
       options.Driver = argv[++i];
     } else if (arg == "--modbus") {
       options.Modbus.Server = argv[++i];
+    } else if (arg == "--modbus-rtu") {
+      options.Modbus.SerialDevice = argv[++i];
     } else if (arg == "--modbus-map") {
       options.Modbus.MapFile = argv[++i];
     } else if (arg == "--serve") {
@@ -439,7 +446,8 @@ std::optional<int> ReadOptions(int argc, char** argv, TOptions& options) {
     if (!options.Show.empty()) return Usage("no FILE given");
     options.Station = true;
   }
-  if (!options.Driver.empty() && !options.Modbus.Server.empty()) return Usage("give --driver or --modbus, not both");
+  if (!options.Driver.empty() + !options.Modbus.Server.empty() + !options.Modbus.SerialDevice.empty() > 1)
+    return Usage("give one of --driver, --modbus and --modbus-rtu");
   if (!options.Server.MapFile.empty() && options.Server.Listen.empty()) return Usage("--server-map goes with --serve");
   return std::nullopt;
 }

@@ -22,11 +22,14 @@ namespace {
 using namespace sheetline;
 
 constexpr const char* kUsage =
-    "Usage: sheetline [--driver PATH | --modbus HOST[:PORT]] [--model FILE] [PROGRAM_FILE]\n"
+    "Usage: sheetline [--driver PATH | --modbus HOST[:PORT] | --modbus-rtu DEVICE] [--model FILE]\n"
+    "                 [PROGRAM_FILE]\n"
     "  --driver PATH   the card driver library (an absolute path); without it and\n"
     "                  --modbus the settings of section \"Card\", else the simulated card\n"
     "  --modbus HOST[:PORT]  the machine's remote I/O on a Modbus/TCP server, its map\n"
     "                  named by the setting \"ModbusMap\" (else modbus.map)\n"
+    "  --modbus-rtu DEVICE  the same on the units of a serial line (Modbus RTU), with the\n"
+    "                  line's settings of section \"Card\" (Baud, Parity, DataBits, StopBits)\n"
     "  --model FILE    the machine model (.machine) that answers the simulated card,\n"
     "                  instead of \"MachineModel\" of the settings' section \"Card\"\n"
     "  PROGRAM_FILE    the program file for this run instead of \"PrgFileName\" of the\n"
@@ -37,6 +40,7 @@ struct TArguments {
   std::string Driver;
   std::string Modbus;
   std::string Model;
+  std::string ModbusRtu;
   std::string ProgramFile;
 };
 
@@ -63,6 +67,8 @@ std::optional<TArguments> ReadArguments(int argc, char** argv, int& status) {
       arguments.Modbus = argv[++i];
     } else if (argument == "--model" && i + 1 < argc) {
       arguments.Model = argv[++i];
+    } else if (argument == "--modbus-rtu" && i + 1 < argc) {
+      arguments.ModbusRtu = argv[++i];
     } else if (!argument.empty() && argument[0] != '-' && arguments.ProgramFile.empty()) {
       arguments.ProgramFile = argument;
     } else {
@@ -128,6 +134,7 @@ int main(int argc, char** argv) {
   options.DriverLibrary = arguments->Driver;
   options.Modbus.Server = arguments->Modbus;
   options.MachineModel = arguments->Model;
+  options.Modbus.SerialDevice = arguments->ModbusRtu;
   options.DriverFromSettings = true;
   options.Server.FromSettings = true;
   options.NamesFile = "ionames.txt";

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/platform/modbus_link.h"
-
 namespace sheetline {
 namespace {
 
@@ -16,33 +14,47 @@ constexpr auto kLongestPause = 5000ms;
 // before it sleeps.
 constexpr auto kReactionWatch = 100us;
 
+// The unit a place is on: the map's, else the card's own.
+int UnitOf(int place_unit, int card_unit) { return place_unit ? place_unit : card_unit; }
+
 }  // namespace
 
-// The mapped bits of one kind in runs of consecutive addresses: a request each.
-std::vector<TModbusCard::TRun> TModbusCard::Runs(const TModbusMap& map, bool coils) {
+// The mapped bits of one kind in runs of consecutive addresses of one unit: a request
+// each, unit after unit.
+std::vector<TModbusCard::TRun> TModbusCard::Runs(const TModbusMap& map, int unit, bool coils) {
   std::vector<int> bits;
   for (int bit = 0; bit < TModbusMap::kBits; ++bit) {
     const auto& place = map.Bits[static_cast<std::size_t>(bit)];
     if (place.Mapped && place.Coil == coils) bits.push_back(bit);
   }
-  std::sort(bits.begin(), bits.end(), [&](int a, int b) {
-    return map.Bits[static_cast<std::size_t>(a)].Address < map.Bits[static_cast<std::size_t>(b)].Address;
-  });
+  const auto where = [&](int bit) {
+    const auto& place = map.Bits[static_cast<std::size_t>(bit)];
+    return std::pair(UnitOf(place.Unit, unit), place.Address);
+  };
+  std::sort(bits.begin(), bits.end(), [&](int a, int b) { return where(a) < where(b); });
   std::vector<TRun> runs;
   for (const int bit : bits) {
-    const int address = map.Bits[static_cast<std::size_t>(bit)].Address;
-    if (runs.empty() || runs.back().Address + static_cast<int>(runs.back().Bits.size()) != address)
-      runs.push_back({address, {}});
+    const auto [bit_unit, address] = where(bit);
+    if (runs.empty() || runs.back().Unit != bit_unit ||
+        runs.back().Address + static_cast<int>(runs.back().Bits.size()) != address)
+      runs.push_back({bit_unit, address, {}});
     runs.back().Bits.push_back(bit);
   }
   return runs;
 }
 
+std::string TModbusCard::LinkName() const {
+  if (!Options.Serial.Device.empty()) return "Modbus link on " + Options.Serial.Device;
+  return "Modbus link to " + Options.Host + ":" + std::to_string(Options.Port);
+}
+
 TModbusCard::TModbusCard(TModbusOptions options)
     : Options(std::move(options)),
-      InputRuns(Runs(Options.Map, false)),
-      CoilRuns(Runs(Options.Map, true)),
-      Link(std::make_unique<TModbusLink>(Options.Host, Options.Port, Options.Unit, kTimeout)),
+      InputRuns(Runs(Options.Map, Options.Unit, false)),
+      CoilRuns(Runs(Options.Map, Options.Unit, true)),
+      Link(Options.Serial.Device.empty()
+               ? std::make_unique<TModbusLink>(Options.Host, Options.Port, Options.Unit, kTimeout)
+               : std::make_unique<TModbusLink>(Options.Serial, Options.Unit, kTimeout)),
       Written(TModbusMap::kBits, -1),
       InputsRead(TModbusMap::kBits, -1),
       CounterReadings(TModbusMap::kCounters) {
@@ -93,7 +105,7 @@ bool TModbusCard::Wait(TClock::time_point until, bool outputs_too) {
 // each time until a cycle is answered whole; a step's output waits for that too (it
 // is written as soon as the link stands again).
 void TModbusCard::Poll() {
-  const std::string link = "Modbus link to " + Options.Host + ":" + std::to_string(Options.Port);
+  const std::string link = LinkName();
   auto pause = std::chrono::milliseconds(kFirstPause);
   bool down_told = false;
   bool rewrite = true;
@@ -150,6 +162,7 @@ bool TModbusCard::Cycle(bool rewrite_all) {
   if (Options.Map.WatchdogCoil) {
     WatchdogOn = !WatchdogOn;
     std::string error;
+    Link->UseUnit(UnitOf(Options.Map.WatchdogUnit, Options.Unit));
     const bool done = Link->WriteCoils(*Options.Map.WatchdogCoil, {static_cast<std::uint8_t>(WatchdogOn)}, error);
     if (!Request(done, error)) return false;
   }
@@ -185,6 +198,7 @@ bool TModbusCard::WriteOutputs(TOutputs which) {
       levels.push_back(static_cast<std::uint8_t>(level));
     }
     if (!changed) continue;
+    Link->UseUnit(run.Unit);
     const bool done = Link->WriteCoils(run.Address, levels, error);
     if (!Request(done, error)) return false;
     if (done)
@@ -198,6 +212,7 @@ bool TModbusCard::ReadInputs() {
   std::vector<std::uint8_t> levels;
   InputsMoved = false;
   for (const TRun& run : InputRuns) {
+    Link->UseUnit(run.Unit);
     const bool done = Link->ReadInputBits(run.Address, static_cast<int>(run.Bits.size()), levels, error);
     if (!Request(done, error)) return false;
     if (!done) continue;
@@ -217,6 +232,7 @@ bool TModbusCard::ReadCounters() {
   for (int counter = 1; counter <= TModbusMap::kCounters; ++counter) {
     const TModbusMap::TCounterPlace& place = Options.Map.Counters[static_cast<std::size_t>(counter - 1)];
     if (!place.Mapped) continue;
+    Link->UseUnit(UnitOf(place.Unit, Options.Unit));
     const bool done = place.Holding ? Link->ReadHoldingRegisters(place.Address, 2, words, error)
                                     : Link->ReadInputRegisters(place.Address, 2, words, error);
     if (!Request(done, error)) return false;

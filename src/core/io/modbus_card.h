@@ -14,14 +14,16 @@
 
 #include "core/io/modbus_map.h"
 #include "core/io/simulated_card.h"
+#include "core/platform/modbus_link.h"
 
 namespace sheetline {
-
-class TModbusLink;
 
 struct TModbusOptions {
   std::string Host;
   int Port = 502;
+  // A serial line instead of a TCP server (Modbus RTU) when its device is given.
+  TSerialLine Serial;
+  // The unit of every place the map gives none.
   int Unit = 1;
   TModbusMap Map;
   std::chrono::milliseconds Poll{5};
@@ -32,7 +34,8 @@ struct TModbusOptions {
   std::function<void(const std::string&)> AnswerReport;
 };
 
-// A card whose bits and counters live on a Modbus/TCP server (remote I/O). The card in
+// A card whose bits and counters live on a Modbus/TCP server, or on the units of a
+// serial bus (Modbus RTU), one request after the other (remote I/O). The card in
 // memory is the station's image of the machine: steps read and wait on it as on the
 // simulated card. A poll thread reads the mapped inputs and counters into it every
 // poll period, waking waiting programs on a change, and writes the outputs the steps
@@ -57,12 +60,15 @@ class TModbusCard final : public TSimulatedCard {
   bool BitTrusted(int bit) override;
 
  private:
-  // A run of consecutive addresses in one table, and the bits it holds.
+  // A run of consecutive addresses in one table of one unit, and the bits it holds.
   struct TRun {
+    int Unit = 0;
     int Address = 0;
     std::vector<int> Bits;
   };
-  static std::vector<TRun> Runs(const TModbusMap& map, bool coils);
+  static std::vector<TRun> Runs(const TModbusMap& map, int unit, bool coils);
+  // Where the link's loss and return are told as being.
+  std::string LinkName() const;
   using TClock = std::chrono::steady_clock;
   enum class TOutputs { Changed, All, AllOff };
   void Poll();

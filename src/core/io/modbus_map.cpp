@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,25 +41,37 @@ bool Number(std::string_view text, int low, int high, int& value) {
 class TPlaces {
  public:
   // The reason when a place of `first`..`last` is taken already.
-  std::string Take(TModbusTable table, int first, int last, const std::string& what, int line) {
+  std::string Take(int unit, TModbusTable table, int first, int last, const std::string& what, int line) {
     for (int address = first; address <= last; ++address) {
-      const auto [at, taken] = Owners.try_emplace({table, address}, what, line);
+      const auto [at, taken] = Owners.try_emplace({unit, table, address}, what, line);
       if (!taken)
-        return std::string(ModbusTableName(table)) + " " + std::to_string(address) + " is " + at->second.first +
+        return std::string(ModbusTableName(table)) + " " + std::to_string(address) +
+               (unit ? " of unit " + std::to_string(unit) : std::string()) + " is " + at->second.first +
                "'s already (line " + std::to_string(at->second.second) + ")";
     }
     return {};
   }
 
  private:
-  std::map<std::pair<TModbusTable, int>, std::pair<std::string, int>> Owners;
+  std::map<std::tuple<int, TModbusTable, int>, std::pair<std::string, int>> Owners;
 };
 
+// The unit a line ends in, taken off its words; 0 when it names none.
+std::string TakeUnit(std::vector<std::string_view>& words, int& unit) {
+  unit = 0;
+  if (words.size() < 3 || words[words.size() - 2] != "unit") return {};
+  if (!Number(words.back(), 1, 247, unit)) return "a unit is 1-247";
+  words.resize(words.size() - 2);
+  return {};
+}
+
 // One line's entry into the map; the reason when it does not read.
-std::string ReadLine(const std::vector<std::string_view>& words, int line, TPlaces& places, TModbusMap& map) {
+std::string ReadLine(std::vector<std::string_view> words, int line, TPlaces& places, TModbusMap& map) {
+  int unit = 0;
+  if (std::string reason = TakeUnit(words, unit); !reason.empty()) return reason;
   const std::string_view kind = words[0];
   if (kind == "bit") {
-    if (words.size() != 4) return "a bit line is: bit FIRST[-LAST] input|coil ADDRESS";
+    if (words.size() != 4) return "a bit line is: bit FIRST[-LAST] input|coil ADDRESS [unit N]";
     const std::string_view range = words[1];
     const std::size_t dash = range.find('-');
     int first = 0, last = 0, address = 0;
@@ -72,15 +85,16 @@ std::string ReadLine(const std::vector<std::string_view>& words, int line, TPlac
     for (int bit = first; bit <= last; ++bit) {
       TModbusMap::TBitPlace& place = map.Bits[static_cast<std::size_t>(bit)];
       if (place.Mapped) return "bit " + std::to_string(bit) + " is mapped twice";
-      place = {true, coil, address + bit - first};
-      const std::string taken = places.Take(coil ? TModbusTable::Coils : TModbusTable::DiscreteInputs, place.Address,
-                                            place.Address, "bit " + std::to_string(bit), line);
+      place = {true, coil, address + bit - first, unit};
+      const std::string taken = places.Take(unit, coil ? TModbusTable::Coils : TModbusTable::DiscreteInputs,
+                                            place.Address, place.Address, "bit " + std::to_string(bit), line);
       if (!taken.empty()) return taken;
     }
     return {};
   }
   if (kind == "counter") {
-    if (words.size() != 5) return "a counter line is: counter N input|holding ADDRESS high-first|low-first";
+    if (words.size() != 5)
+      return "a counter line is: counter N input|holding ADDRESS high-first|low-first [unit N]";
     int counter = 0, address = 0;
     if (!Number(words[1], 1, TModbusMap::kCounters, counter)) return "a counter is 1-8";
     if (words[2] != "input" && words[2] != "holding") return "a counter is in \"input\" or \"holding\" registers";
@@ -88,17 +102,18 @@ std::string ReadLine(const std::vector<std::string_view>& words, int line, TPlac
     if (words[4] != "high-first" && words[4] != "low-first") return "the word order is \"high-first\" or \"low-first\"";
     TModbusMap::TCounterPlace& place = map.Counters[static_cast<std::size_t>(counter - 1)];
     if (place.Mapped) return "counter " + std::to_string(counter) + " is mapped twice";
-    place = {true, words[2] == "holding", address, words[4] == "high-first"};
-    return places.Take(place.Holding ? TModbusTable::HoldingRegisters : TModbusTable::InputRegisters, address, address + 1,
+    place = {true, words[2] == "holding", address, words[4] == "high-first", unit};
+    return places.Take(unit, place.Holding ? TModbusTable::HoldingRegisters : TModbusTable::InputRegisters, address, address + 1,
                        "counter " + std::to_string(counter), line);
   }
   if (kind == "watchdog") {
     int address = 0;
-    if (words.size() != 3 || words[1] != "coil") return "a watchdog line is: watchdog coil ADDRESS";
+    if (words.size() != 3 || words[1] != "coil") return "a watchdog line is: watchdog coil ADDRESS [unit N]";
     if (!Number(words[2], 0, kLastAddress, address)) return "the address is not within 0-65535";
     if (map.WatchdogCoil) return "the watchdog is mapped twice";
     map.WatchdogCoil = address;
-    return places.Take(TModbusTable::Coils, address, address, "the watchdog", line);
+    map.WatchdogUnit = unit;
+    return places.Take(unit, TModbusTable::Coils, address, address, "the watchdog", line);
   }
   return "\"" + std::string(kind) + "\" is none of bit, counter, watchdog";
 }

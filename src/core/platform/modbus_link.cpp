@@ -12,6 +12,9 @@
 namespace sheetline {
 namespace {
 
+// Where the unit stands in a frame of TCP: after the transaction, protocol and length.
+constexpr std::size_t kUnitAt = 6;
+
 void PutWord(std::vector<std::uint8_t>& bytes, int word) {
   bytes.push_back(static_cast<std::uint8_t>(word >> 8));
   bytes.push_back(static_cast<std::uint8_t>(word));
@@ -24,15 +27,30 @@ struct TModbusLink::TContext {
 };
 
 TModbusLink::TModbusLink(const std::string& host, int port, int unit, std::chrono::milliseconds timeout)
-    : Context(new TContext), Unit(unit) {
+    : Context(new TContext), Rtu(false), Unit(unit) {
   Context->Modbus = modbus_new_tcp(host.c_str(), port);
+  SetTimeouts(timeout);
+}
+
+TModbusLink::TModbusLink(const TSerialLine& line, int unit, std::chrono::milliseconds timeout)
+    : Context(new TContext), Rtu(true), Unit(unit) {
+  Context->Modbus = modbus_new_rtu(line.Device.c_str(), line.Baud, line.Parity, line.DataBits, line.StopBits);
+  SetTimeouts(timeout);
+}
+
+void TModbusLink::SetTimeouts(std::chrono::milliseconds timeout) {
   if (!Context->Modbus) return;
-  modbus_set_slave(Context->Modbus, unit);
+  modbus_set_slave(Context->Modbus, Unit);
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(timeout).count();
   modbus_set_response_timeout(Context->Modbus, static_cast<std::uint32_t>(micros / 1000000),
                               static_cast<std::uint32_t>(micros % 1000000));
   modbus_set_byte_timeout(Context->Modbus, static_cast<std::uint32_t>(micros / 1000000),
                           static_cast<std::uint32_t>(micros % 1000000));
+}
+
+void TModbusLink::UseUnit(int unit) {
+  Unit = unit;
+  if (Context->Modbus) modbus_set_slave(Context->Modbus, unit);
 }
 
 TModbusLink::~TModbusLink() {
@@ -45,7 +63,7 @@ bool TModbusLink::Connect(std::string& error) {
   Close();
   LinkFailed = true;
   if (!Context->Modbus) {
-    error = "no such server address";
+    error = Rtu ? "no such serial line settings" : "no such server address";
     return false;
   }
   if (modbus_connect(Context->Modbus) != 0) {
@@ -64,17 +82,33 @@ void TModbusLink::Close() {
 
 // The transaction numbers the request: an answer left over from an earlier one, or
 // given twice, is not taken for this one's. libmodbus reads the answer as its function
-// code says it is long, within the time-out; it is checked here.
+// code says it is long, within the time-out; it is checked here. Over a serial line
+// libmodbus frames the request with the unit and a checksum, and checks the answer's
+// checksum; the answer is checked in the frame of TCP, as the request's.
 bool TModbusLink::Exchange(std::uint8_t function, const std::vector<std::uint8_t>& data,
                            std::vector<std::uint8_t>& answer, const std::string& asked, std::string& error) {
   if (!IsConnected) return LinkFault(asked, "not connected", error);
   const std::vector<std::uint8_t> request = ModbusRequestFrame(++Transaction, Unit, function, data);
-  const int socket = modbus_get_socket(Context->Modbus);
-  if (::send(socket, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+  if (Rtu) {
+    const int sent = static_cast<int>(request.size() - kUnitAt);
+    if (modbus_send_raw_request(Context->Modbus, request.data() + kUnitAt, sent) < 0)
+      return LinkFault(asked, modbus_strerror(errno), error);
+  } else if (::send(modbus_get_socket(Context->Modbus), request.data(), request.size(), MSG_NOSIGNAL) !=
+             static_cast<ssize_t>(request.size())) {
     return LinkFault(asked, std::strerror(errno), error);
+  }
   std::array<std::uint8_t, MODBUS_TCP_MAX_ADU_LENGTH> frame{};
-  const int length = modbus_receive_confirmation(Context->Modbus, frame.data());
+  int length = modbus_receive_confirmation(Context->Modbus, frame.data() + (Rtu ? kUnitAt : 0));
   if (length < 0) return LinkFault(asked, modbus_strerror(errno), error);
+  if (Rtu) {
+    // libmodbus gives nothing for an answer from another unit than the one asked.
+    if (length < 4) return LinkFault(asked, length ? "an answer of a wrong length" : "an answer from another unit", error);
+    // The unit and the answer, without the checksum, behind the request's header.
+    length = static_cast<int>(kUnitAt) + length - 2;
+    std::copy(request.begin(), request.begin() + 4, frame.begin());
+    frame[4] = static_cast<std::uint8_t>((length - kUnitAt) >> 8);
+    frame[5] = static_cast<std::uint8_t>(length - kUnitAt);
+  }
   TModbusAnswer checked = CheckModbusAnswer(request, frame.data(), static_cast<std::size_t>(length));
   if (!checked.Fault.empty()) return LinkFault(asked, checked.Fault, error);
   if (checked.Exception) return Refused(asked, checked.Exception, error);

@@ -7,7 +7,17 @@
 
 namespace sheetline {
 
-// A Modbus/TCP client connection to one unit of a server. Every request, the connect
+// A serial line's settings for Modbus RTU.
+struct TSerialLine {
+  std::string Device;
+  int Baud = 19200;
+  char Parity = 'E';  // 'N', 'E' or 'O'
+  int DataBits = 8;
+  int StopBits = 1;
+};
+
+// A Modbus client connection: over TCP to a server, or over a serial line (RTU) to the
+// units on its bus; each request goes to the unit last chosen. Every request, the connect
 // too, waits at most the time-out. A failed request says what was asked and what came
 // back in `error`; NetworkFailed tells a lost link from an answer the server refused.
 // An answer counts only when it is the answer to the request just sent, from the unit
@@ -16,6 +26,7 @@ namespace sheetline {
 class TModbusLink {
  public:
   TModbusLink(const std::string& host, int port, int unit, std::chrono::milliseconds timeout);
+  TModbusLink(const TSerialLine& line, int unit, std::chrono::milliseconds timeout);
   ~TModbusLink();
   TModbusLink(const TModbusLink&) = delete;
   TModbusLink& operator=(const TModbusLink&) = delete;
@@ -24,6 +35,8 @@ class TModbusLink {
   bool Connect(std::string& error);
   void Close();
   bool Connected() const { return IsConnected; }
+  // The unit the requests from now on go to.
+  void UseUnit(int unit);
   // The last failure was of the link (time-out, reset, refused, a wrong answer), not a
   // refusal the server answered with.
   bool NetworkFailed() const { return LinkFailed; }
@@ -45,8 +58,11 @@ class TModbusLink {
   bool Refused(const std::string& asked, int code, std::string& error);
   bool LinkFault(const std::string& asked, const std::string& reason, std::string& error);
 
+  void SetTimeouts(std::chrono::milliseconds timeout);
+
   struct TContext;
   TContext* Context;
+  const bool Rtu;
   int Unit;
   std::uint16_t Transaction = 0;
   bool IsConnected = false;

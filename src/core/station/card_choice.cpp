@@ -18,23 +18,41 @@ int SettingNumber(std::string_view key, int otherwise) {
   return ReadWholeNumber(ReadSetting("", "Card", key, ""), value) ? value : otherwise;
 }
 
-// The server, its unit, the poll and the outputs' end from the settings; the server and
-// the map given on the command line win.
-std::unique_ptr<TCardDriver> ModbusCard(const TModbusChoice& choice, bool error_log) {
+// The serial line of an RTU bus; the reason when its settings do not read.
+std::string SerialLine(const TModbusChoice& choice, TSerialLine& line) {
+  line.Device = choice.SerialDevice.empty() ? ReadSetting("", "Card", "SerialDevice", "") : choice.SerialDevice;
+  line.Baud = SettingNumber("Baud", 19200);
+  const std::string parity = ReadSetting("", "Card", "Parity", "E");
+  line.DataBits = SettingNumber("DataBits", 8);
+  line.StopBits = SettingNumber("StopBits", 1);
+  if (line.Device.empty()) return "no serial device (setting \"SerialDevice\" of section \"Card\")";
+  if (parity != "N" && parity != "E" && parity != "O") return "the parity \"" + parity + "\" is none of N, E, O";
+  line.Parity = parity[0];
+  if (line.Baud < 50 || line.Baud > 4000000) return "the baud rate " + std::to_string(line.Baud) + " is out of range";
+  if (line.DataBits < 5 || line.DataBits > 8) return "data bits are 5-8";
+  if (line.StopBits < 1 || line.StopBits > 2) return "stop bits are 1 or 2";
+  return {};
+}
+
+// The server or the serial line, the unit, the poll and the outputs' end from the
+// settings; the server, the device and the map given on the command line win.
+std::unique_ptr<TCardDriver> ModbusCard(const TModbusChoice& choice, bool rtu, bool error_log) {
   TModbusOptions options;
   std::string server = choice.Server;
-  if (server.empty()) server = ReadSetting("", "Card", "ModbusHost", "");
+  if (server.empty() && !rtu) server = ReadSetting("", "Card", "ModbusHost", "");
   const std::size_t colon = server.rfind(':');
   options.Host = server.substr(0, colon);
   options.Port = SettingNumber("ModbusPort", 502);
   if (colon != std::string::npos && !ReadWholeNumber(server.substr(colon + 1), options.Port)) options.Port = -1;
+  std::string error = rtu ? SerialLine(choice, options.Serial) : std::string();
   options.Unit = SettingNumber("ModbusUnit", 1);
   options.Poll = std::chrono::milliseconds(std::max(1, SettingNumber("ModbusPollMs", 5)));
   options.OutputsOffAtEnd = ReadSetting("", "Card", "ModbusOutputsAtEnd", "off") != "kept";
   std::string map_file = choice.MapFile.empty() ? ReadSetting("", "Card", "ModbusMap", "") : choice.MapFile;
   if (map_file.empty() && FileExists("modbus.map")) map_file = "modbus.map";
-  std::string bytes, error;
-  if (options.Host.empty() || options.Port < 1 || options.Port > 65535) {
+  std::string bytes;
+  if (!error.empty()) {
+  } else if (!rtu && (options.Host.empty() || options.Port < 1 || options.Port > 65535)) {
     error = "\"" + server + "\" is no server (HOST or HOST:PORT)";
   } else if (map_file.empty()) {
     error = "no map names the bits' places (setting \"ModbusMap\" of section \"Card\")";
@@ -58,7 +76,9 @@ std::unique_ptr<TCardDriver> ModbusCard(const TModbusChoice& choice, bool error_
 std::unique_ptr<TCardDriver> ChooseCard(const std::string& driver_library, const TModbusChoice& modbus,
                                         bool from_settings, bool error_log) {
   const std::string backend = from_settings ? ReadSetting("", "Card", "Backend", "") : std::string();
-  if (!modbus.Server.empty() || backend == "modbus") return ModbusCard(modbus, error_log);
+  if (!modbus.SerialDevice.empty() || (modbus.Server.empty() && backend == "modbus-rtu"))
+    return ModbusCard(modbus, true, error_log);
+  if (!modbus.Server.empty() || backend == "modbus") return ModbusCard(modbus, false, error_log);
   std::string driver = driver_library;
   if (driver.empty() && from_settings && backend != "simulated") driver = ReadSetting("", "Card", "DriverLibrary", "");
   if (const auto functions = UseDriverLibrary(driver, DefaultDriverTrial()))

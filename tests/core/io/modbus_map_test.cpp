@@ -16,7 +16,9 @@ TEST(ModbusMap, PlacesOfBitsCountersAndTheWatchdog) {
                     "counter 3 holding 200 low-first\r\r"
                     "counter 4 input 200 high-first\n"  // another table than counter 3's
                     "bit 46 coil 10\n"                  // a coil at an input's address
-                    "watchdog coil 65535\n",
+                    "bit 40-41 coil 0 unit 3\n"         // coil 0 again, on another unit
+                    "counter 5 input 0 high-first unit 247\n"
+                    "watchdog coil 65535 unit 2\n",
                     map, error))
       << error;
   EXPECT_TRUE(map.Bits[2].Mapped);
@@ -30,6 +32,11 @@ TEST(ModbusMap, PlacesOfBitsCountersAndTheWatchdog) {
   EXPECT_FALSE(map.Counters[2].HighFirst);
   EXPECT_FALSE(map.Counters[3].Holding);
   EXPECT_EQ(map.Bits[46].Address, 10);
+  EXPECT_EQ(map.Bits[46].Unit, 0) << "the card's own unit";
+  EXPECT_EQ(map.Bits[41].Unit, 3);
+  EXPECT_EQ(map.Bits[41].Address, 1);
+  EXPECT_EQ(map.Counters[4].Unit, 247);
+  EXPECT_EQ(map.WatchdogUnit, 2);
   EXPECT_EQ(map.WatchdogCoil, 65535);
 }
 
@@ -46,12 +53,15 @@ TEST(ModbusMap, ALineThatDoesNotReadIsRefusedWithItsReason) {
       {"bit 5-3 coil 0", "line 1: \"5-3\" is no bit range within 0-47"},
       {"bit 0-1 coil 65535", "line 1: the address is not within 0-65535"},
       {"bit 1 output 0", "line 1: a bit is an \"input\" or a \"coil\""},
-      {"bit 1 coil", "line 1: a bit line is: bit FIRST[-LAST] input|coil ADDRESS"},
+      {"bit 1 coil", "line 1: a bit line is: bit FIRST[-LAST] input|coil ADDRESS [unit N]"},
+      {"bit 1 coil 0 unit 0", "line 1: a unit is 1-247"},
+      {"bit 1 coil 0 unit 248", "line 1: a unit is 1-247"},
+      {"bit 0-1 coil 0 unit 3\nbit 2 coil 1 unit 3", "line 2: coil 1 of unit 3 is bit 1's already (line 1)"},
       {"bit 1-2 coil 0\nbit 2 input 4", "line 2: bit 2 is mapped twice"},
       {"counter 9 input 0 high-first", "line 1: a counter is 1-8"},
       {"counter 1 input 65535 high-first", "line 1: the address is not within 0-65534"},
       {"counter 1 input 0 big-endian", "line 1: the word order is \"high-first\" or \"low-first\""},
-      {"watchdog input 3", "line 1: a watchdog line is: watchdog coil ADDRESS"},
+      {"watchdog input 3", "line 1: a watchdog line is: watchdog coil ADDRESS [unit N]"},
       {"bit -1 coil 0", "line 1: \"-1\" is no bit range within 0-47"},
       // Every line end is one: CR alone, CR LF, LF.
       {"bit 0 input 0\rbit 1 coil 0\rbits 2 coil 1\r", "line 3: \"bits\" is none of bit, counter, watchdog"},
