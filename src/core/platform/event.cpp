@@ -1,17 +1,36 @@
 #include "core/platform/event.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace sheetline {
+namespace {
 
-TEvent::TEvent(std::string name) : Name(std::move(name)), Fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-  if (Fd < 0) throw std::runtime_error("can't create the event " + Name);
+// Descriptors below 1024 are left to the libraries that wait with select(), which takes
+// none above (libmodbus does, for every request): a thousand programs' events would
+// otherwise take them all, and the next connection's descriptor would overrun its set.
+constexpr int kSelectDescriptors = 1024;
+
+int EventDescriptor() {
+  const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (fd < 0) return fd;
+  const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, kSelectDescriptors);
+  if (high < 0) return fd;  // a limit of 1024 or less: they are all low
+  ::close(fd);
+  return high;
+}
+
+}  // namespace
+
+TEvent::TEvent(std::string name) : Name(std::move(name)), Fd(EventDescriptor()) {
+  if (Fd < 0) throw std::runtime_error("can't create the event " + Name + ": " + std::strerror(errno));
 }
 
 TEvent::~TEvent() { ::close(Fd); }

@@ -8,6 +8,7 @@
 #include "core/errorlog/error_log.h"
 #include "core/io/model/machine_model.h"
 #include "core/platform/file_io.h"
+#include "core/platform/process_limits.h"
 #include "core/platform/program_identity.h"
 #include "core/plant/plant_link.h"
 #include "core/platform/real_time.h"
@@ -52,6 +53,7 @@ TStation::TStation(const TStationOptions& options)
   {
     const std::lock_guard lock(shared_parts_mutex);
     if (stations_with_settings++ == 0) {
+      PrepareProcessLimits();
       SetProgramName(options.ProgramName);
       StartSettings();
     }

@@ -6,6 +6,7 @@
 
 #include "core/platform/event.h"
 #include "core/platform/lines_lock.h"
+#include "core/platform/process_limits.h"
 
 namespace sheetline {
 namespace {
@@ -27,6 +28,17 @@ TEST(Event, WaitsForItselfOrAnotherDescriptor) {
   setter.join();
   ::close(pipe_ends[0]);
   ::close(pipe_ends[1]);
+}
+
+// Once the station raised its limit of open files above 1024, events stand above it:
+// the descriptors below stay for select(), which libmodbus waits with.
+TEST(Event, LeavesTheDescriptorsBelow1024ToSelect) {
+  PrepareProcessLimits();
+  if (OpenFileLimit() <= 1024 + 16) GTEST_SKIP() << "the hard limit of open files is " << OpenFileLimit();
+  TEvent event("ProgramTestEvent");
+  EXPECT_GE(event.Handle(), 1024);
+  event.Set();
+  EXPECT_TRUE(event.Wait(0));
 }
 
 // A writer that comes while a reader holds the lock says so before it waits, and gets

@@ -188,6 +188,8 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // Serialises the making of program threads, so that concurrent starts of one program
   // (from the GUI and from another program's "Start") make one thread.
   std::mutex ThreadStarts;
+  // A refused start of a program has been told, and no start succeeded since.
+  std::atomic<bool> StartRefusalTold{false};
 
   std::atomic<bool> Modified{false};
   std::string FileName;

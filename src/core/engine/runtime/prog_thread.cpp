@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <shared_mutex>
+#include <system_error>
 #include <thread>
 
 #include "core/engine/model/all_steps.h"
@@ -30,8 +31,14 @@ bool CoresAllBusy(const TAllSteps& steps) {
 
 TProgThread::TProgThread(TStepProgram& program) : Program(program) {}
 
-void TProgThread::Launch() {
-  Thread = std::thread([this] { Execute(); });
+bool TProgThread::Launch(std::string& error) {
+  try {
+    Thread = std::thread([this] { Execute(); });
+  } catch (const std::system_error& refused) {
+    error = refused.code().message();
+    return false;
+  }
+  return true;
 }
 
 TProgThread::~TProgThread() { Shutdown(nullptr); }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace sheetline {
@@ -23,8 +24,9 @@ class TProgThread {
   ~TProgThread();
 
   // Starts the thread, which parks until the program runs. Called once the program
-  // holds this object, since the thread reaches it through the program.
-  void Launch();
+  // holds this object, since the thread reaches it through the program. False, with
+  // the system's reason, when the system makes no more threads.
+  bool Launch(std::string& error);
   // Ends the thread, waking it from any wait. A thread that does not end within
   // 1000 ms is never killed: it is left to end by itself, and `keep_alive` (the list
   // of steps it may still be running) stays alive until it has. Without a list to

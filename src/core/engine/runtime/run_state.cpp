@@ -1,14 +1,50 @@
 #include "core/engine/runtime/run_state.h"
 
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
+
+#include "core/platform/process_limits.h"
 
 namespace sheetline {
+namespace {
 
-void TRunState::CreateEvent(std::string name) {
+// A program holds two descriptors at most: its event and, once it waited for the card,
+// its thread's own wait in the simulated card. So many are kept for the station's files,
+// links and windows, so that a save or a settings write never fails for want of one.
+constexpr int kDescriptorsPerProgram = 2;
+constexpr int kDescriptorsKept = 64;
+// The programs of the process that hold an event (of every list and station).
+std::atomic<int> programs_with_events{0};
+
+}  // namespace
+
+TRunState::~TRunState() {
+  if (OwnedEvent) programs_with_events.fetch_sub(1, std::memory_order_relaxed);
+}
+
+bool TRunState::CreateEvent(std::string name, std::string& refusal) {
   std::lock_guard lock(Mutex);
-  if (OwnedEvent) return;
-  OwnedEvent = std::make_unique<TEvent>(std::move(name));
+  if (OwnedEvent) return true;
+  const int limit = OpenFileLimit();
+  const int most = std::max(0, (limit - kDescriptorsKept) / kDescriptorsPerProgram);
+  if (programs_with_events.fetch_add(1, std::memory_order_relaxed) >= most) {
+    programs_with_events.fetch_sub(1, std::memory_order_relaxed);
+    refusal = std::to_string(most) + " programs run, the most that the limit of " + std::to_string(limit) +
+              " open files allows (" + std::to_string(kDescriptorsPerProgram) + " for each, " +
+              std::to_string(kDescriptorsKept) + " kept for the station's files and links); the station raises "
+              "its limit to the hard one, which its service's LimitNOFILE or ulimit -Hn sets";
+    return false;
+  }
+  try {
+    OwnedEvent = std::make_unique<TEvent>(std::move(name));
+  } catch (const std::runtime_error& error) {
+    programs_with_events.fetch_sub(1, std::memory_order_relaxed);
+    refusal = error.what();
+    return false;
+  }
   EventHandle.store(OwnedEvent.get(), std::memory_order_release);
+  return true;
 }
 
 void TRunState::WakeLocked() {

@@ -82,8 +82,15 @@ class TRunState {
   // The thread is inside a wait of a step (a "Wait", a driver wait), not an interval.
   bool IsWaitingInStep() const { return WaitingInStep.load(); }
 
-  // The wake-up event; made with the program's thread, none before.
-  void CreateEvent(std::string name);
+  TRunState() = default;
+  TRunState(const TRunState&) = delete;
+  TRunState& operator=(const TRunState&) = delete;
+  ~TRunState();
+
+  // The wake-up event; made with the program's thread, none before. Refused, with the
+  // reason, when the programs of the process would leave too few of the files it may
+  // open for the rest of the station, or when the system makes no more.
+  bool CreateEvent(std::string name, std::string& refusal);
   TEvent* Event() const { return EventHandle.load(std::memory_order_acquire); }
 
   // --- Requests, from any thread ---

@@ -360,15 +360,21 @@ bool TStepProgram::StartProgram(bool and_run) {
     if (!CurrentThread()) {
       // A stuck thread could outlive a list not held by a shared_ptr.
       if (!Steps->weak_from_this().lock()) return false;
+      std::string refusal;
+      if (!State.CreateEvent("Program" + Id + "Event", refusal)) return RefuseStart(refusal);
       ClearStacks();
       LastIndex = -2;
       State.StartHere(started_paused, and_run, /*own_thread=*/false);
       MoveTo(position);
       Steps->NoteProgramStarted();
-      State.CreateEvent("Program" + Id + "Event");
       Thread = std::make_unique<TProgThread>(*this);
       ThreadHandle.store(Thread.get(), std::memory_order_release);
-      Thread->Launch();
+      if (!Thread->Launch(refusal)) {
+        ThreadHandle.store(nullptr, std::memory_order_release);
+        Thread.reset();
+        return RefuseStart("its thread can't be made: " + refusal);
+      }
+      Steps->StartRefusalTold = false;
       return true;
     }
   }
@@ -382,6 +388,14 @@ bool TStepProgram::StartProgram(bool and_run) {
     State.QueueStart(position, started_paused, and_run);
   }
   return true;
+}
+
+// Told once for a run of refusals (a start of every program refuses hundreds), again
+// after a start that succeeded.
+bool TStepProgram::RefuseStart(const std::string& why) {
+  if (!Steps->StartRefusalTold.exchange(true))
+    ReportProgramFault("Program " + Id + " not started, nor the programs started after it: " + why);
+  return false;
 }
 
 void TStepProgram::Pause() {

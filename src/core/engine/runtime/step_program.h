@@ -123,6 +123,7 @@ class TStepProgram : public TStepLabel {
   int StartPosition(bool& started_paused);
   // Start, and with `and_run` set running in the same move.
   bool StartProgram(bool and_run);
+  bool RefuseStart(const std::string& why);
   void ClearStacks();
   // Pushes a return position; the program's own thread only, or before it has one.
   void PushOnOwnThread(int position);

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace sheetline {
+
+// What the station sets for its whole process as it starts, before its threads: the
+// soft limit of open files raised to the hard one (each running program holds
+// descriptors of its own).
+void PrepareProcessLimits();
+
+// The number of files the process may have open at once (its soft limit).
+int OpenFileLimit();
+
+}  // namespace sheetline
