@@ -27,6 +27,7 @@
 #include "core/io/io_steps.h"
 #include "core/io/simulated_card.h"
 #include "core/platform/event.h"
+#include "core/platform/file_io.h"
 #include "core/platform/message_receiver.h"
 #include "core/platform/process_control.h"
 #include "core/station/program_check.h"
@@ -135,7 +136,7 @@ constexpr std::string_view kHelp =
     "and the card's outputs are written as at every end (setting ModbusOutputsAtEnd).\n"
     "\n"
     "Exit status: 0 when the file was read (and run), 1 when the record can't be written\n"
-    "or --check found anything,\n"
+    "(told before the run where it can be seen then) or --check found anything,\n"
     "2 for a bad option, an unknown program or a file that can't be read,\n"
     "128 + the signal's number for a run a signal ended.\n";
 
@@ -281,7 +282,7 @@ bool WriteRecord(const std::string& file_name, TStation& station) {
   if (WriteTraceFile(
           file_name, records, [&names](TTraceSignal signal) { return names.Name(signal); }, error))
     return true;
-  std::cerr << "sheetline-run: the record can't be written: " << error << "\n";
+  std::cerr << "sheetline-run: the record can't be written to " << file_name << ": " << error << "\n";
   return false;
 }
 
@@ -332,7 +333,6 @@ int Run(const TOptions& options, TStation& station, int signal_fd) {
   steps->TerminateAll();
   io.OutputObserver = nullptr;
   const int status = signalled ? 128 + TakeTerminationSignal(signal_fd) : 0;
-  if (!options.Record.empty() && !WriteRecord(options.Record, station)) return 1;
 
   if (options.Bits) {
     for (int n = 0; n < TIoBits::kBits; ++n)
@@ -346,6 +346,8 @@ int Run(const TOptions& options, TStation& station, int signal_fd) {
         output.Line("param\t" + step.Id + "\t" + FormatSettingsNumber(4, step.GetValue()));
     }
   }
+  // Last, so that a record that fails after all loses nothing else of the run.
+  if (!options.Record.empty() && !WriteRecord(options.Record, station)) return 1;
   return status;
 }
 
@@ -483,6 +485,11 @@ int main(int argc, char** argv) {
   const int signal_fd = TerminationSignalFd();
   TOptions options;
   if (const auto status = ReadOptions(argc, argv, options)) return *status;
+  // Told before the run, not after it, with the path as given.
+  if (std::string error; !options.Record.empty() && !CanWriteFileAtomically(options.Record, error)) {
+    std::cerr << "sheetline-run: the record can't be written to " << options.Record << ": " << error << "\n";
+    return 1;
+  }
   if (!EnterStationFolder(options)) return kUsageError;
   TStationOptions station_options;
   station_options.ProgramName = options.ProgramName;

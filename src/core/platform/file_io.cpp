@@ -190,6 +190,27 @@ void CloseAside(TFileDescriptor& file) {
   }
 }
 
+// The temporary file of a save of `target` (what a link leads to), made beside it; -1,
+// with `error`, for a read-only target or one that can't be made.
+int MakeTemporaryFor(const std::string& target, bool exists, const struct stat& old_info, std::string& temporary,
+                     std::string& error) {
+  // A file made read-only is its owner's way to protect it: it is not replaced.
+  if (exists && S_ISREG(old_info.st_mode) &&
+      ((old_info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+    error = "the file is read-only";
+    return -1;
+  }
+  RemoveStaleSavesIn(std::filesystem::path(target).parent_path(), std::filesystem::path(target).filename().string());
+  temporary = target + std::string(kSaveMark) + std::to_string(::getpid()) + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int make_errno = errno;
+    error = make_errno == EACCES || make_errno == EROFS ? "the folder " + FolderOfPath(target) + " is read-only"
+                                                        : Reason(make_errno);
+  }
+  return fd;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
@@ -197,26 +218,29 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
       path, [&](const TPiecesWriter& write) { return write(std::span<const std::string>(&bytes, 1)); }, error);
 }
 
+bool CanWriteFileAtomically(const std::string& path, std::string& error) {
+  const std::string target = TargetOf(path);
+  struct stat info {};
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) {
+    error = "it is a folder, not a file";
+    return false;
+  }
+  std::string temporary;
+  TFileDescriptor file(MakeTemporaryFor(target, exists, info, temporary, error));
+  if (file.Get() < 0) return false;
+  ::unlink(temporary.c_str());
+  return true;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::function<bool(const TPiecesWriter& write)>& make,
                          std::string& error) {
   const std::string target = TargetOf(path);
   struct stat old_info {};
   const bool exists = ::stat(target.c_str(), &old_info) == 0;
-  // A file made read-only is its owner's way to protect it: it is not replaced.
-  if (exists && S_ISREG(old_info.st_mode) &&
-      ((old_info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)) {
-    error = "the file is read-only";
-    return false;
-  }
-  RemoveStaleSavesIn(std::filesystem::path(target).parent_path(), std::filesystem::path(target).filename().string());
-  std::string temporary = target + std::string(kSaveMark) + std::to_string(::getpid()) + ".XXXXXX";
-  TFileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (file.Get() < 0) {
-    const int make_errno = errno;
-    error = make_errno == EACCES || make_errno == EROFS ? "the folder " + FolderOfPath(target) + " is read-only"
-                                                        : Reason(make_errno);
-    return false;
-  }
+  std::string temporary;
+  TFileDescriptor file(MakeTemporaryFor(target, exists, old_info, temporary, error));
+  if (file.Get() < 0) return false;
   const mode_t mode = exists ? (old_info.st_mode & 07777) : 0644;
   // The errno of what failed first: what `make` does after a failed write may change it.
   int failure = 0;

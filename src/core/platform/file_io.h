@@ -33,6 +33,10 @@ std::string FolderOfPath(const std::string& path);
 // The temporary file is "NAME.sheetline-save.PID.XXXXXX" beside the target; those of
 // earlier saves of the same target whose process is gone are removed first.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// Whether WriteFileAtomically could make the file now, tried by making its temporary
+// file and removing it again: `error` says why not (a folder, a read-only file or folder,
+// a missing folder, a full disk), as the write would.
+bool CanWriteFileAtomically(const std::string& path, std::string& error);
 // Writes pieces of bytes on to the file being made, one after the other, and starts
 // them on their way to the disk; false when they could not be written.
 using TPiecesWriter = std::function<bool(std::span<const std::string> pieces)>;
