@@ -4,9 +4,11 @@
 
 namespace sheetline {
 
-// Whether the file and every folder above it are safe from other users: none may be
-// writable by anyone. A folder with the sticky bit (like /tmp) is safe all the same:
-// nobody can replace what others put in it. `error` says why not.
+// Whether the file and every folder above it are safe from other users: each is owned
+// by root or by the process's user, and none may be written by its group or by anyone
+// else. A folder with the sticky bit (like /tmp) is safe all the same, when root or the
+// process's user owns it: nobody else can replace what others put in it. `error` says
+// why not.
 bool SafeFromOthers(const std::string& path, std::string& error);
 
 // A shared library opened by absolute path, kept loaded for the rest of the process:

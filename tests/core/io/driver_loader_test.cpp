@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <vector>
 
 #include "core/io/card_driver.h"
 #include "core/io/driver_trial.h"
 #include "core/io/simulated_card.h"
+#include "core/platform/file_io.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "support/test_machine.h"
@@ -39,18 +43,49 @@ TEST(DriverLoader, LoadsTheSimulatedCardLibraryAndRefusesUnsafeOnes) {
   std::filesystem::copy_file(SIMULATED_CARD_LIBRARY, open_folder + "/libv3mdrv_sim.so");
   // A link in a safe folder to a library that anyone could replace.
   std::filesystem::create_symlink(open_folder + "/libv3mdrv_sim.so", folder.Path("link.so"));
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {folder.Path("link.so"), "can be written by anyone"},
       {"libv3mdrv_sim.so", "must be absolute"},
       {folder.Path("missing.so"), "No such file"},
       {open_folder + "/libv3mdrv_sim.so", "can be written by anyone"},
       {NOT_A_CARD_DRIVER, "has no function EnableIO"},
   };
+  // Writable by a group: a library, and a folder above one.
+  const auto library_in = [&](const std::string& name, std::filesystem::perms folder_mode) {
+    const std::string inner = folder.Path(name);
+    std::filesystem::create_directory(inner);
+    std::filesystem::permissions(inner, folder_mode);
+    std::filesystem::copy_file(SIMULATED_CARD_LIBRARY, inner + "/libv3mdrv_sim.so");
+    return inner + "/libv3mdrv_sim.so";
+  };
+  using std::filesystem::perms;
+  const perms private_folder = perms::owner_all | perms::group_read | perms::group_exec;
+  const std::string group_library = library_in("group-library", private_folder);
+  std::filesystem::permissions(group_library, perms::group_write, std::filesystem::perm_options::add);
+  cases.push_back({group_library, "can be written by its group"});
+  cases.push_back({library_in("group-folder", private_folder | perms::group_write), "can be written by its group"});
+  // A sticky folder that root owns, as /tmp, is safe for a library of the station's user.
+  const std::string sticky = library_in("sticky", perms::all | perms::sticky_bit);
+  // Owned by another user (the tests run as root; as anyone else, chown is not theirs):
+  // a library, a folder above one, and a sticky folder, whose owner may replace what
+  // is in it.
+  const uid_t nobody = 65534;
+  if (::geteuid() == 0) {
+    const std::string others_library = library_in("others-library", private_folder);
+    const std::string others_folder = library_in("others-folder", private_folder);
+    const std::string others_sticky = library_in("others-sticky", perms::all | perms::sticky_bit);
+    for (const std::string& path :
+         {others_library, FolderOfPath(others_folder), FolderOfPath(others_sticky)})
+      ASSERT_EQ(::chown(path.c_str(), nobody, nobody), 0) << path;
+    for (const std::string& path : {others_library, others_folder, others_sticky})
+      cases.push_back({path, "is owned by another user (uid 65534)"});
+  }
   for (const Case& c : cases) {
     error.clear();
     EXPECT_FALSE(LoadDriverLibrary(c.Path, error)) << c.Path;
     EXPECT_NE(error.find(c.Error), std::string::npos) << error;
   }
+  EXPECT_TRUE(CheckDriverPath(sticky, error)) << error;
 }
 
 std::string FaultyDriver(const std::string& place, const std::string& fault) {
