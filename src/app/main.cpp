@@ -105,8 +105,14 @@ int main(int argc, char** argv) {
   // written by the station: a second one in the same folder would overwrite them.
   const TInstanceLock instance(WorkingDir() + "/sheetline.lock");
   if (!instance.Locked()) {
-    std::fprintf(stderr, "sheetline: another station runs in %s; its files would be overwritten\n",
-                 WorkingDir().c_str());
+    if (instance.Failure().empty())
+      std::fprintf(stderr, "sheetline: another station runs in %s; its files would be overwritten\n",
+                   WorkingDir().c_str());
+    else
+      std::fprintf(stderr,
+                   "sheetline: the working folder %s can't be written (%s): the station keeps its program file, "
+                   "names, settings and error log there\n",
+                   WorkingDir().c_str(), instance.Failure().c_str());
     return 1;
   }
   // A signal ends the station as closing its main window does. During the start,

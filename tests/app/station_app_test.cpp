@@ -2,7 +2,10 @@
 // one station per folder, and SIGTERM or SIGINT ending it as closing its main window does.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/run_command.h"
@@ -45,6 +48,28 @@ TEST(StationApp, OneStationPerFolderAndSignalsEndItCleanly) {
     EXPECT_NE(test::FileText(folder.Path("second.out")).find("another station runs in"), std::string::npos);
     EXPECT_NE(run.Out.find("\n1\n"), std::string::npos) << "no window place saved\n" << run.Out;
   }
+}
+
+// A working folder the station may not write in is told as such, not as another station
+// running there (root writes anywhere: the station then runs as nobody).
+TEST(StationApp, AReadOnlyWorkingFolderIsToldAsSuch) {
+  test::TTempFolder folder;
+  const std::string fixed = folder.Path("fixed");
+  std::filesystem::create_directory(fixed);
+  std::filesystem::copy(std::string(SOURCE_DIR) + "/examples", fixed);
+  std::filesystem::permissions(folder.Root, std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                                                std::filesystem::perms::others_exec);
+  std::filesystem::permissions(fixed, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                          std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  const std::string as_another_user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const test::TCommandRun run = test::RunCommand("cd " + fixed + " && QT_QPA_PLATFORM=offscreen " + as_another_user +
+                                                 kStation + " sheetline.prg 2>&1");
+  std::filesystem::permissions(fixed, std::filesystem::perms::owner_all);
+  EXPECT_EQ(run.Status, 1) << run.Out;
+  EXPECT_NE(run.Out.find("sheetline: the working folder " + fixed + " can't be written (Permission denied)"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_EQ(run.Out.find("another station"), std::string::npos) << run.Out;
 }
 
 // On remote I/O whose server stopped answering (SIGSTOP) nothing waits on the network

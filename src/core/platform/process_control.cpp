@@ -6,6 +6,9 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace sheetline {
 
 int TerminationSignalFd() {
@@ -26,8 +29,12 @@ int TakeTerminationSignal(int fd) {
 
 TInstanceLock::TInstanceLock(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
+  if (fd < 0) {
+    Why = std::strerror(errno);
+    return;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK) Why = std::strerror(errno);
     ::close(fd);
     return;
   }

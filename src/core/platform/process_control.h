@@ -23,9 +23,13 @@ class TInstanceLock {
   TInstanceLock& operator=(const TInstanceLock&) = delete;
 
   bool Locked() const { return Fd >= 0; }
+  // Not locked: empty when another process holds the lock, else why the file could not
+  // be made or locked ("Read-only file system", "No space left on device").
+  const std::string& Failure() const { return Why; }
 
  private:
   int Fd = -1;
+  std::string Why;
 };
 
 }  // namespace sheetline
