@@ -57,11 +57,20 @@ std::string CommentTail(const std::vector<std::string_view>& lines) {
   return tail;
 }
 
+// A section's header, closed, with nothing but blanks after it: SimpleIni passes a
+// header without its "]" by, and drops what follows one.
+bool IsSectionHeader(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  const std::size_t close = line.find(']');
+  return line[first] == '[' && close != std::string_view::npos &&
+         line.find_first_not_of(" \t", close + 1) == std::string_view::npos;
+}
+
 // Every line is one that a save writes again: a section, a key, a comment or a blank.
 bool KeepsEveryLine(const std::vector<std::string_view>& lines) {
   return std::all_of(lines.begin(), lines.end(), [](std::string_view line) {
-    return IsBlankOrComment(line) || line[line.find_first_not_of(" \t")] == '[' ||
-           line.find('=') != std::string_view::npos;
+    return IsBlankOrComment(line) || IsSectionHeader(line) ||
+           (line[line.find_first_not_of(" \t")] != '[' && line.find('=') != std::string_view::npos);
   });
 }
 

@@ -75,8 +75,21 @@ TEST(SettingsOrder, AnIniFileWithLinesThatAreNoSettingIsCopiedBeforeItIsWritten)
   TSettingsWorkplace place;
   TCollectedMessages messages;
   const std::string ini = place.WorkFile("sheetline.ini");
-  for (const std::string& text : {std::string("[S]\nA=1\nnot a key\n"), std::string("[S]\nA=1\n\0[T]\nB=2\n", 14),
-                                  std::string("[S]\n; a note\nA=1\n\n")}) {
+  struct Case {
+    std::string Text;
+    bool Whole;
+  };
+  const Case cases[] = {
+      {"[S]\nA=1\nnot a key\n", false},
+      {std::string("[S]\nA=1\n\0[T]\nB=2\n", 14), false},
+      {"[S]\n; a note\nA=1\n\n", true},
+      {" [ S ] \nA=1\n", true},
+      // A header never closed, and what stands after one, are passed by.
+      {"[S]\nA=1\n[Big\nB=2\n", false},
+      {"[S]\nA=1\n[Big=2\n", false},
+      {"[S] more\nA=1\n", false},
+  };
+  for (const auto& [text, whole] : cases) {
     WriteText(ini, text);
     std::filesystem::remove(ini + ".bak");
     messages.Messages.clear();
@@ -85,7 +98,6 @@ TEST(SettingsOrder, AnIniFileWithLinesThatAreNoSettingIsCopiedBeforeItIsWritten)
     order->WriteValue("x", "S", "K", "1");
     order->WriteValue("x", "S", "K", "2");
     EXPECT_NE(FileText(ini).find("K=2"), std::string::npos);
-    const bool whole = text.find("not a key") == std::string::npos && text.find('\0') == std::string::npos;
     EXPECT_EQ(std::filesystem::exists(ini + ".bak"), !whole) << text;
     if (!whole) {
       EXPECT_EQ(FileText(ini + ".bak"), text);
