@@ -127,12 +127,18 @@ std::string TIniReadOrder::ReadValue(std::string_view order_text, std::string_vi
   if (section.empty() || key.empty()) return std::string(default_value);
   const TOneReadOrder* order = OrderFor(std::string(order_text));
   if (!order) return std::string(default_value);
-  for (const TOneReadOrder::TEntry& entry : order->Entries) {
+  std::string value;
+  return FirstHolding(*order, section, key, value) ? value : std::string(default_value);
+}
+
+const TOneReadOrder::TEntry* TIniReadOrder::FirstHolding(const TOneReadOrder& order, std::string_view section,
+                                                        std::string_view key, std::string& value) {
+  for (const TOneReadOrder::TEntry& entry : order.Entries) {
     if (!entry.Source) continue;
-    std::string value = entry.Source->ReadString(section, key, kNoSettingValue);
-    if (value != kNoSettingValue) return value;
+    value = entry.Source->ReadString(section, key, kNoSettingValue);
+    if (value != kNoSettingValue) return &entry;
   }
-  return std::string(default_value);
+  return nullptr;
 }
 
 bool TIniReadOrder::WriteValue(std::string_view order_text, std::string_view section, std::string_view key,
@@ -141,15 +147,31 @@ bool TIniReadOrder::WriteValue(std::string_view order_text, std::string_view sec
   if (section.empty() || key.empty()) return false;
   const TOneReadOrder* order = OrderFor(std::string(order_text));
   if (!order) return false;
-  bool stored = false;
+  const TOneReadOrder::TEntry* kept_in = nullptr;
+  std::vector<std::string> failures;
   for (const TOneReadOrder::TEntry& entry : order->Entries) {
     if (!entry.Source) continue;
     const bool taken = entry.Source->WriteString(section, key, value);
-    const bool written = HeldWrites > 0 || FlushSource(*entry.Source);
-    stored = stored || (taken && written);
+    std::string error;
+    const bool written = HeldWrites > 0 || entry.Source->Flush(error);
+    if (!written) failures.push_back(error);
+    if (taken && written && !kept_in) kept_in = &entry;
     if (written && !WriteAll) break;
   }
-  return stored;
+  if (failures.empty()) return kept_in != nullptr;
+  // A file that failed reads as it stands on disk again: a value it holds under the
+  // key, older, is what the next reads and the next start find, wherever the new one went.
+  std::string read;
+  const TOneReadOrder::TEntry* read_from = FirstHolding(*order, section, key, read);
+  const std::string setting = "[" + std::string(section) + "] " + std::string(key);
+  std::string next_read;
+  if (!read_from || read != value)
+    next_read = setting + " = \"" + std::string(value) + "\" is " +
+                (kept_in ? "kept in " + kept_in->Name + ", but" : "kept nowhere:") + " the next start reads " +
+                (read_from ? "\"" + read + "\" from " + read_from->Name : "its default");
+  ShowWriteError(failures.front(), setting, next_read);
+  for (std::size_t i = 1; i < failures.size(); ++i) ShowWriteError(failures[i]);
+  return kept_in != nullptr;
 }
 
 void TIniReadOrder::FlushWrites() {
@@ -173,12 +195,18 @@ bool TIniReadOrder::FlushSource(TSettingsSource& source, std::string& error) {
   return false;
 }
 
-void TIniReadOrder::ShowWriteError(const std::string& error) {
+void TIniReadOrder::ShowWriteError(const std::string& error, const std::string& setting,
+                                   const std::string& next_read) {
   // Each failure is told once: writes go on while a box is open, and a box for each,
-  // every one inside the one before, would never end.
-  if (StopShowingErrors || ShowingError || !ShownErrors.insert(error).second) return;
+  // every one inside the one before, would never end. A setting that the next start will
+  // not read as written is told once more for each setting.
+  if (StopShowingErrors || ShowingError) return;
+  const bool new_error = ShownErrors.insert(error).second;
+  const bool new_read = !next_read.empty() && ShownErrors.insert(error + "\n" + setting).second;
+  if (!new_error && !new_read) return;
   ShowingError = true;
-  if (UserMessages().AskYesToAll(error + "\r\nStop showing errors?")) StopShowingErrors = true;
+  const std::string text = next_read.empty() ? error : error + "\r\n" + next_read;
+  if (UserMessages().AskYesToAll(text + "\r\nStop showing errors?")) StopShowingErrors = true;
   ShowingError = false;
 }
 

@@ -74,7 +74,11 @@ class TIniReadOrder {
   TSettingsSource* OpenSource(const std::string& name, const std::string& flags);
   bool FlushSource(TSettingsSource& source);
   bool FlushSource(TSettingsSource& source, std::string& error);
-  void ShowWriteError(const std::string& error);
+  // With what the next start reads of the setting written, when that is not the value.
+  void ShowWriteError(const std::string& error, const std::string& setting = "", const std::string& next_read = "");
+  // The first source of the order that holds the key, and its value there.
+  static const TOneReadOrder::TEntry* FirstHolding(const TOneReadOrder& order, std::string_view section,
+                                                   std::string_view key, std::string& value);
 
   int HeldWrites = 0;
   std::string LastHeldFailure;

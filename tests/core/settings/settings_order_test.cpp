@@ -274,6 +274,35 @@ TEST(SettingsOrder, FailedWritePromptsAndKeepsWhatWasStored) {
   }
 }
 
+// A write that failed in a file that holds the key, older, and went on down the order:
+// the next start reads the old value from that file first, and the operator is told
+// which, once for each setting; a setting the file lacks is told with the failure alone.
+TEST(SettingsOrder, AFailedWriteTellsWhatTheNextStartReads) {
+  TSettingsWorkplace place;
+  const std::string ini = place.WorkFile("sheetline.ini");
+  WriteText(ini, "[S]\nK=old\nFiller=" + std::string(200, 'f') + "\n");
+  TCollectedMessages messages;
+  auto order = place.NewOrder();
+  order->Vars.SetVar("x", "%LOCALDIR%/sheetline.ini;HKCU\\fallback;");
+  {
+    TFullDisk full;
+    order->WriteValue("x", "S", "K", "new");
+    order->WriteValue("x", "S", "K", "newer");
+    order->WriteValue("x", "S", "Other", "1");
+  }
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_NE(messages.Messages[0].find("File too large\r\n[S] K = \"new\" is kept in HKCU\\fallback, but the next "
+                                      "start reads \"old\" from " +
+                                      ini + "\r\nStop showing errors?"),
+            std::string::npos)
+      << messages.Messages[0];
+  EXPECT_EQ(order->ReadValue("x", "S", "K", ""), "old");
+  EXPECT_EQ(order->ReadValue("x", "S", "Other", ""), "1");
+  auto next_start = place.NewOrder();
+  next_start->Vars.SetVar("x", "%LOCALDIR%/sheetline.ini;HKCU\\fallback;");
+  EXPECT_EQ(next_start->ReadValue("x", "S", "K", ""), "old");
+}
+
 TEST(SettingsOrder, HeldWritesReachTheFilesTogether) {
   TSettingsWorkplace place;
   WriteText(place.WorkFile("sheetline.ini"), "");
