@@ -1,5 +1,6 @@
 #include "core/util/line_scan.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "core/util/text_fields.h"
@@ -86,6 +87,37 @@ std::size_t ScanLine(std::string_view text, TLineMarks& marks) {
     if (*at == '#') Mark(marks.Hash, offset);
   }
   return static_cast<std::size_t>(at - begin);
+}
+
+std::size_t CountLines(std::string_view text) {
+  if (text.empty()) return 0;
+  const char* const begin = text.data();
+  const std::size_t size = text.size();
+  std::size_t ends = 0;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  // A byte ends a line when it is an LF, or a CR that no LF follows: each end once. Each
+  // of the 16 lanes counts the ends it saw, up to 255, and the lanes are summed then.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const auto load = [&](std::size_t from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + from)); };
+  // The byte after each chunk is looked at too: a load never reaches past the text.
+  while (size - at >= 17) {
+    const std::size_t chunks = std::min<std::size_t>((size - at - 1) / 16, 255);
+    __m128i lanes = _mm_setzero_si128();
+    for (std::size_t i = 0; i < chunks; ++i, at += 16) {
+      const __m128i chunk = load(at);
+      const __m128i lone_cr = _mm_andnot_si128(_mm_cmpeq_epi8(load(at + 1), lf), _mm_cmpeq_epi8(chunk, cr));
+      lanes = _mm_sub_epi8(lanes, _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), lone_cr));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    ends += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; at < size; ++at)
+    if (begin[at] == '\n' || (begin[at] == '\r' && (at + 1 == size || begin[at + 1] != '\n'))) ++ends;
+  const char last = text.back();
+  return ends + (last != '\r' && last != '\n' ? 1 : 0);
 }
 
 std::string_view TrimBlanks(std::string_view text) {

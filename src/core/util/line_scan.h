@@ -23,6 +23,11 @@ TLineMarks MarksOf(std::string_view line);
 // end and its marks together: a file's reader does that for every line.
 std::size_t ScanLine(std::string_view text, TLineMarks& marks);
 
+// The number of lines of the text as a program file's reader cuts them: CR LF, a lone LF
+// and a lone CR each end one, and a last line without an end counts too. Looked at 16
+// bytes at a time, to know a file's lines before any is made.
+std::size_t CountLines(std::string_view text);
+
 // What Trim leaves, found 16 bytes at a time: for the long runs of blanks that fill a
 // program file's command field and stand before its comments.
 std::string_view TrimBlanks(std::string_view text);

@@ -214,6 +214,11 @@ TEST_F(ProgramFile, FilesThatCannotBeRead) {
   const std::string huge = folder.Write("huge.prg", "");
   ASSERT_EQ(::truncate(huge.c_str(), kLargestReadFile + 1), 0);
   const std::string not_regular = " can't be read: it is not a regular file (a device, a pipe or a socket)";
+  // Within the file size limit, more lines than may be made: refused before any is.
+  std::string lines_text = "Program: P start L, 10\nLabel: L\n";
+  lines_text.reserve((kMostProgramLines + 1) * 7);
+  for (std::size_t i = 2; i <= kMostProgramLines; ++i) lines_text += "Pause:\n";
+  const std::string many_lines = folder.Write("many-lines.prg", lines_text);
   const Case cases[] = {
       {folder.Path("missing.prg"), "Logic program file: " + folder.Path("missing.prg") + " not found!"},
       {folder.Root, "Logic program file: " + folder.Root + " can't be read: it is a folder, not a file"},
@@ -221,6 +226,9 @@ TEST_F(ProgramFile, FilesThatCannotBeRead) {
       {pipe, "Logic program file: " + pipe + not_regular},
       {"/dev/zero", "Logic program file: /dev/zero" + not_regular},
       {huge, "Logic program file: " + huge + " can't be read: it is larger than 256 MiB"},
+      {many_lines, "Logic program file: " + many_lines + " can't be read: its " +
+                       std::to_string(kMostProgramLines + 1) + " lines would take more than 1 GiB of memory (at most " +
+                       std::to_string(kMostProgramLines) + " lines are read)"},
   };
   for (const Case& c : cases) {
     messages.Messages.clear();
@@ -230,6 +238,9 @@ TEST_F(ProgramFile, FilesThatCannotBeRead) {
     EXPECT_EQ(steps.Count(), 1);
     EXPECT_EQ(steps.FileName, c.Path);
   }
+  // As many bytes in fewer lines are read.
+  TAllSteps steps{test::Machine().Commands()};
+  EXPECT_TRUE(steps.LoadFromFile(folder.Write("long-note.prg", "# " + std::string(kMostProgramLines, 'x') + "\n")));
 }
 
 // A file read in part (one it could not read, or lines it cut) is not written over

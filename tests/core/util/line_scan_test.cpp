@@ -34,6 +34,30 @@ TEST(LineScan, FindsTheLineEndAndTheFirstMarksAsAPlainSearchDoes) {
   }
 }
 
+// The lines counted are the lines a cut line by line finds, CR LF split across two
+// chunks among them.
+TEST(LineScan, CountsTheLinesALineByLineCutFinds) {
+  const auto cut_lines = [](std::string_view text) {
+    std::size_t lines = 0;
+    while (!text.empty()) {
+      TLineMarks marks;
+      const std::size_t length = ScanLine(text, marks);
+      std::size_t next = length + 1;
+      if (next < text.size() && text[length] == '\r' && text[next] == '\n') ++next;
+      text.remove_prefix(std::min(next, text.size()));
+      ++lines;
+    }
+    return lines;
+  };
+  std::mt19937 random(13);
+  for (int round = 0; round < 2000; ++round) {
+    // Short texts, and some long enough for the counts of many chunks to be summed.
+    const std::string text = RandomText(random, "\r\n", 'x', 3, round % 100 == 0 ? 20000 : 70);
+    ASSERT_EQ(CountLines(text), cut_lines(text)) << text;
+  }
+  EXPECT_EQ(CountLines(std::string(15, 'x') + "\r\n" + std::string(14, 'x') + "\r"), 2u);
+}
+
 TEST(LineScan, TrimsAsTrimDoes) {
   std::mt19937 random(11);
   for (int round = 0; round < 2000; ++round) {

@@ -291,10 +291,27 @@ void AppendProgramLine(const TOneProgStep& line, std::string& out) {
   out += std::string_view("\r\n");
 }
 
+namespace {
+
+// A file of more lines than may be made: refused, told with its count. Every file of
+// fewer bytes than that has fewer lines, and is not looked at.
+TReadResult RefuseMoreLinesThanFit(std::string& text, std::string& error) {
+  if (text.size() <= kMostProgramLines) return TReadResult::Read;
+  const std::size_t lines = CountLines(text);
+  if (lines <= kMostProgramLines) return TReadResult::Read;
+  error = "its " + std::to_string(lines) + " lines would take more than " + std::to_string(kMostLinesMemory >> 30) +
+          " GiB of memory (at most " + std::to_string(kMostProgramLines) + " lines are read)";
+  text = std::string();
+  return TReadResult::Failed;
+}
+
+}  // namespace
+
 bool TAllSteps::LoadFromFile(const std::string& file_name) {
   std::string text;
   std::string error;
-  const TReadResult read = ReadWholeFile(file_name, text, error);
+  TReadResult read = ReadWholeFile(file_name, text, error);
+  if (read == TReadResult::Read) read = RefuseMoreLinesThanFit(text, error);
   if (read == TReadResult::Missing) UserMessages().ShowMessage("Logic program file: " + file_name + " not found!");
   if (read == TReadResult::Failed)
     UserMessages().ShowMessage("Logic program file: " + file_name + " can't be read: " + error);

@@ -27,6 +27,14 @@ enum class TIdRule {
   Tight,
 };
 
+// The most lines a program file may have: a line takes up to some 600 bytes of memory
+// once made (a step and its line: 580 for a "Pause:", measured), and the lines of a file
+// may take 1 GiB. A file of more is refused before any line is made: the 256 MiB a file
+// may have would be 18 GB of lines.
+inline constexpr std::size_t kLineMemory = 600;
+inline constexpr std::size_t kMostLinesMemory = std::size_t{1} << 30;
+inline constexpr std::size_t kMostProgramLines = kMostLinesMemory / kLineMemory;
+
 // Lines of a file as the operator is told of them: the first few and how many more.
 struct TLineList {
   static constexpr std::size_t kShown = 8;
