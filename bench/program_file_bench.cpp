@@ -1,6 +1,7 @@
-// Loading and saving a 100 000-line program file, against the plainest handling of
-// the same bytes: std::getline into a vector, and one write of the whole text.
-//   build/bench/program_file_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// Loading and saving a program file of 10 000 and of 100 000 lines, against the
+// plainest handling of the same bytes: std::getline into a vector, and one write of the
+// whole text. All of it runs on the calling thread; on one core:
+//   taskset -c 2 build/bench/program_file_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,13 +23,11 @@ namespace {
 
 using namespace sheetline;
 
-constexpr int kLines = 100000;
-
 // A file shaped like a real one: block and program comments, labels, numbers with
 // and without ids and comments, pure comments.
-std::string ProgramText() {
+std::string ProgramText(int lines) {
   std::string text;
-  for (int i = 0; i < kLines; ++i) {
+  for (int i = 0; i < lines; ++i) {
     const std::string n = std::to_string(i);
     switch (i % 8) {
       case 0:
@@ -60,10 +61,11 @@ std::string ProgramText() {
 
 class TFiles {
  public:
-  TFiles() {
-    Folder = std::filesystem::temp_directory_path() / ("sheetline-bench-" + std::to_string(::getpid()));
+  explicit TFiles(int lines) {
+    Folder = std::filesystem::temp_directory_path() /
+             ("sheetline-bench-" + std::to_string(::getpid()) + "-" + std::to_string(lines));
     std::filesystem::create_directories(Folder);
-    Text = ProgramText();
+    Text = ProgramText(lines);
     std::ofstream(Input(), std::ios::binary) << Text;
   }
   ~TFiles() { std::filesystem::remove_all(Folder); }
@@ -75,80 +77,84 @@ class TFiles {
   TMachine Machine;
 };
 
-TFiles& Files() {
-  static TFiles files;
-  return files;
+// The files of the run's line count, made once.
+TFiles& Files(const benchmark::State& state) {
+  static std::map<int, std::unique_ptr<TFiles>> files;
+  const auto lines = static_cast<int>(state.range(0));
+  std::unique_ptr<TFiles>& made = files[lines];
+  if (!made) made = std::make_unique<TFiles>(lines);
+  return *made;
 }
 
 void BM_PlainSplit(benchmark::State& state) {
   for (auto _ : state) {
-    std::ifstream in(Files().Input(), std::ios::binary);
+    std::ifstream in(Files(state).Input(), std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
     benchmark::DoNotOptimize(lines.data());
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlainSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSplit)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000);
 
 void BM_Load(benchmark::State& state) {
   for (auto _ : state) {
-    TAllSteps steps(Files().Machine.Commands());
-    steps.LoadFromFile(Files().Input());
+    TAllSteps steps(Files(state).Machine.Commands());
+    steps.LoadFromFile(Files(state).Input());
     benchmark::DoNotOptimize(steps.Count());
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000);
 
 // The bytes written as they are, with and without flushing them to the disk.
-void WritePlain(const std::string& bytes, bool sync) {
-  const int fd = ::open(Files().Output().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+void WritePlain(const std::string& path, const std::string& bytes, bool sync) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
   if (sync) ::fsync(fd);
   ::close(fd);
 }
 
 void BM_PlainWrite(benchmark::State& state) {
-  for (auto _ : state) WritePlain(Files().Text, false);
-  state.SetItemsProcessed(state.iterations() * kLines);
+  for (auto _ : state) WritePlain(Files(state).Output(), Files(state).Text, false);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000);
 
 void BM_PlainWriteSynced(benchmark::State& state) {
-  for (auto _ : state) WritePlain(Files().Text, true);
-  state.SetItemsProcessed(state.iterations() * kLines);
+  for (auto _ : state) WritePlain(Files(state).Output(), Files(state).Text, true);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlainWriteSynced)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteSynced)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000);
 
 // The save's own way of writing, without making the text: a temporary file beside the
 // target, flushed, renamed over it, and the folder flushed.
 void BM_AtomicWrite(benchmark::State& state) {
   std::string error;
-  for (auto _ : state) WriteFileAtomically(Files().Output(), Files().Text, error);
-  state.SetItemsProcessed(state.iterations() * kLines);
+  for (auto _ : state) WriteFileAtomically(Files(state).Output(), Files(state).Text, error);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_AtomicWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtomicWrite)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000);
 
 // Making the text alone, and the whole save: text, temporary file, flush, rename.
 void BM_FileText(benchmark::State& state) {
-  TAllSteps steps(Files().Machine.Commands());
-  steps.LoadFromFile(Files().Input());
+  TAllSteps steps(Files(state).Machine.Commands());
+  steps.LoadFromFile(Files(state).Input());
   for (auto _ : state) benchmark::DoNotOptimize(steps.FileText());
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FileText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileText)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000);
 
 void BM_Save(benchmark::State& state) {
-  TAllSteps steps(Files().Machine.Commands());
-  steps.LoadFromFile(Files().Input());
+  TAllSteps steps(Files(state).Machine.Commands());
+  steps.LoadFromFile(Files(state).Input());
   for (auto _ : state) {
     steps.SetModified();
-    steps.SaveToFile(Files().Output());
+    steps.SaveToFile(Files(state).Output());
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000);
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 #include <iterator>
 #include <new>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -65,29 +63,6 @@ bool WriteAllBytes(int fd, std::string_view bytes) {
     if (n == 0) errno = EIO;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAllPieces(int fd, std::span<const std::string> pieces) {
-  std::vector<iovec> left;
-  left.reserve(pieces.size());
-  for (const std::string& piece : pieces)
-    if (!piece.empty()) left.push_back({const_cast<char*>(piece.data()), piece.size()});
-  std::size_t first = 0;
-  while (first < left.size()) {
-    const auto count = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
-    ssize_t n = ::writev(fd, left.data() + first, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;
-    if (n <= 0) return false;
-    // What a partial write left goes in the next call.
-    for (; first < left.size() && static_cast<std::size_t>(n) >= left[first].iov_len; ++first)
-      n -= static_cast<ssize_t>(left[first].iov_len);
-    if (n > 0) {
-      left[first].iov_base = static_cast<char*>(left[first].iov_base) + n;
-      left[first].iov_len -= static_cast<std::size_t>(n);
-    }
   }
   return true;
 }
@@ -177,19 +152,6 @@ void RemoveStaleSavesIn(const std::filesystem::path& folder, const std::string& 
   }
 }
 
-// Closes the file on a thread of its own. Closing the last hold on a file whose last
-// name is gone frees its blocks, which takes a millisecond for a few megabytes: a save
-// that replaces a large file need not wait for that.
-void CloseAside(TFileDescriptor& file) {
-  const int fd = file.Release();
-  if (fd < 0) return;
-  try {
-    std::thread([fd] { ::close(fd); }).detach();
-  } catch (const std::system_error&) {
-    ::close(fd);
-  }
-}
-
 // The temporary file of a save of `target` (what a link leads to), made beside it; -1,
 // with `error`, for a read-only target or one that can't be made.
 int MakeTemporaryFor(const std::string& target, bool exists, const struct stat& old_info, std::string& temporary,
@@ -213,11 +175,6 @@ int MakeTemporaryFor(const std::string& target, bool exists, const struct stat& 
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
-  return WriteFileAtomically(
-      path, [&](const TPiecesWriter& write) { return write(std::span<const std::string>(&bytes, 1)); }, error);
-}
-
 bool CanWriteFileAtomically(const std::string& path, std::string& error) {
   const std::string target = TargetOf(path);
   struct stat info {};
@@ -233,8 +190,7 @@ bool CanWriteFileAtomically(const std::string& path, std::string& error) {
   return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::function<bool(const TPiecesWriter& write)>& make,
-                         std::string& error) {
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
   const std::string target = TargetOf(path);
   struct stat old_info {};
   const bool exists = ::stat(target.c_str(), &old_info) == 0;
@@ -242,44 +198,20 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(const
   TFileDescriptor file(MakeTemporaryFor(target, exists, old_info, temporary, error));
   if (file.Get() < 0) return false;
   const mode_t mode = exists ? (old_info.st_mode & 07777) : 0644;
-  // The errno of what failed first: what `make` does after a failed write may change it.
+  // The errno of what failed first.
   int failure = 0;
   const auto fail = [&] {
     if (failure == 0) failure = errno != 0 ? errno : EIO;
     return false;
   };
-  off_t written_bytes = 0;
-  const TPiecesWriter write = [&](std::span<const std::string> pieces) {
-    if (failure != 0) return false;
-    if (!WriteAllPieces(file.Get(), pieces)) return fail();
-    off_t bytes = 0;
-    for (const std::string& piece : pieces) bytes += static_cast<off_t>(piece.size());
-    // Begun now, the flush at the end waits for the last pieces only. A hint: where the
-    // file system does not take it, the flush does it all.
-    if (bytes > 0) ::sync_file_range(file.Get(), written_bytes, bytes, SYNC_FILE_RANGE_WRITE);
-    written_bytes += bytes;
-    return true;
-  };
-  bool written = false;
-  try {
-    written = (::fchmod(file.Get(), mode) == 0 || fail()) && (make(write) || fail()) && failure == 0 &&
-              (::fsync(file.Get()) == 0 || fail());
-  } catch (...) {
-    ::unlink(temporary.c_str());
-    throw;
-  }
+  bool written = (::fchmod(file.Get(), mode) == 0 || fail()) && (WriteAllBytes(file.Get(), bytes) || fail()) &&
+                 (::fsync(file.Get()) == 0 || fail());
   if (!file.Close() && written) written = fail();
   if (!written) {
     error = Reason(failure);
     ::unlink(temporary.c_str());
     return false;
   }
-  // A large old file is held, so that the rename does not free its blocks; a small one
-  // is freed at once, in less time than a thread takes to start.
-  constexpr off_t kLargeFile = off_t{1} << 20;
-  TFileDescriptor old_file(exists && S_ISREG(old_info.st_mode) && old_info.st_size >= kLargeFile
-                               ? ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)
-                               : -1);
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     error = Reason(errno);
     ::unlink(temporary.c_str());
@@ -287,7 +219,6 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(const
   }
   TFileDescriptor folder(::open(FolderOfPath(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() >= 0) ::fsync(folder.Get());
-  CloseAside(old_file);
   return true;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <deque>
-#include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,8 +18,6 @@ TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::stri
 
 // Writes all the bytes to the descriptor, going on after interrupted and partial writes.
 bool WriteAllBytes(int fd, std::string_view bytes);
-// The same for pieces, one after the other, in as few calls as the system takes.
-bool WriteAllPieces(int fd, std::span<const std::string> pieces);
 
 // The folder part of a path: "." for a bare name, "/" for a file at the root.
 std::string FolderOfPath(const std::string& path);
@@ -37,14 +33,6 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 // file and removing it again: `error` says why not (a folder, a read-only file or folder,
 // a missing folder, a full disk), as the write would.
 bool CanWriteFileAtomically(const std::string& path, std::string& error);
-// Writes pieces of bytes on to the file being made, one after the other, and starts
-// them on their way to the disk; false when they could not be written.
-using TPiecesWriter = std::function<bool(std::span<const std::string> pieces)>;
-// The same for bytes made as they are written: `make` writes them through the writer it
-// is given, and is false when a write failed. The disk then has most of them by the
-// time the file is flushed.
-bool WriteFileAtomically(const std::string& path, const std::function<bool(const TPiecesWriter& write)>& make,
-                         std::string& error);
 // Removes the temporary files of saves in `folder` whose process is gone, whatever
 // their target: the station does it as it starts.
 void RemoveStaleSaves(const std::string& folder);

@@ -61,51 +61,30 @@ TEST(AtomicWrite, LeavesAReadOnlyFileAndTellsAReadOnlyFolder) {
   std::filesystem::permissions(folder.Root, std::filesystem::perms::owner_all);
 }
 
-// Bytes made as they are written go out whole and in order, whether given one piece at
-// a time or many at once; a write that fails part of the way (the disk full), or a
-// maker that fails, leaves the old file as it was and no temporary file.
-TEST(AtomicWrite, BytesWrittenAsTheyAreMade) {
-  std::vector<std::string> pieces;
+// A large file goes out whole; a write that fails part of the way (the disk full)
+// leaves the old file as it was, small or large, and no temporary file.
+TEST(AtomicWrite, ALargeFileWholeOrNotAtAll) {
   std::string whole;
-  for (int i = 0; i < 40; ++i) {
-    pieces.push_back(i % 7 == 3 ? std::string() : std::string(10000 + i, static_cast<char>('a' + i % 26)));
-    whole += pieces.back();
-  }
-  const std::span<const std::string> all(pieces);
+  for (int i = 0; i < 40; ++i) whole += std::string(10000 + i, static_cast<char>('a' + i % 26));
   struct Case {
     const char* Name;
-    std::size_t PiecesAWrite;
     bool Limited;
-    bool MakerFails;
-    // The old file large enough to be let go of on a thread of its own.
     bool LargeOld;
   };
-  for (const Case& c :
-       {Case{"one by one", 1, false, false, false}, Case{"seven at once", 7, false, false, false},
-        Case{"all at once", pieces.size(), false, false, false}, Case{"one by one, disk full", 1, true, false, false},
-        Case{"all at once, disk full", pieces.size(), true, false, false}, Case{"maker fails", 7, false, true, false},
-        Case{"over a large file", 7, false, false, true}, Case{"over a large file, disk full", 7, true, false, true}}) {
+  for (const Case& c : {Case{"over a small file", false, false}, Case{"over a large file", false, true},
+                        Case{"disk full", true, false}, Case{"over a large file, disk full", true, true}}) {
     test::TTempFolder folder;
     const std::string old = c.LargeOld ? std::string(std::size_t{2} << 20, 'o') : "old";
     const std::string target = folder.Write("a.prg", old);
-    const auto make = [&](const TPiecesWriter& write) {
-      for (std::size_t first = 0; first < pieces.size(); first += c.PiecesAWrite) {
-        if (c.MakerFails && first > 0) throw std::runtime_error("no memory");
-        if (!write(all.subspan(first, std::min(c.PiecesAWrite, pieces.size() - first)))) return false;
-      }
-      return true;
-    };
     std::string error;
-    if (c.MakerFails) {
-      EXPECT_THROW(WriteFileAtomically(target, make, error), std::runtime_error) << c.Name;
-    } else {
+    {
       const test::TFileSizeLimit limit(c.Limited ? whole.size() / 2 : RLIM_INFINITY);
-      EXPECT_EQ(WriteFileAtomically(target, make, error), !c.Limited) << c.Name << ": " << error;
-      if (c.Limited) {
-        EXPECT_EQ(error, std::strerror(EFBIG)) << c.Name;
-      }
+      EXPECT_EQ(WriteFileAtomically(target, whole, error), !c.Limited) << c.Name << ": " << error;
     }
-    EXPECT_TRUE(test::FileText(target) == (c.Limited || c.MakerFails ? old : whole)) << c.Name;
+    if (c.Limited) {
+      EXPECT_EQ(error, std::strerror(EFBIG)) << c.Name;
+    }
+    EXPECT_TRUE(test::FileText(target) == (c.Limited ? old : whole)) << c.Name;
     EXPECT_EQ(FilesIn(folder.Root), 1) << c.Name;
   }
 }

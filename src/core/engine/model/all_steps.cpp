@@ -187,15 +187,13 @@ std::vector<int> TAllSteps::Breakpoints() const {
 }
 
 std::vector<int> TAllSteps::Levels() const {
-  constexpr std::size_t kLinesAPiece = 4096;
-  std::vector<int> levels(Lines.size());
-  WalkLinesInParallel(Lines.size(), kLinesAPiece, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      FetchLinesAhead(Lines, i, end);
-      const TStepBasic* step = Lines[i]->Step.get();
-      levels[i] = step ? step->GetLevel() : 0;
-    }
-  });
+  const std::size_t end = Lines.size();
+  std::vector<int> levels(end);
+  for (std::size_t i = 0; i < end; ++i) {
+    FetchLinesAhead(Lines, i, end);
+    const TStepBasic* step = Lines[i]->Step.get();
+    levels[i] = step ? step->GetLevel() : 0;
+  }
   return levels;
 }
 

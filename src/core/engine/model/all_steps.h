@@ -217,9 +217,6 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   void AppendEndMarker();
   // The whole file, atomically; `error` says why not.
   bool WriteFile(const std::string& path, std::string& error) const;
-  // The bytes SaveToFile writes come in pieces of whole lines, made on every core.
-  std::size_t TextPieces() const;
-  void MakeTextPiece(std::size_t piece, std::string& text) const;
 
   const TAvailableSteps& CommandList;
   // The "Program" command's place in the list, -1 without one: the line's own number

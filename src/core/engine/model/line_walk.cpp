@@ -1,9 +1,5 @@
 #include "core/engine/model/line_walk.h"
 
-#include <algorithm>
-
-#include "core/platform/parallel_pieces.h"
-
 namespace sheetline {
 
 void FetchLinesAhead(const TLineVector& lines, std::size_t index, std::size_t end) {
@@ -20,24 +16,12 @@ void FetchLinesAhead(const TLineVector& lines, std::size_t index, std::size_t en
   }
 }
 
-void WalkLinesInParallel(std::size_t count, std::size_t lines_a_piece,
-                         const std::function<void(std::size_t begin, std::size_t end)>& walk) {
-  ForEachPieceInParallel(static_cast<int>((count + lines_a_piece - 1) / lines_a_piece), [&](int piece) {
-    const std::size_t begin = static_cast<std::size_t>(piece) * lines_a_piece;
-    walk(begin, std::min(count, begin + lines_a_piece));
-  });
-}
-
 void ReleaseLines(TLineVector& lines) {
-  // Small enough that each thread's run is close to the lines it made, dealt out the
-  // same way by stretches of the file.
-  constexpr std::size_t kLinesAPiece = 1024;
-  WalkLinesInParallel(lines.size(), kLinesAPiece, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      FetchLinesAhead(lines, i, end);
-      lines[i].reset();
-    }
-  });
+  const std::size_t end = lines.size();
+  for (std::size_t i = 0; i < end; ++i) {
+    FetchLinesAhead(lines, i, end);
+    lines[i].reset();
+  }
   lines.clear();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,13 +15,8 @@ using TLineVector = std::vector<std::unique_ptr<TOneProgStep>>;
 // every line. Called as the walk reaches `index`; it reaches no further than `end`.
 void FetchLinesAhead(const TLineVector& lines, std::size_t index, std::size_t end);
 
-// Calls `walk` for runs of `lines_a_piece` lines, from `begin` up to `end`, that cover
-// the lines from 0 up to `count`, on every core (ForEachPieceInParallel).
-void WalkLinesInParallel(std::size_t count, std::size_t lines_a_piece,
-                         const std::function<void(std::size_t begin, std::size_t end)>& walk);
-
-// Frees the lines on every core, each fetched before its turn, and leaves `lines` empty.
-// Their programs' threads have ended.
+// Frees the lines, each fetched before its turn, and leaves `lines` empty. Their
+// programs' threads have ended.
 void ReleaseLines(TLineVector& lines);
 
 }  // namespace sheetline

@@ -1,9 +1,7 @@
 #include "core/engine/model/program_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +12,6 @@
 #include "core/engine/steps/available_steps.h"
 #include "core/engine/steps/number_notes.h"
 #include "core/platform/file_io.h"
-#include "core/platform/parallel_pieces.h"
 #include "core/platform/services.h"
 #include "core/util/line_scan.h"
 #include "core/util/text_fields.h"
@@ -90,25 +87,7 @@ void ReportNumbersNotAsWritten(int line_number, const std::vector<std::string>& 
   ReportProgramFault(text);
 }
 
-// A large file is read in stretches of this size, cut where a line ends, on every core.
-constexpr std::size_t kStretchBytes = std::size_t{16} * 1024;
-
-// The text cut into stretches of at least `size` bytes where a line ends; a CR LF
-// stays in one stretch.
-std::vector<std::string_view> Stretches(std::string_view text, std::size_t size) {
-  std::vector<std::string_view> stretches;
-  while (text.size() > size) {
-    std::size_t end = text.find_first_of("\r\n", size);
-    if (end == std::string_view::npos) break;
-    end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
-    stretches.push_back(text.substr(0, end));
-    text.remove_prefix(end);
-  }
-  if (!text.empty()) stretches.push_back(text);
-  return stretches;
-}
-
-// A line of a stretch, cut into the fields of the command it names.
+// A line of the file, cut into the fields of the command it names.
 struct TCutLine {
   std::string_view Text;
   // False for a line without a ":" before its comment, or with an "=" before that ":".
@@ -130,109 +109,6 @@ void CutLine(std::string_view text, const TLineMarks& marks, const TAvailableSte
     const bool cut = line.Fields.Cut;
     ParseMarkedLine(text, marks, TIdRule::Tight, line.Fields);
     line.Fields.Cut = cut;
-  }
-}
-
-// What the operator is told of a line, by its place in its stretch.
-struct TToldLine {
-  int Line = 0;
-  std::string What;
-};
-
-// A stretch's lines made; its line numbers count from its first line, 1.
-struct TStretchRead {
-  TLineVector Lines;
-  int FileLines = 0;
-  // Whether its lines are numbered from 0 instead of where they stand in the list: the
-  // stretches before it had not all been made when it was.
-  bool NumberedFromZero = false;
-  // The lines after its last line that are no command, as written: they go before the
-  // next line of a later stretch.
-  std::string KeptAfter;
-  std::vector<TToldLine> Unknown;
-  // Lines whose parameters or comment were longer than a line keeps.
-  std::vector<int> Shortened;
-  std::vector<std::pair<int, std::vector<std::string>>> Notes;
-};
-
-// Where each stretch's lines begin in the list, -1 while a stretch before it is not yet
-// made. Read on one thread, every stretch knows its place when it is made; on several,
-// only the first run's do, and the lines of the others are numbered afterwards.
-class TStretchPlaces {
- public:
-  explicit TStretchPlaces(std::size_t stretches) : First(stretches + 1) {
-    for (std::atomic<int>& first : First) first.store(-1, std::memory_order_relaxed);
-    First[0].store(0, std::memory_order_relaxed);
-  }
-  int FirstLine(std::size_t stretch) const { return First[stretch].load(std::memory_order_acquire); }
-  void SetLines(std::size_t stretch, int first, std::size_t count) {
-    First[stretch + 1].store(first + static_cast<int>(count), std::memory_order_release);
-  }
-
- private:
-  std::vector<std::atomic<int>> First;
-};
-
-// Cuts the stretch's lines, then makes them. Cut into storage the thread keeps: one
-// stretch's lines fit in its core's cache.
-void ReadStretch(TAllSteps& steps, std::string_view stretch, std::size_t index, TStretchPlaces& places,
-                 TStretchRead& read) {
-  thread_local std::vector<TCutLine> cut;
-  cut.clear();
-  std::size_t commands = 0;
-  ForEachLine(stretch, [&](std::string_view text, const TLineMarks& marks) {
-    TCutLine& line = cut.emplace_back();
-    CutLine(text, marks, steps.Commands(), line);
-    commands += line.Prototype ? 1 : 0;
-  });
-  read.FileLines = static_cast<int>(cut.size());
-  const int known = places.FirstLine(index);
-  read.NumberedFromZero = known < 0;
-  const int first = std::max(known, 0);
-  read.Lines.reserve(commands);
-  TNumberNotes notes;
-  // Lines that are no command are kept as written, before the next line that is.
-  std::string kept;
-  std::string params;
-  int line_number = 0;
-  for (const TCutLine& line : cut) {
-    ++line_number;
-    const TProgramLine& fields = line.Fields;
-    if (!line.Prototype) {
-      kept.append(line.Text).append("\r\n");
-      if (IsStrayLine(line.Text))
-        read.Unknown.push_back({line_number, line.Parsed ? "Unknown command: " + ShownLine(std::string(fields.Keyword) +
-                                                                                           ":" + std::string(fields.Params))
-                                                         : "not a command line: " + ShownLine(line.Text)});
-      continue;
-    }
-    if (fields.Cut) read.Shortened.push_back(line_number);
-    params = fields.Params;
-    auto added = std::make_unique<TOneProgStep>(line.Command, &steps, fields.Id, params);
-    if (!kept.empty()) {
-      added->ChangeExtras().KeptBefore = std::move(kept);
-      kept.clear();
-    }
-    TStepBasic& step = *added->Step;
-    if (!fields.Comment.empty()) step.Comment = fields.Comment;
-    added->Index = step.Index = first + static_cast<int>(read.Lines.size());
-    if (std::vector<std::string> taken = notes.Take(); !taken.empty()) {
-      added->ChangeExtras().NumberNotes = taken;
-      read.Notes.emplace_back(line_number, std::move(taken));
-    }
-    read.Lines.push_back(std::move(added));
-  }
-  read.KeptAfter = std::move(kept);
-  if (known >= 0) places.SetLines(index, known, read.Lines.size());
-}
-
-// Moves lines numbered from 0 to where they stand.
-void NumberFrom(int first, TLineVector& lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    FetchLinesAhead(lines, i, lines.size());
-    TOneProgStep& line = *lines[i];
-    line.Index += first;
-    line.Step->Index += first;
   }
 }
 
@@ -341,45 +217,43 @@ void TAllSteps::LoadFromText(std::string_view text) {
 void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_notes, std::string& told) {
   ReadLosses = {};
   BreakpointCount = 0;
-  const std::vector<std::string_view> stretches = Stretches(text, kStretchBytes);
-  const int pieces = static_cast<int>(stretches.size());
-  std::vector<TStretchRead> read(stretches.size());
-  TStretchPlaces places(stretches.size());
-  ForEachPieceInParallel(pieces, [&](int piece) {
-    const auto index = static_cast<std::size_t>(piece);
-    ReadStretch(*this, stretches[index], index, places, read[index]);
-  });
-  // Numbered where they stand by the thread that made them, so that they are still in
-  // its core's cache.
-  std::vector<int> first(stretches.size());
-  for (std::size_t i = 1; i < read.size(); ++i) first[i] = first[i - 1] + static_cast<int>(read[i - 1].Lines.size());
-  ForEachPieceInParallel(pieces, [&](int piece) {
-    const auto index = static_cast<std::size_t>(piece);
-    if (read[index].NumberedFromZero) NumberFrom(first[index], read[index].Lines);
-  });
-  std::size_t count = 0;
-  for (const TStretchRead& stretch : read) count += stretch.Lines.size();
-  Lines.reserve(count + 1);
-  // What the stretches so far kept after their last line, for the next line.
+  TNumberNotes notes;
+  TCutLine line;
+  // Lines that are no command are kept as written, before the next line that is.
   std::string kept;
-  int first_line = 0;
+  std::string params;
   TLineList unknown;
-  for (TStretchRead& stretch : read) {
-    for (const TToldLine& line : stretch.Unknown) unknown.Add(first_line + line.Line, line.What);
-    for (const int line : stretch.Shortened)
-      ReadLosses.Cut.Add(first_line + line, "more than " + std::to_string(kLongestParams) +
-                                                " characters of parameters or " + std::to_string(kLongestComment) +
-                                                " of comment");
-    for (auto& [line, notes] : stretch.Notes) number_notes.emplace_back(first_line + line, std::move(notes));
-    if (!stretch.Lines.empty() && !kept.empty()) {
-      stretch.Lines.front()->ChangeExtras().KeptBefore.insert(0, kept);
+  int line_number = 0;
+  ForEachLine(text, [&](std::string_view written, const TLineMarks& marks) {
+    ++line_number;
+    CutLine(written, marks, CommandList, line);
+    const TProgramLine& fields = line.Fields;
+    if (!line.Prototype) {
+      kept.append(written).append("\r\n");
+      if (IsStrayLine(written))
+        unknown.Add(line_number, line.Parsed ? "Unknown command: " + ShownLine(std::string(fields.Keyword) + ":" +
+                                                                               std::string(fields.Params))
+                                             : "not a command line: " + ShownLine(written));
+      return;
+    }
+    if (fields.Cut)
+      ReadLosses.Cut.Add(line_number, "more than " + std::to_string(kLongestParams) + " characters of parameters or " +
+                                          std::to_string(kLongestComment) + " of comment");
+    params = fields.Params;
+    auto added = std::make_unique<TOneProgStep>(line.Command, this, fields.Id, params);
+    if (!kept.empty()) {
+      added->ChangeExtras().KeptBefore = std::move(kept);
       kept.clear();
     }
-    Lines.insert(Lines.end(), std::make_move_iterator(stretch.Lines.begin()),
-                 std::make_move_iterator(stretch.Lines.end()));
-    kept += stretch.KeptAfter;
-    first_line += stretch.FileLines;
-  }
+    TStepBasic& step = *added->Step;
+    if (!fields.Comment.empty()) step.Comment = fields.Comment;
+    added->Index = step.Index = Count();
+    if (std::vector<std::string> taken = notes.Take(); !taken.empty()) {
+      added->ChangeExtras().NumberNotes = taken;
+      number_notes.emplace_back(line_number, std::move(taken));
+    }
+    Lines.push_back(std::move(added));
+  });
   AppendEndMarker();
   if (!kept.empty()) Lines.back()->ChangeExtras().KeptBefore = std::move(kept);
   Modified = false;
@@ -390,70 +264,22 @@ void TAllSteps::ReadLines(std::string_view text, TNumberNotesByLine& number_note
             ReadLosses.Cut.Text();
 }
 
-// A large file's text is made in pieces of so many lines, on every core.
-constexpr std::size_t kLinesPerPiece = 512;
-// A large file's text goes out in writes of at least so many bytes: each write and each
-// start of a flush costs the file system some microseconds, whatever it takes. Saves of
-// 5 MB, as the ratio to a plain write with fsync in alternating rounds, medians: each
-// made piece written at once 1.11, in writes of 64 KiB 1.04, of 256 KiB and of 1 MiB 1.13.
-constexpr std::size_t kBytesPerWrite = std::size_t{64} << 10;
-
-std::size_t TAllSteps::TextPieces() const {
-  return (static_cast<std::size_t>(Count()) + kLinesPerPiece - 1) / kLinesPerPiece;
-}
-
-void TAllSteps::MakeTextPiece(std::size_t piece, std::string& text) const {
-  const auto end = static_cast<std::size_t>(Count());
-  const std::size_t begin = piece * kLinesPerPiece;
-  const std::size_t stop = std::min(end, begin + kLinesPerPiece);
+std::string TAllSteps::FileText() const {
+  const std::size_t end = Lines.size();
+  std::string text;
   // Most lines fit, so that the text is seldom moved as it grows.
-  text.reserve((stop - begin) * 80);
-  for (std::size_t i = begin; i < stop; ++i) {
-    FetchLinesAhead(Lines, i, stop);
+  text.reserve(end * 80);
+  for (std::size_t i = 0; i < end; ++i) {
+    FetchLinesAhead(Lines, i, end);
     const TOneProgStep& line = *Lines[i];
     text += line.Extras().KeptBefore;
     if (i + 1 < end && line.Step) AppendProgramLine(line, text);
   }
-}
-
-std::string TAllSteps::FileText() const {
-  std::vector<std::string> pieces(TextPieces());
-  ForEachPieceInParallel(static_cast<int>(pieces.size()), [&](int piece) {
-    MakeTextPiece(static_cast<std::size_t>(piece), pieces[static_cast<std::size_t>(piece)]);
-  });
-  std::size_t size = 0;
-  for (const std::string& piece : pieces) size += piece.size();
-  std::string text;
-  text.reserve(size);
-  for (const std::string& piece : pieces) text += piece;
   return text;
 }
 
-// The pieces are written as soon as they are made, while the helpers make the next, and
-// the disk is given each while the next are made: the flush at the end then waits for
-// the last ones only.
 bool TAllSteps::WriteFile(const std::string& path, std::string& error) const {
-  return WriteFileAtomically(
-      path,
-      [&](const TPiecesWriter& write) {
-        std::vector<std::string> pieces(TextPieces());
-        bool written = true;
-        std::size_t unwritten = 0;
-        std::size_t bytes = 0;
-        MakeInParallelUseInOrder(
-            static_cast<int>(pieces.size()),
-            [&](int piece) { MakeTextPiece(static_cast<std::size_t>(piece), pieces[static_cast<std::size_t>(piece)]); },
-            [&](int first, int end) {
-              for (int piece = first; piece < end; ++piece) bytes += pieces[static_cast<std::size_t>(piece)].size();
-              const auto last = static_cast<std::size_t>(end);
-              if (bytes < kBytesPerWrite && last < pieces.size()) return;
-              written = written && write(std::span<const std::string>(pieces).subspan(unwritten, last - unwritten));
-              unwritten = last;
-              bytes = 0;
-            });
-        return written;
-      },
-      error);
+  return WriteFileAtomically(path, FileText(), error);
 }
 
 bool TAllSteps::SaveToFile() { return SaveToFile(FileName); }
