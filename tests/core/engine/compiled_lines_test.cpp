@@ -1,9 +1,14 @@
 // Programs give the same results on the compiled lines as taking their steps one by
 // one: each program below runs to its Pause both ways, and every parameter, the value
-// stack and where the program holds must agree.
+// stack and where the program holds must agree; for generated programs the outputs
+// they switch on the way, with the parameters at each, too.
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,14 +52,56 @@ TEndState EndState(TProgramRunner& runner) {
   return state;
 }
 
-TEndState RunToPause(const std::string& text, bool step_by_step) {
+// Every output a step switches, with every parameter's value at that moment.
+class TOutputTrace {
+ public:
+  explicit TOutputTrace(const TAllSteps& steps) {
+    for (int i = 0; i < steps.Count(); ++i)
+      if (IsParameter(*steps.Line(i).Step)) Parameters.push_back(steps.Line(i).Step.get());
+    test::Machine().Io().OutputObserver = [this](int bit, bool on) { Add(bit, on); };
+  }
+  ~TOutputTrace() { test::Machine().Io().OutputObserver = nullptr; }
+  TOutputTrace(const TOutputTrace&) = delete;
+  TOutputTrace& operator=(const TOutputTrace&) = delete;
+
+  std::vector<std::string> Events() {
+    const std::lock_guard lock(Mutex);
+    return Lines;
+  }
+
+ private:
+  void Add(int bit, bool on) {
+    std::string line = std::to_string(bit) + (on ? " on" : " off");
+    char value[32];
+    for (const TStepBasic* parameter : Parameters) {
+      std::snprintf(value, sizeof value, " %.17g", parameter->GetValue());
+      line += value;
+    }
+    const std::lock_guard lock(Mutex);
+    Lines.push_back(std::move(line));
+  }
+
+  std::vector<const TStepBasic*> Parameters;
+  std::mutex Mutex;
+  std::vector<std::string> Lines;
+};
+
+struct TRun {
+  TEndState End;
+  std::vector<std::string> Outputs;
+};
+
+TRun RunToHold(const std::string& text, bool step_by_step) {
   TProgramRunner runner(text);
   runner.Steps->StepByStep = step_by_step;
+  TOutputTrace trace(*runner.Steps);
   TStepProgram& program = runner.Program("T");
   program.StartAndRun();
-  EXPECT_TRUE(Eventually([&] { return program.IsHolding(); }, std::chrono::seconds(5))) << text;
-  return EndState(runner);
+  EXPECT_TRUE(Eventually([&] { return program.IsHolding(); }, std::chrono::seconds(20))) << text;
+  return {EndState(runner), trace.Events()};
 }
+
+TEndState RunToPause(const std::string& text, bool step_by_step) { return RunToHold(text, step_by_step).End; }
 
 struct TEquivalenceCase {
   const char* What;
@@ -115,6 +162,140 @@ TEST(CompiledLines, GiveWhatTheStepsGiveOneByOne) {
     EXPECT_FALSE(stepped.Parameters.empty()) << c.What;
   }
   test::Card().SetInput(44, false);
+}
+
+// Programs made at random, but valid and sure to end: straight lines of calculations,
+// conditions and outputs, forward jumps to labels and by a number of lines, loops of
+// every length around what a compiled run takes at once (64 lines between looks at the
+// program's state, 256 a cycle), a jump to its own line and to its own label, and
+// calls of subroutines that return. The outputs they switch are the trace.
+class TProgramMaker {
+ public:
+  explicit TProgramMaker(unsigned seed) : Random(seed) {}
+
+  std::string Make() {
+    std::string main;
+    const int parts = Pick(3, 7);
+    for (int part = 0; part < parts; ++part) {
+      switch (Pick(0, 4)) {
+        case 0:
+          main += Loop(kLoopLengths[static_cast<std::size_t>(Pick(0, kLoopLengths.size() - 1))]);
+          break;
+        case 1:
+          main += ForwardJump();
+          break;
+        case 2:
+          main += SelfJumps();
+          break;
+        case 3:
+          main += "  Call: Sub" + std::to_string(Pick(0, kSubroutines - 1)) + "\n";
+          break;
+        default:
+          main += Straight(Pick(1, 12));
+      }
+    }
+    std::string text = "Program: T start Pause, 0\n" + main + "  Pause:\n";
+    // A subroutine calls only those after it: no call goes round.
+    for (int sub = 0; sub < kSubroutines; ++sub) {
+      text += "Label: Sub" + std::to_string(sub) + "\n" + Straight(Pick(1, 6));
+      if (sub + 1 < kSubroutines && Pick(0, 1) == 1) text += "  Call: Sub" + std::to_string(sub + 1) + "\n";
+      text += "  Repeat:\n";
+    }
+    for (int p = 0; p < kParameters; ++p) text += "  Double: p" + std::to_string(p) + "?=" + Number() + "\n";
+    for (int c = 0; c < Counters; ++c) text += Counted[static_cast<std::size_t>(c)];
+    return text;
+  }
+
+ private:
+  static constexpr int kParameters = 4;
+  static constexpr int kSubroutines = 3;
+  static constexpr std::array<int, 16> kLoopLengths = {0, 1, 2, 3, 61, 62, 63, 64, 65, 126, 127, 128, 253, 254, 255, 256};
+
+  int Pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(Random); }
+  int Pick(int from, std::size_t to) { return Pick(from, static_cast<int>(to)); }
+  std::string Parameter() { return "p" + std::to_string(Pick(0, kParameters - 1)) + "?"; }
+  std::string Number() {
+    static const char* const kNumbers[] = {"0", "1", "2", "-1", "0.5", "3", "-2.25", "10", "0.001"};
+    return kNumbers[Pick(0, std::size(kNumbers) - 1)];
+  }
+  std::string Calculation() {
+    static const char* const kOperators[] = {"+", "-", "*", "/", "="};
+    return "  Calc: p " + Parameter() + " " + kOperators[Pick(0, std::size(kOperators) - 1)] + " " + Number() + "\n";
+  }
+  // What sets the flag a jump after it reads. A comparison with no jump after it would
+  // wait for itself to hold.
+  std::string Condition() {
+    static const char* const kComparisons[] = {"<", "<=", "=", "!=", ">=", ">"};
+    if (Pick(0, 1) == 0) return Calculation();
+    return "  ParamCond: p " + Parameter() + " " + kComparisons[Pick(0, std::size(kComparisons) - 1)] + " " +
+           Number() + "\n";
+  }
+  // One line that goes on to the next: a calculation, an output, a number, a comment.
+  std::string Line() {
+    switch (Pick(0, 4)) {
+      case 0:
+      case 1:
+        return Calculation();
+      case 2:
+        return std::string(Pick(0, 1) ? "  DoAOutOn: " : "  DoAOutOff: ") + std::to_string(Pick(8, 15)) + "\n";
+      case 3:
+        return "  Double: " + Number() + "\n";
+      default:
+        return "  -: a comment\n";
+    }
+  }
+  // `count` lines that end where they began: plain lines, and jumps over the next line.
+  std::string Straight(int count) {
+    std::string lines;
+    while (count > 0) {
+      if (count >= 3 && Pick(0, 3) == 0) {
+        lines += Condition() + (Pick(0, 1) ? "  IfTrueGoto: 2\n" : "  IfFalseGoto: 2\n") + Line();
+        count -= 3;
+      } else {
+        lines += Line();
+        --count;
+      }
+    }
+    return lines;
+  }
+  // A loop of `length` lines before its count and its jump back, run 1 to 3 rounds.
+  std::string Loop(int length) {
+    const std::string label = "Loop" + std::to_string(Labels++);
+    const std::string counter = "c" + std::to_string(Counters++) + "?";
+    Counted.push_back("  Double: " + counter + "=" + std::to_string(Pick(1, 3)) + "\n");
+    return "Label: " + label + "\n" + Straight(length) + "  Calc: p " + counter + " - 1\n  IfTrueGoto: " + label + "\n";
+  }
+  std::string ForwardJump() {
+    const std::string label = "Skip" + std::to_string(Labels++);
+    const std::string jump = Pick(0, 2) == 0 ? Line() + "  Goto: "
+                                             : Condition() + (Pick(0, 1) ? "  IfTrueGoto: " : "  IfFalseGoto: ");
+    return jump + label + "\n" + Straight(Pick(1, 5)) + "Label: " + label + "\n";
+  }
+  // A counted jump back to its own condition's line, and a jump to the label just
+  // before it that the last result lets pass.
+  std::string SelfJumps() {
+    const std::string label = "Self" + std::to_string(Labels++);
+    const std::string counter = "c" + std::to_string(Counters++) + "?";
+    Counted.push_back("  Double: " + counter + "=" + std::to_string(Pick(1, 4)) + "\n");
+    return "  Calc: p " + counter + " - 1\n  IfTrueGoto: -1\n  Calc: p " + Parameter() + " = 0\nLabel: " + label +
+           "\n  IfTrueGoto: " + label + "\n";
+  }
+
+  std::mt19937 Random;
+  int Labels = 0;
+  int Counters = 0;
+  std::vector<std::string> Counted;
+};
+
+TEST(CompiledLines, GeneratedProgramsLeaveTheSameTraceBothWays) {
+  for (unsigned seed = 1; seed <= 100; ++seed) {
+    const std::string text = TProgramMaker(seed).Make();
+    const TRun stepped = RunToHold(text, /*step_by_step=*/true);
+    const TRun compiled = RunToHold(text, /*step_by_step=*/false);
+    EXPECT_EQ(compiled.Outputs, stepped.Outputs) << "seed " << seed << "\n" << text;
+    EXPECT_EQ(compiled.End, stepped.End) << "seed " << seed << "\n" << text;
+    if (HasFailure()) break;
+  }
 }
 
 // A line that goes to itself stays there and waits the program's interval; a loop
