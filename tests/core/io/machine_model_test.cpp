@@ -8,6 +8,7 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/io/io_bits.h"
 #include "core/io/model/machine_model.h"
 #include "core/io/simulated_card.h"
 #include "support/test_clock.h"
