@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
       std::in_place, station, arguments->ProgramFile.empty() ? TProgramDocument::ChosenFileName() : arguments->ProgramFile);
   // With the bits named and the program file read, as the plant is to see them.
   station.StartPlant();
+  windows->ShowPlant(station.PlantStatus());
   int exit_code = 0;
   if (!end_asked) {
     started = &*windows;

@@ -248,6 +248,22 @@ TEST_F(PlantRun, TheDemosCutIsSeenWholeAndInOrder) {
   EXPECT_EQ(deaths[0].Find("bdSeq")->Value, birth.Find("bdSeq")->Value);
 }
 
+// With the machine model running, the plant sees whether each of its rules is on.
+TEST_F(PlantRun, TheModelsRulesAreMetrics) {
+  TStationRun station(broker, folder.Root + "/model", Login(broker, "press", "press"),
+                      "--model " SOURCE_DIR "/examples/sheetline.machine --for 60000");
+  ASSERT_TRUE(listener.Sees("NBIRTH", "press")) << station.Process->Output();
+  const std::vector<TMessage> births = listener.Of("NBIRTH", "press");
+  for (const char* rule : {"Model rules/Knife", "Model rules/SheetFed", "Model rules/FeedEncoder"}) {
+    const TMetric* metric = births[0].Find(rule);
+    ASSERT_NE(metric, nullptr) << rule;
+    EXPECT_EQ(metric->Type, 11);
+    EXPECT_EQ(metric->Value, "true");
+  }
+  station.Process->Signal(SIGTERM);
+  EXPECT_EQ(station.Process->Wait(), kEndedBySigterm);
+}
+
 // A command reaches the program only where the station's settings and the broker
 // allow it, and every one taken or refused is told with its sender and values.
 TEST_F(PlantRun, CommandsReachTheProgramsOnlyWhereAllowed) {

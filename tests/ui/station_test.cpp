@@ -158,6 +158,28 @@ TEST_F(Station, CutPressCreasingAndARestartThatFindsEverythingAsItWasLeft) {
 
 // A first run that opened only the main window keeps only its place: the windows never
 // opened come up where the desktop puts them next time, not piled at the top left.
+// A station in the plant whose broker is not reached: the status line tells the
+// plant's link as one more row, and the Input/Output window lights the plant's lamp.
+TEST_F(Station, ThePlantsLinkInTheStatusLineAndTheInputOutputWindow) {
+  TStationOptions options;
+  options.NamesFile = Place.WorkFile("ionames.txt");
+  options.PosNamesFile = Place.WorkFile("posnames.txt");
+  options.PlantBroker = "127.0.0.1:1";  // nobody listens
+  Modules = std::make_unique<TStation>(options);
+  Windows = std::make_unique<TStationWindows>(*Modules, Place.WorkFile("sheetline.prg"));
+  Modules->StartPlant();
+  Windows->ShowPlant(Modules->PlantStatus());
+  Windows->Main().show();
+  EXPECT_TRUE(WithEvents([&] {
+    const auto* row = Windows->Main().findChild<QLabel*>("StatusLinkPlant");
+    return row && row->isVisible() && row->text() == "Plant: link down";
+  }));
+  Windows->Io().show();
+  EXPECT_TRUE(WithEvents([&] { return test::Control<TvRndLed>(Windows->Io(), "LedPlant")->IsLit(); }));
+  EXPECT_TRUE(test::Control<QWidget>(Windows->Io(), "PanelPlant")->isVisible());
+  Quit();
+}
+
 TEST_F(Station, AFirstRunKeepsThePlacesOfTheWindowsItOpened) {
   Start();
   Windows->Main().move(120, 80);

@@ -74,7 +74,7 @@ TPlantLink::TPlantLink(TPlantSettings settings, TParts parts)
       LookPeriod(std::max(Settings.IntervalMs, 10)),
       Link({Settings.Host, Settings.Port, Settings.Group + "/" + Settings.EdgeNode, Settings.KeepAliveS,
             Settings.Username, Settings.Password, Settings.CaFile, Settings.CertFile, Settings.KeyFile}),
-      Model({Parts.Card, Parts.BitNames, Parts.Programs, Parts.AlarmCount}) {
+      Model({Parts.Card, Parts.BitNames, Parts.Programs, Parts.AlarmCount, Parts.MachineModel}) {
   Parts.Status.Set(TPlantState::Connecting, "connecting to " + Settings.Broker());
   Thread = std::thread([this] { Run(); });
 }

@@ -37,6 +37,8 @@ class TPlantLink final : public TBitWatcher {
     // The error log's "pl": the link's loss and return, every command taken or refused.
     std::function<void(const std::string&)> Report;
     TPlantStatus& Status;
+    // The machine model that runs, or none.
+    const TMachineModel* MachineModel = nullptr;
   };
 
   TPlantLink(TPlantSettings settings, TParts parts);

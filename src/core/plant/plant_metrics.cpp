@@ -7,6 +7,7 @@
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
 #include "core/io/card_driver.h"
+#include "core/io/model/machine_model.h"
 
 namespace sheetline {
 namespace {
@@ -35,6 +36,7 @@ constexpr TKindRow kPlantKinds[] = {
     {TPlantKind::ErrorEntry, "Error log/Entry", "errorlog/entry", TSparkplugType::String, false},
     {TPlantKind::Parameter, "Parameters/", "param/", TSparkplugType::Double, true},
     {TPlantKind::Program, "Programs/", "program/", TSparkplugType::String, true},
+    {TPlantKind::ModelRule, "Model rules/", "rule/", TSparkplugType::Boolean, true},
     {TPlantKind::Rebirth, "Node Control/Rebirth", "", TSparkplugType::Boolean, false},
     {TPlantKind::BirthDeathSeq, "bdSeq", "", TSparkplugType::Int64, false},
 };
@@ -103,6 +105,10 @@ TPlantModel::TPlantModel(TSources sources) : Sources(std::move(sources)) {
       Fixed.push_back(Metric(kind, std::to_string(counter), 0.0, 0));
   Fixed.push_back(Metric(TPlantKind::AlarmCount, "", std::int64_t{0}, 0));
   Fixed.push_back(Metric(TPlantKind::ErrorEntry, "", std::string(), 0));
+  // A model's rules are what it was started with.
+  if (Sources.MachineModel)
+    for (const TRuleView& rule : Sources.MachineModel->Rules())
+      Rules.push_back(Metric(TPlantKind::ModelRule, rule.Name, rule.On, 0));
 }
 
 void TPlantModel::Note(TPlantMetric& metric, TPlantValue value, std::uint64_t now_ms,
@@ -133,6 +139,10 @@ bool TPlantModel::Look(std::uint64_t now_ms, bool bits, std::vector<TPlantMetric
   Note(alarms, std::int64_t{Sources.AlarmCount ? Sources.AlarmCount() : 0}, now_ms, changed);
   TPlantMetric& entry = Fixed[kEntryAt];
   if (entry.Timestamp == 0) entry.Timestamp = now_ms;
+  if (Sources.MachineModel) {
+    const std::vector<TRuleView> rules = Sources.MachineModel->Rules();
+    for (std::size_t i = 0; i < rules.size() && i < Rules.size(); ++i) Note(Rules[i], rules[i].On, now_ms, changed);
+  }
   bool structure = false;
   if (Sources.Programs) ReadSteps(now_ms, changed, structure);
   return structure;
@@ -197,6 +207,7 @@ std::vector<TPlantMetric> TPlantModel::All() const {
   std::vector<TPlantMetric> all = Fixed;
   all.insert(all.end(), Parameters.begin(), Parameters.end());
   all.insert(all.end(), Programs.begin(), Programs.end());
+  all.insert(all.end(), Rules.begin(), Rules.end());
   return all;
 }
 

@@ -12,12 +12,24 @@ namespace sheetline {
 
 class TAllSteps;
 class TCardDriver;
+class TMachineModel;
 class TStepBasic;
 class TStepProgram;
 
 // What the plant sees of the station, one kind of metric a row of kPlantKinds
 // (plant_metrics.cpp), which also names them in Sparkplug and in the JSON topics.
-enum class TPlantKind { Bit, Counter, Speed, AlarmCount, ErrorEntry, Parameter, Program, Rebirth, BirthDeathSeq };
+enum class TPlantKind {
+  Bit,
+  Counter,
+  Speed,
+  AlarmCount,
+  ErrorEntry,
+  Parameter,
+  Program,
+  ModelRule,
+  Rebirth,
+  BirthDeathSeq
+};
 
 struct TPlantMetric {
   TPlantKind Kind = TPlantKind::Bit;
@@ -45,8 +57,8 @@ std::string ProgramStateText(const TStepProgram& program);
 
 // The station's metrics with their values as last looked at: the 48 bits, the card's
 // counters and their speeds, the error log's alarm count and its last entry, every
-// program parameter and every program's run state. Used by the plant link's thread
-// alone.
+// program parameter, every program's run state and, while a machine model runs,
+// whether each of its rules is switched on. Used by the plant link's thread alone.
 class TPlantModel {
  public:
   struct TSources {
@@ -55,6 +67,7 @@ class TPlantModel {
     std::vector<std::string> BitNames;
     std::shared_ptr<TAllSteps> Programs;
     std::function<int()> AlarmCount;
+    const TMachineModel* MachineModel = nullptr;
   };
   static constexpr int kCounters = 8;
 
@@ -80,6 +93,7 @@ class TPlantModel {
   std::vector<TPlantMetric> Fixed;
   std::vector<TPlantMetric> Parameters;
   std::vector<TPlantMetric> Programs;
+  std::vector<TPlantMetric> Rules;
   std::uint64_t LinesSeen = ~std::uint64_t{0};
   std::vector<const TStepBasic*> ParameterSteps;
   std::vector<TStepProgram*> ProgramSteps;

@@ -159,7 +159,7 @@ void TStation::StartPlant() {
     return log ? log->AlarmCount.load() : 0;
   };
   PlantLink = std::make_unique<TPlantLink>(
-      settings, TPlantLink::TParts{Parts->Card(), std::move(names), ProgramList, alarms, report, PlantState});
+      settings, TPlantLink::TParts{Parts->Card(), std::move(names), ProgramList, alarms, report, PlantState, Model()});
   if (TErrorLog* log = HasErrorLog ? ErrorLog() : nullptr)
     PlantEntries = log->AddWatcher(
         [link = PlantLink.get()](const std::string& code, const std::string& text) { link->ErrorEntry(code, text); });

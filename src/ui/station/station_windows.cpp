@@ -57,6 +57,11 @@ TStationWindows::TStationWindows(TStation& station, const std::string& program_f
   Programs.RestartAll();
 }
 
+void TStationWindows::ShowPlant(const TPlantStatus& plant) {
+  if (plant.State() != TPlantState::Off)
+    StationStatus.AddLink({"Plant", [&plant] { return plant.State() == TPlantState::Up; }});
+}
+
 TStationWindows::~TStationWindows() {
   // The windows save their values as they go: in one write per file.
   const TSettingsWriteBatch batch;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/plant/plant_status.h"
 #include "ui/components/language/language.h"
 #include "ui/components/windows/app_windows.h"
 #include "ui/components/windows/program_starts.h"
@@ -58,6 +59,9 @@ class TStationWindows : private TOtherWindows {
   TFormProg& Editor() { return *EditorWindow; }
   // What the main window's status line tells.
   TStationStatus& Status() { return StationStatus; }
+  // The plant's link as one more row of the status line, once the station is in the
+  // plant (TStation::StartPlant comes after the windows, which read the program file).
+  void ShowPlant(const TPlantStatus& plant);
 
  private:
   QWidget* ProgramEditor() override;
