@@ -168,6 +168,17 @@ TEST_F(ModelOnCard, AnAxisReversedMidTravelReturnsInTheTimeItWent) {
   EXPECT_EQ(Model->Rules()[0].Status, TRuleStatus::AtFar);
 }
 
+// A travel time the clock's ticks do not divide: each end still gives its own switch.
+TEST_F(ModelOnCard, AnAxisArrivesAtTheEndItWentTo) {
+  Start("axis Knife drive 8 travel 33.3333333 home 2 far 3");
+  Set(8, true);
+  EXPECT_EQ(UntilOn(3, 200), 34);
+  Set(8, false);
+  EXPECT_EQ(UntilOn(2, 200), 34);
+  EXPECT_FALSE(Card.GetBit(3));
+  EXPECT_EQ(Model->Rules()[0].Status, TRuleStatus::AtHome);
+}
+
 TEST_F(ModelOnCard, AnAxisOnTwoOutputsHoldsWhereBothAgree) {
   Start("axis Press drive 8 back 9 travel 100 home 2 far 3");
   Set(8, true);

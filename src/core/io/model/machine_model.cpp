@@ -169,13 +169,18 @@ void TMachineModel::Fire(TRun& run, TTime now) {
   int bit = rule.Effect;
   bool level = run.DueLevel;
   switch (rule.Kind) {
-    case TRuleKind::Axis:
-      MoveAxis(run, due);
+    case TRuleKind::Axis: {
+      // At the end it went to, exactly: the deadline's rounding to the clock's ticks
+      // leaves it a hair short.
+      const bool far = run.Direction > 0;
+      run.Place = far ? rule.TravelMs : 0;
+      run.Since = due;
       run.Direction = 0;
-      run.Due = TTime::max();
-      bit = run.Place <= 0 ? rule.Home : rule.Far;
+      MoveAxis(run, due);
+      bit = far ? rule.Far : rule.Home;
       level = true;
       break;
+    }
     case TRuleKind::Source:
       if (level && rule.ForMs >= 0) {
         run.Due = After(due, rule.ForMs);
