@@ -386,6 +386,23 @@ TEST_F(Station, ACutOnTheDemosMachineAndAFaultFromTheMachineWindow) {
   machine.ButtonRelease->click();
   EXPECT_FALSE(Modules->Model()->Forced(sheet_in));
   EXPECT_FALSE(machine.ButtonRelease->isEnabled());
+
+  // Screen readers find the rules and their switches; the selector lists the window.
+  QAccessibleInterface* rules = QAccessible::queryAccessibleInterface(machine.GridRules);
+  EXPECT_EQ(rules->text(QAccessible::Name), "Rules");
+  ASSERT_TRUE(rules->tableInterface());
+  QAccessibleInterface* first = rules->tableInterface()->cellAt(0, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->text(QAccessible::Name), "Knife");
+  EXPECT_TRUE(first->state().checkable);
+  TFormSelWind& selector = Windows->Selector();
+  QStringList listed;
+  QTimer::singleShot(100, [&] {
+    for (int i = 0; i < selector.ListBoxWindows->count(); ++i) listed.append(selector.ListBoxWindows->item(i)->text());
+    selector.reject();
+  });
+  test::Control<QPushButton>(main, "ButtonWindow")->click();
+  EXPECT_TRUE(listed.contains("Machine")) << listed.join(", ").toStdString();
   Quit();
 }
 
