@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   for (const TModbusServerMap::TEntry& entry : map.Entries) {
-    const int words = entry.Kind == TModbusServerMap::TKind::Bit ? 1 : 2;
+    const int words = entry.Size();
     if (entry.Address < 0 || entry.Address + words > 65536) std::abort();
     if (entry.Writable && entry.Table != TModbusTable::Coils && entry.Table != TModbusTable::HoldingRegisters)
       std::abort();

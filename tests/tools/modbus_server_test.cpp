@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -184,6 +185,73 @@ TEST(ModbusServer, AllowedClientsAtMostEightAndBadOnesClosedAlone) {
       << printed;
   EXPECT_NE(printed.find("Modbus server: a client at 127.0.0.2 was closed: 8 clients are served already"),
             std::string::npos);
+}
+
+// The posts and outputs of a run in order, without their times.
+std::string PostsAndOutputs(const std::string& printed) {
+  std::string seen;
+  for (std::size_t at = 0; at < printed.size();) {
+    const std::size_t end = std::min(printed.find('\n', at), printed.size());
+    const std::string line = printed.substr(at, end - at);
+    at = end + 1;
+    if (!line.starts_with("post\t") && !line.starts_with("out\t")) continue;
+    const std::size_t time_end = line.find('\t', line.find('\t') + 1);
+    seen += line.substr(0, line.find('\t')) + line.substr(time_end) + ";";
+  }
+  return seen;
+}
+
+// The demo's machine model served by sheetline-machine, and a station run on it over
+// Modbus/TCP as on a real machine's coupler: the cut it makes is the one it makes on its
+// own modelled card, post for post and output for output, with no --input at all.
+TEST(ModbusServer, AStationOnTheServedModelCutsAsOnItsOwnModelledCard) {
+  test::TChildProcess machine({SHEETLINE_MACHINE, "--model", SOURCE_DIR "/examples/sheetline.machine", "--names",
+                               SOURCE_DIR "/examples/ionames.txt", "--serve", "127.0.0.1:0", "--map",
+                               SOURCE_DIR "/examples/modbus.map"});
+  const std::string serving = " on 127.0.0.1:";
+  ASSERT_TRUE(machine.WaitFor(serving)) << machine.Output();
+  const std::string printed = machine.Output();
+  const std::string port = std::to_string(std::stoi(printed.substr(printed.find(serving) + serving.size())));
+  const std::string cut = " --names " SOURCE_DIR "/examples/ionames.txt --start Cut --until-post CutDone --for 10000 " SOURCE_DIR
+                          "/examples/sheetline.prg 2>&1";
+  const test::TCommandRun over_modbus = test::RunCommand(
+      "timeout 30 " SHEETLINE_RUN " --modbus 127.0.0.1:" + port + " --modbus-map " SOURCE_DIR "/examples/modbus.map" + cut);
+  const test::TCommandRun modelled =
+      test::RunCommand("timeout 30 " SHEETLINE_RUN " --model " SOURCE_DIR "/examples/sheetline.machine" + cut);
+  EXPECT_EQ(over_modbus.Status, 0) << over_modbus.Out;
+  EXPECT_NE(PostsAndOutputs(over_modbus.Out).find("out\t8\t1;out\t8\t0;post\t1\tCutDone"), std::string::npos)
+      << over_modbus.Out;
+  EXPECT_EQ(PostsAndOutputs(over_modbus.Out), PostsAndOutputs(modelled.Out)) << modelled.Out;
+
+  machine.Signal(SIGTERM);
+  EXPECT_EQ(machine.Wait(), 128 + SIGTERM);
+  EXPECT_NE(machine.Output().find("Modbus server: 127.0.0.1 switched bit 8 on"), std::string::npos)
+      << machine.Output();
+}
+
+// What sheetline-machine refuses, each with its reason and exit status 2.
+TEST(ModbusServer, SheetlineMachineRefusesWhatItCannotServe) {
+  test::TTempFolder folder;
+  const std::string model = folder.Write("bad.machine", "nonsense rule\n");
+  const std::string map = folder.Write("bad.map", "bit 0 input 0\nbit 1 input 0\n");
+  struct Case {
+    std::string Options;
+    std::string Said;
+  };
+  const Case cases[] = {
+      {"--serve 127.0.0.1:0", "no --model given"},
+      {"--model " SOURCE_DIR "/examples/sheetline.machine", "no --serve HOST:PORT given"},
+      {"--model " + model + " --serve 127.0.0.1:0", "bad.machine:1:"},
+      {"--model " SOURCE_DIR "/examples/sheetline.machine --serve 127.0.0.1:0 --map " + map, "line 2:"},
+      {"--model " SOURCE_DIR "/examples/sheetline.machine --serve nowhere:1", "nowhere:1"},
+  };
+  for (const Case& c : cases) {
+    const test::TCommandRun run = test::RunCommand("cd " + folder.Root + " && timeout 20 " SHEETLINE_MACHINE " --names " SOURCE_DIR
+                                                   "/examples/ionames.txt --map " SOURCE_DIR "/examples/modbus.map " +
+                                                   c.Options + " --for 100 2>&1");
+    EXPECT_EQ(run.Status, 2) << c.Options << "\n" << run.Out;
+    EXPECT_NE(run.Out.find(c.Said), std::string::npos) << c.Options << "\n" << run.Out;
+  }
 }
 
 }  // namespace

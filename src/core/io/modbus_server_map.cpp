@@ -136,6 +136,35 @@ TModbusServerMap DefaultModbusServerMap() {
   return map;
 }
 
+TModbusServerMap MachineSideOf(const TModbusMap& card_map) {
+  TModbusServerMap map;
+  const auto add = [&map](TModbusServerMap::TKind kind, TModbusTable table, int address, int number) -> TEntry& {
+    TEntry& entry = map.Entries.emplace_back();
+    entry.Kind = kind;
+    entry.Table = table;
+    entry.Address = address;
+    entry.Number = number;
+    return entry;
+  };
+  for (int bit = 0; bit < TModbusMap::kBits; ++bit) {
+    const TModbusMap::TBitPlace& place = card_map.Bits[static_cast<std::size_t>(bit)];
+    if (place.Mapped)
+      add(TModbusServerMap::TKind::Bit, place.Coil ? TModbusTable::Coils : TModbusTable::DiscreteInputs, place.Address,
+          bit)
+          .Writable = place.Coil;
+  }
+  for (int counter = 1; counter <= TModbusMap::kCounters; ++counter) {
+    const TModbusMap::TCounterPlace& place = card_map.Counters[static_cast<std::size_t>(counter - 1)];
+    if (place.Mapped)
+      add(TModbusServerMap::TKind::Counter,
+          place.Holding ? TModbusTable::HoldingRegisters : TModbusTable::InputRegisters, place.Address, counter)
+          .HighFirst = place.HighFirst;
+  }
+  if (card_map.WatchdogCoil)
+    add(TModbusServerMap::TKind::Watchdog, TModbusTable::Coils, *card_map.WatchdogCoil, 0).Writable = true;
+  return map;
+}
+
 bool ReadModbusServerMap(std::string_view text, TModbusServerMap& map, std::string& error) {
   map = {};
   // Which line uses each address of each table: an address serves one thing.
@@ -149,7 +178,7 @@ bool ReadModbusServerMap(std::string_view text, TModbusServerMap& map, std::stri
     std::string reason = ReadServedLine(words, line, map.Entries);
     for (std::size_t i = before; reason.empty() && i < map.Entries.size(); ++i) {
       const TEntry& entry = map.Entries[i];
-      const int size = entry.Kind == TModbusServerMap::TKind::Bit ? 1 : 2;
+      const int size = entry.Size();
       for (int word = 0; word < size && reason.empty(); ++word) {
         const auto [at, added] = used.try_emplace({entry.Table, entry.Address + word}, line);
         if (!added)

@@ -59,7 +59,7 @@ TModbusServer::TModbusServer(TOptions options, TMachine& machine, std::shared_pt
       Server({Options.Host, Options.Port, 8, std::chrono::milliseconds(1000)}, *this) {
   for (std::size_t i = 0; i < Options.Map.Entries.size(); ++i) {
     const TModbusServerMap::TEntry& entry = Options.Map.Entries[i];
-    const int words = entry.Kind == TKind::Bit ? 1 : 2;
+    const int words = entry.Size();
     for (int word = 0; word < words; ++word)
       Places[PlaceKey(entry.Table, entry.Address + word)] = {static_cast<int>(i), word};
   }
@@ -135,7 +135,8 @@ TModbusRefusal TModbusServer::ReadBits(TModbusTable table, int address, std::vec
   for (std::size_t i = 0; i < bits.size(); ++i) {
     const TPlace place = At(table, address + static_cast<int>(i));
     if (place.Entry < 0) return TModbusRefusal::IllegalDataAddress;
-    bits[i] = Machine.Card().GetBit(Options.Map.Entries[static_cast<std::size_t>(place.Entry)].Number);
+    const TModbusServerMap::TEntry& entry = Options.Map.Entries[static_cast<std::size_t>(place.Entry)];
+    bits[i] = entry.Kind == TKind::Watchdog ? WatchdogLevel : Machine.Card().GetBit(entry.Number);
   }
   return TModbusRefusal::None;
 }
@@ -183,8 +184,15 @@ TModbusRefusal TModbusServer::WriteCoils(int address, const std::vector<std::uin
       return NotWritable(TModbusTable::Coils, address, count);
   }
   for (int i = 0; i < count; ++i) {
-    const int bit = Options.Map.Entries[static_cast<std::size_t>(At(TModbusTable::Coils, address + i).Entry)].Number;
+    const TModbusServerMap::TEntry& entry =
+        Options.Map.Entries[static_cast<std::size_t>(At(TModbusTable::Coils, address + i).Entry)];
     const bool on = bits[static_cast<std::size_t>(i)] != 0;
+    // The client's own check of its link, written every cycle: kept, not told.
+    if (entry.Kind == TKind::Watchdog) {
+      WatchdogLevel = on;
+      continue;
+    }
+    const int bit = entry.Number;
     if (Machine.Card().GetBit(bit) == on) continue;
     Machine.Card().SetBit(bit, on);
     Tell(Asking + " switched bit " + std::to_string(bit) + (on ? " on" : " off"));
@@ -241,13 +249,19 @@ std::unique_ptr<TModbusServer> StartModbusServer(const TModbusServerChoice& choi
     const std::string address = NextToken(rest, " ", "");
     if (!address.empty()) options.AllowedClients.push_back(address);
   }
-  const std::string map_file = choice.MapFile.empty() ? setting("ServerMap", "") : choice.MapFile;
+  const bool card_map = !choice.CardMapFile.empty();
+  const std::string map_file =
+      card_map ? choice.CardMapFile : choice.MapFile.empty() ? setting("ServerMap", "") : choice.MapFile;
+  const std::string map_name = std::string(card_map ? "the map" : "the server map") + " \"" + map_file + "\"";
   std::string bytes;
+  TModbusMap machine_map;
   if (!error.empty() || map_file.empty()) {
   } else if (ReadWholeFile(map_file, bytes, error) != TReadResult::Read) {
-    error = "the server map \"" + map_file + "\" can't be read: " + error;
-  } else if (!ReadModbusServerMap(bytes, options.Map, error)) {
-    error = "the server map \"" + map_file + "\", " + error;
+    error = map_name + " can't be read: " + error;
+  } else if (card_map ? !ReadModbusMap(bytes, machine_map, error) : !ReadModbusServerMap(bytes, options.Map, error)) {
+    error = map_name + ", " + error;
+  } else if (card_map) {
+    options.Map = MachineSideOf(machine_map);
   }
   options.Report = CategoryReporter(&TStationErrorCategories::ModbusError, error_log);
   auto server =

@@ -27,6 +27,9 @@ struct TModbusServerChoice {
   // "HOST:PORT"; empty: no server, unless the settings switch one on.
   std::string Listen;
   std::string MapFile;
+  // Instead of a server map, a card's map served from the machine's side (a model's
+  // inputs read, its outputs written by the station that runs on it).
+  std::string CardMapFile;
   bool FromSettings = false;
 };
 
@@ -94,6 +97,7 @@ class TModbusServer final : TTcpClientHandler, TModbusSpace {
   std::unordered_map<int, std::string> Addresses;
   std::string Asking;
   std::set<std::string> ToldRefused, ToldFull;
+  bool WatchdogLevel = false;
 
   mutable std::mutex StatusMutex;
   std::vector<std::string> Served;
