@@ -48,12 +48,11 @@ TEST_F(ParamsWindow, RowsAreTheParameters) {
   const std::vector<TParameterRow> rows = ParameterRows(Steps);
   ASSERT_EQ(rows.size(), 3u);  // not the one from the stack, nor the one without "?"
   EXPECT_EQ(rows[1].Position, 2);
+  EXPECT_EQ(rows[1].FileLine, 3);  // counted from 1, as the check counts
   EXPECT_EQ(rows[1].Id, "len?");
   EXPECT_EQ(rows[1].Value, "250");
   EXPECT_EQ(rows[1].Comment, "the length");
   EXPECT_EQ(rows[2].Id, "a?b");
-  EXPECT_EQ(RowLine("5"), 5);
-  EXPECT_EQ(RowLine("x"), -1);
 }
 
 // A value typed on the keypad is in the step at once; a cancelled one still reports a
@@ -68,7 +67,7 @@ TEST_F(ParamsWindow, EditingAValue) {
   dialogs.Answers.push_back({.Cancel = true});
   EXPECT_TRUE(EditParameterValue(Steps, rows[2]));
   EXPECT_EQ(rows[2].Value, "1.5");
-  TParameterRow gone{9, "gone?", "1", ""};
+  TParameterRow gone{9, 10, "gone?", "1", ""};
   EXPECT_FALSE(EditParameterValue(Steps, gone));
 }
 

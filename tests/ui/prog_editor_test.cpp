@@ -108,7 +108,7 @@ TEST_F(ProgEditor, ReplacingWithTheCommentCommandAndBack) {
   const std::optional<TProgEditor::TPanels> panels = Editor->Panels();
   ASSERT_TRUE(panels);
   EXPECT_EQ(panels->CommandIndex, Command("Goto"));
-  EXPECT_EQ(panels->Row, "3");
+  EXPECT_EQ(panels->Row, "4");  // counted from 1, as the file's lines and the check count
 }
 
 TEST_F(ProgEditor, DeleteAsksFirstAndNeverTakesTheEndMarker) {
@@ -249,13 +249,15 @@ TEST_F(ProgEditor, BreakpointsAreKeptWithTheFileInTheSettings) {
   EXPECT_EQ(ReadBreakpoints(File), (std::vector<int>{3, 6}));
   EXPECT_TRUE(ReadBreakpoints(Folder.Path("other.prg")).empty());
 
-  // The deleted line takes its breakpoint along; the rows follow when the file is written.
+  // The deleted line takes its breakpoint along; one set on unsaved lines is kept at
+  // once as the file's rows, which follow when the file is written.
   TCollectedMessages messages;
   messages.Answers = {true};
   Outline.SelectIndex(3);
   ASSERT_TRUE(Editor->DeleteSelected());
   Editor->Steps().SetBreakpoint(1, true);
-  EXPECT_EQ(ReadBreakpoints(File), (std::vector<int>{3, 6}));
+  EXPECT_EQ(ReadBreakpoints(File), (std::vector<int>{1, 6}));
+  EXPECT_TRUE(Editor->SaveEnabled());
   ASSERT_TRUE(Editor->Save());
   EXPECT_EQ(ReadBreakpoints(File), (std::vector<int>{1, 5}));
   EXPECT_EQ(test::FileText(File).find("Breakpoint"), std::string::npos);
@@ -432,12 +434,13 @@ TEST(ProgEditorFile, NamedInTheSettings) {
 
 TEST_F(ProgEditor, WhichLineToGo) {
   TScriptedDialogs dialogs(Editor->Steps());
-  dialogs.Answers = {{.Number = 2.6}, {.Cancel = true}};
+  // The file's lines, counted from 1.
+  dialogs.Answers = {{.Number = 3.6}, {.Cancel = true}};
   EXPECT_TRUE(Editor->AskRow());
   EXPECT_EQ(Outline.SelectedIndex(), 3);
   EXPECT_FALSE(Editor->AskRow());
   EXPECT_EQ(Outline.SelectedIndex(), 3);
-  EXPECT_EQ(dialogs.Asked, (std::vector<std::string>(2, "Which line to go? [0 decimals, 0 .. 7]")));
+  EXPECT_EQ(dialogs.Asked, (std::vector<std::string>(2, "Which line to go? [0 decimals, 1 .. 8]")));
 }
 
 }  // namespace

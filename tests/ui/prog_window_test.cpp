@@ -127,7 +127,7 @@ TEST_F(ProgWindow, InsertingAProgramAboveTheSelection) {
   Button("ButtonIns")->click();
   EXPECT_EQ(Rows(), (QStringList{"Program", "Label", "Calc", "Goto", "--", "Program", "Repeat", "Double", "Double",
                                  "----------"}));
-  EXPECT_EQ(test::Control<QLabel>(*Window, "PanelRow")->text(), "7");
+  EXPECT_EQ(test::Control<QLabel>(*Window, "PanelRow")->text(), "8");  // counted from 1
   EXPECT_TRUE(Button("ButtonSave")->isEnabled());
   EXPECT_TRUE(Button("ButtonRun")->isEnabled());
   EXPECT_FALSE(Button("ButtonPause")->isEnabled());
@@ -187,7 +187,7 @@ TEST_F(ProgWindow, CheckListsTheFindingsAndShowsTheirLines) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(check));
   auto* list = test::Control<QListWidget>(*check, "ListFindings");
   ASSERT_EQ(list->count(), 1);
-  EXPECT_EQ(list->item(0)->text(), "Line 3: label \"Nowhere\" is not in the file");
+  EXPECT_EQ(list->item(0)->text(), "Line 4: label \"Nowhere\" is not in the file");
   EXPECT_EQ(test::Control<QLabel>(*check, "LabelSummary")->text(), "Findings: 1");
   const QModelIndex marked = View().Model().IndexOf(4);
   EXPECT_EQ(marked.data(Qt::ToolTipRole).toString(), "label \"Nowhere\" is not in the file");
@@ -209,7 +209,7 @@ TEST_F(ProgWindow, CheckListsTheFindingsAndShowsTheirLines) {
   Button("ButtonIns")->click();
   EXPECT_EQ(list->count(), 0);
   QTRY_COMPARE(list->count(), 1);
-  EXPECT_EQ(list->item(0)->text(), "Line 1: label \"Elsewhere\" is not in the file");
+  EXPECT_EQ(list->item(0)->text(), "Line 2: label \"Elsewhere\" is not in the file");
 }
 
 TEST_F(ProgWindow, DeletingWithTheEndMarkerSelected) {
@@ -258,10 +258,11 @@ TEST_F(ProgWindow, StartingProgramsByName) {
 
 // The row panel asks which line to go to; the timer entry is kept in the settings.
 TEST_F(ProgWindow, RowPanelAndTimer) {
-  Dialogs.Answers = {{.Number = 2}};
+  // The file's lines, counted from 1, as sheetline-run --check counts them.
+  Dialogs.Answers = {{.Number = 3}};
   QTest::mouseClick(test::Control<QLabel>(*Window, "PanelRow"), Qt::LeftButton);
   EXPECT_EQ(View().Outline().SelectedIndex(), 2);
-  EXPECT_EQ(test::Control<QLabel>(*Window, "PanelRow")->text(), "2");
+  EXPECT_EQ(test::Control<QLabel>(*Window, "PanelRow")->text(), "3");
   EXPECT_EQ(Window->Editor().TimerPeriod(), 10);
   QTimer::singleShot(0, [] {
     QWidget* keypad = QApplication::activeModalWidget();

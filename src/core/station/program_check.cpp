@@ -21,19 +21,6 @@
 namespace sheetline {
 namespace {
 
-// Where each line of the list stands in the file: lines the reader kept as written
-// stand before it.
-std::vector<int> FileLines(const TAllSteps& steps) {
-  std::vector<int> lines;
-  int file_line = 0;
-  for (int i = 0; i < steps.Count(); ++i) {
-    const std::string& kept = steps.Line(i).Extras().KeptBefore;
-    file_line += static_cast<int>(std::count(kept.begin(), kept.end(), '\n')) + 1;
-    lines.push_back(file_line);
-  }
-  return lines;
-}
-
 // The program each line belongs to: the last "Program" line at or above it; -1 above
 // the first.
 std::vector<int> ProgramOfLines(const TAllSteps& steps) {
@@ -278,6 +265,25 @@ std::string TProgramFinding::Filled(const std::string& form) const {
     }
   }
   return text;
+}
+
+// The file's lines a line of the list takes: itself and those kept before it.
+static int FileLinesTaken(const TOneProgStep& line) {
+  const std::string& kept = line.Extras().KeptBefore;
+  return static_cast<int>(std::count(kept.begin(), kept.end(), '\n')) + 1;
+}
+
+std::vector<int> FileLines(const TAllSteps& steps) {
+  std::vector<int> lines;
+  int file_line = 0;
+  for (int i = 0; i < steps.Count(); ++i) lines.push_back(file_line += FileLinesTaken(steps.Line(i)));
+  return lines;
+}
+
+int FileLineOf(const TAllSteps& steps, int index) {
+  int file_line = 0;
+  for (int i = 0; i <= index && i < steps.Count(); ++i) file_line += FileLinesTaken(steps.Line(i));
+  return file_line;
 }
 
 std::vector<TProgramFinding> CheckPrograms(const TAllSteps& steps) { return TChecker(steps).Run(); }

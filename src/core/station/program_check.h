@@ -44,4 +44,10 @@ struct TProgramFinding {
 //   a number that does not read as written.
 std::vector<TProgramFinding> CheckPrograms(const TAllSteps& steps);
 
+// Where each line of the list stands in the program file, counted from 1 as the
+// findings are: the lines the reader kept as written (notes, blank lines) stand
+// before it. Every window numbers the lines so.
+std::vector<int> FileLines(const TAllSteps& steps);
+int FileLineOf(const TAllSteps& steps, int index);
+
 }  // namespace sheetline

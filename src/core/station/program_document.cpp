@@ -1,5 +1,6 @@
 #include "core/station/program_document.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/engine/model/program_faults.h"
@@ -113,8 +114,13 @@ void TProgramDocument::SelectLine(int index) {
 
 void TProgramDocument::BreakpointsChanged() {
   if (RestoringBreakpoints) return;
-  // Rows of unsaved lines would not match the file: they are written with it.
-  if (!StepList->Modified) WriteBreakpoints(StepList->FileName, StepList->Breakpoints());
+  // At once, so that a station that is killed keeps them: as rows of the file on disk,
+  // where the lines were edited since; one on a line the file lacks waits for the save.
+  std::vector<int> rows;
+  for (const int line : StepList->Breakpoints())
+    if (const int row = Edits.FileLine(line); row >= 0) rows.push_back(row);
+  std::sort(rows.begin(), rows.end());
+  WriteBreakpoints(StepList->FileName, rows);
   if (View) View->BreakpointsChanged();
 }
 

@@ -66,7 +66,7 @@ class TProgramDocument : public TStepsOwner {
 
   void ShowHalted(bool halted) override;
   void SelectLine(int index) override;
-  // Kept in the settings at once, unless the lines have unsaved changes.
+  // Kept in the settings at once, as rows of the file on disk.
   void BreakpointsChanged() override;
   void LinesEdited(TLinesChange&& change) override;
 

@@ -51,7 +51,7 @@ void TFormCheck::ShowFindings() {
   const int current = ListFindings->currentRow();
   ListFindings->clear();
   for (const TProgramFinding& finding : findings)
-    ListFindings->addItem(Translated("Line %1: %2").arg(finding.Line).arg(FindingText(finding)));
+    ListFindings->addItem(Translated("Line %1: %2").arg(finding.FileLine).arg(FindingText(finding)));
   if (current >= 0 && current < ListFindings->count()) ListFindings->setCurrentRow(current);
   LabelSummary->setText(findings.empty() ? Translated("Nothing found")
                                          : Translated("Findings: %1").arg(static_cast<int>(findings.size())));

@@ -3,16 +3,19 @@
 #include "core/engine/model/all_steps.h"
 #include "core/engine/model/lines_edit.h"
 #include "core/engine/steps/step_double.h"
+#include "core/station/program_check.h"
 #include "core/util/number_text.h"
 
 namespace sheetline {
 
 std::vector<TParameterRow> ParameterRows(const TAllSteps& steps) {
   std::vector<TParameterRow> rows;
+  const std::vector<int> file_lines = FileLines(steps);
   for (int i = 0; i < steps.Count(); ++i) {
     const TStepBasic* step = steps.Line(i).Step.get();
     if (!step || step->Id.find('?') == std::string::npos || step->ValueFromStack()) continue;
-    rows.push_back({i, step->Id, FormatDisplayNumber(-1, step->GetValue()), step->Comment});
+    rows.push_back({i, file_lines[static_cast<std::size_t>(i)], step->Id, FormatDisplayNumber(-1, step->GetValue()),
+                    step->Comment});
   }
   return rows;
 }
@@ -32,11 +35,6 @@ bool EditParameterValue(TAllSteps& steps, TParameterRow& row) {
   if (row.Value == step.GetParams()) return false;
   row.Value = FormatDisplayNumber(-1, step.GetValue());
   return true;
-}
-
-int RowLine(const std::string& first_cell) {
-  int line = -1;
-  return ReadWholeNumber(first_cell, line) ? line : -1;
 }
 
 }  // namespace sheetline

@@ -11,6 +11,8 @@ class TAllSteps;
 // is not taken from the stack.
 struct TParameterRow {
   int Position = 0;
+  // The line in the file, counted from 1, as the operator reads it.
+  int FileLine = 0;
   std::string Id;
   // As the operator reads numbers: the locale's separator, up to 15 digits.
   std::string Value;
@@ -23,8 +25,5 @@ std::vector<TParameterRow> ParameterRows(const TAllSteps& steps);
 // the row now reports a change (its shown value differs from the step's parameter
 // text, as for nearly every use: the file is then saved); the row shows the value.
 bool EditParameterValue(TAllSteps& steps, TParameterRow& row);
-
-// The line a row stands for: its first cell read as a whole number, -1 when it is none.
-int RowLine(const std::string& first_cell);
 
 }  // namespace sheetline

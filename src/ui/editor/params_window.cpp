@@ -43,7 +43,7 @@ TFormAskParams::TFormAskParams(TAllSteps& steps, QWidget* parent)
   for (int column = 0; column < 4; ++column) SG->setColumnWidth(column, widths[column]);
   for (int r = 0; r < static_cast<int>(Rows.size()); ++r) {
     const TParameterRow& row = Rows[static_cast<std::size_t>(r)];
-    SG->setItem(r, 0, Cell(std::to_string(row.Position)));
+    SG->setItem(r, 0, Cell(std::to_string(row.FileLine)));
     SG->setItem(r, 1, Cell(row.Id));
     SG->setItem(r, 2, Cell(row.Value));
     SG->setItem(r, 3, Cell(row.Comment));
@@ -85,7 +85,7 @@ void TFormAskParams::SGClick() {
 // A row of a line other than the first shows its line in the editor.
 void TFormAskParams::SelectCell(int row) {
   if (Building || row < 0 || row >= SG->rowCount()) return;
-  const int line = RowLine(SG->item(row, 0)->text().toStdString());
+  const int line = Rows[static_cast<std::size_t>(row)].Position;
   if (line == LastRow) return;
   if (line > 0) ShowLineInEditor(Steps, line);
   LastRow = line;

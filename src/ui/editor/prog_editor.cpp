@@ -76,7 +76,8 @@ std::optional<TProgEditor::TPanels> TProgEditor::Panels() const {
   panels.Explanation = Explanation(line.CommandIndex);
   panels.ExtraExplanation = line.Step->GetExtraExplanation();
   panels.Comment = line.Step->Id + "= " + line.Step->Comment;
-  panels.Row = std::to_string(Lines.SelectedIndex());
+  // Counted from 1 as the file's lines are, as the check and sheetline-run --check count.
+  panels.Row = std::to_string(FileLineOf(*StepList, Lines.SelectedIndex()));
   return panels;
 }
 
@@ -220,9 +221,13 @@ bool TProgEditor::OpenDebugger(TDebuggerPlace* owner) {
 }
 
 bool TProgEditor::AskRow() {
-  double row = Lines.SelectedIndex();
-  if (!StepList->Dialogs().AskNumber("Which line to go?", row, 0, 0, StepList->Count() - 1)) return false;
-  Lines.SelectIndex(static_cast<int>(std::lround(row)));
+  // In the file's lines, counted from 1; a line the reader kept as written goes to the
+  // line it stands before.
+  const std::vector<int> file_lines = FileLines(*StepList);
+  double row = file_lines[static_cast<std::size_t>(std::clamp(Lines.SelectedIndex(), 0, StepList->Count() - 1))];
+  if (!StepList->Dialogs().AskNumber("Which line to go?", row, 0, 1, file_lines.back())) return false;
+  const auto at = std::lower_bound(file_lines.begin(), file_lines.end(), static_cast<int>(std::lround(row)));
+  Lines.SelectIndex(static_cast<int>(at - file_lines.begin()));
   return true;
 }
 

@@ -26,6 +26,14 @@ const TLinesChange* TEditRecord::TakeRedo() {
   return change;
 }
 
+int TEditRecord::FileLine(int line) const {
+  if (Clean == kNoClean) return -1;
+  // Back through what was done since the file's state, or on through what was undone.
+  for (std::size_t i = Done; i > Clean && line >= 0; --i) line = Changes[i - 1].LineAfter(line, false);
+  for (std::size_t i = Done; i < Clean && line >= 0; ++i) line = Changes[i].LineAfter(line, true);
+  return line;
+}
+
 void TEditRecord::SetClean() {
   Clean = Done;
   Changed();

@@ -26,6 +26,9 @@ class TEditRecord {
   int Count() const { return static_cast<int>(Changes.size()); }
 
   bool IsClean() const { return Clean == Done; }
+  // Where a line of the lines as they stand is in the file: -1 for a line the file does
+  // not have (or once the file's state is no longer in the record).
+  int FileLine(int line) const;
   void SetClean();
   // A file read: nothing to undo, and clean.
   void Clear();
