@@ -256,6 +256,35 @@ TEST_F(ProgWindow, StartingProgramsByName) {
   EXPECT_NE(test::FileText(File).find("Feed"), std::string::npos);
 }
 
+// Undo, redo and a changed parameter show the lines afresh with the outline folded as
+// the operator left it: the other program stays unfolded.
+TEST_F(ProgWindow, UndoRedoAndParametersKeepTheFolding) {
+  test::WriteText(File,
+                  "Program: A start Top, 1\n"
+                  "Label: Top\n"
+                  "  Calc: p a? + 1\n"
+                  "  Pause:\n"
+                  "Program: B start Pause, 1\n"
+                  "  Double: b?=1\n"
+                  "  Pause:\n");
+  Window.reset();
+  Open();
+  Window->show();
+  const int a = Window->Steps().FindProgram("A")->Index + 1, b = Window->Steps().FindProgram("B")->Index + 1;
+  for (const int program : {a, b}) View().expand(View().Model().IndexOf(program));
+  SelectLine(2);
+  Window->Editor().ReplaceCommand(test::Machine().Commands().IndexOfKeyword("-"));
+  const auto unfolded = [&] {
+    return View().isExpanded(View().Model().IndexOf(a)) && View().isExpanded(View().Model().IndexOf(b));
+  };
+  for (const char* button : {"ButtonUndo", "ButtonRedo"}) {
+    Button(button)->click();
+    EXPECT_TRUE(unfolded()) << button;
+  }
+  Window->Editor().ParametersChanged();
+  EXPECT_TRUE(unfolded());
+}
+
 // The row panel asks which line to go to; the timer entry is kept in the settings.
 TEST_F(ProgWindow, RowPanelAndTimer) {
   // The file's lines, counted from 1, as sheetline-run --check counts them.

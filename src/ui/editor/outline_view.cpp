@@ -37,6 +37,12 @@ TProgOutlineView::TProgOutlineView(QWidget* parent)
     if (needed > columnWidth(0)) setColumnWidth(0, needed);
   });
   connect(ItemModel, &QAbstractItemModel::modelReset, this, &TProgOutlineView::ScheduleFit);
+  // What the outline kept unfolded through a rebuild is unfolded on screen too.
+  connect(ItemModel, &QAbstractItemModel::modelReset, this, [this] {
+    const TOutlineTree& tree = Lines.Tree();
+    for (int number = 1; number <= tree.ItemCount(); ++number)
+      if (tree.Item(number).Expanded) expand(ItemModel->IndexOf(number));
+  });
   connect(ItemModel, &QAbstractItemModel::rowsInserted, this, &TProgOutlineView::ScheduleFit);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TProgOutlineView::ScheduleFit);
   connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {

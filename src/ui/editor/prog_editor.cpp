@@ -140,7 +140,7 @@ void TProgEditor::ApplyChange(const TLinesChange& change, bool redo) {
       change.Undo(edit);
   }
   MoveFindings(change, redo);
-  Lines.Rebuild();
+  Lines.Rebuild([&](int line) { return change.LineAfter(line, redo); });
   Lines.SelectIndex(change.FirstLine());
   StepsChanged();
 }
@@ -207,7 +207,7 @@ bool TProgEditor::DeleteSelected() {
 
 void TProgEditor::ParametersChanged() {
   const int selected = Lines.SelectedIndex();
-  Lines.Rebuild();
+  Lines.Rebuild([](int line) { return line; });
   Lines.SelectIndex(selected);
   StepsChanged();
   Save();

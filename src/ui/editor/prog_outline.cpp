@@ -1,5 +1,7 @@
 #include "ui/editor/prog_outline.h"
 
+#include <algorithm>
+
 #include "core/engine/model/all_steps.h"
 #include "core/engine/model/lines_edit.h"
 #include "core/util/text_fields.h"
@@ -19,11 +21,24 @@ std::string TProgOutline::TextAt(int position) const {
   return std::string(Trim(StepList->Line(position).GetDisplayText()));
 }
 
-void TProgOutline::Rebuild() {
+void TProgOutline::Rebuild(const std::function<int(int line)>& moved) {
+  std::vector<int> unfolded;
+  if (moved)
+    for (int number = 1; number <= Items.ItemCount(); ++number)
+      if (Items.Item(number).Expanded)
+        if (const int line = moved(number - 1); line >= 0) unfolded.push_back(line + 1);
   Observer->BeforeReset();
   const int count = StepList ? StepList->Count() : 0;
   // The texts are made as the view shows them.
   Items.Rebuild(StepList ? StepList->Levels() : std::vector<int>(), {});
+  // From the top down, so that an item's parents are unfolded before it.
+  std::sort(unfolded.begin(), unfolded.end());
+  for (const int number : unfolded) {
+    if (number > Items.ItemCount() || !Items.Item(number).HasItems()) continue;
+    bool shown = true;
+    for (const TOutlineTree::TNode* up = Items.Item(number).Parent; up; up = up->Parent) shown = shown && up->Expanded;
+    if (shown) Items.SetExpanded(number, true);
+  }
   Selected = 0;
   Observer->AfterReset();
   if (count > 0) SelectIndex(count - 1);

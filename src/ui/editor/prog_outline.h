@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <string>
 
 #include "core/engine/steps/step_basic.h"
@@ -45,8 +46,9 @@ class TProgOutline {
   // None: nobody is told.
   void SetObserver(TOutlineObserver* observer) { Observer = observer ? observer : &Quiet; }
 
-  // The items afresh from the lines; the end marker is selected.
-  void Rebuild();
+  // The items afresh from the lines; the end marker is selected. With `moved` (where a
+  // line before the rebuild is now, -1 for one gone) what was unfolded stays unfolded.
+  void Rebuild(const std::function<int(int line)>& moved = {});
   // The selected item: where the selection is hidden by folding, its nearest shown
   // ancestor (the header of a folded program). 0 without items.
   int SelectedItem() const;
