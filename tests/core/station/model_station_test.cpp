@@ -71,7 +71,8 @@ TEST(StationModel, TheDemosCutRunsOnItsModelAndASwitchedOffRuleLeavesItWaiting) 
   cut.StartAndRun();
   EXPECT_TRUE(Within2s([&] { return card.GetBit(8); })) << "the knife goes down once the sheet is in";
   EXPECT_TRUE(Within2s([&] { return !card.GetBit(8) && card.GetBit(2); })) << "and comes back up";
-  EXPECT_GT(station.Machine().Simulated()->ReadCounter(2), sheets);
+  // The next sheet comes in a while after the knife is up, and is counted then.
+  EXPECT_TRUE(Within2s([&] { return station.Machine().Simulated()->ReadCounter(2) > sheets; }));
   ASSERT_TRUE(Within2s([&] { return card.GetBit(1); }));
 
   ASSERT_TRUE(model->SwitchRule("SheetFed", false));
