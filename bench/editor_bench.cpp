@@ -33,13 +33,18 @@ constexpr int kPrograms = 1000;
 constexpr int kStepsEach = 99;
 
 // 1000 programs of 99 steps: 100 000 lines with the headers and the end marker. Each
-// program counts through its lines once and pauses, as the editor starts them.
+// program counts through its lines once and pauses, as the editor starts them; a
+// third of them are headed "start Pause", a third start at a label of their own.
 std::string ProgramText() {
   std::string out;
   for (int p = 0; p < kPrograms; ++p) {
     const std::string n = std::to_string(p);
-    out += "Program: P" + n + ", 10\r\n  Double: n" + n + "?=0\r\n";
-    for (int s = 2; s < kStepsEach; ++s) out += "  Calc: p n" + n + "? + 1\r\n";
+    out += "Program: P" + n;
+    if (p % 3 == 1) out += " start Pause";
+    if (p % 3 == 2) out += " start Begin" + n;
+    out += ", 10\r\n  Double: n" + n + "?=0\r\n";
+    out += "Label: Begin" + n + "\r\n";
+    for (int s = 3; s < kStepsEach; ++s) out += "  Calc: p n" + n + "? + 1\r\n";
     out += "  Pause:\r\n";
   }
   return out;

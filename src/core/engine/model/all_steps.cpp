@@ -5,6 +5,7 @@
 
 #include "core/engine/model/line_walk.h"
 #include "core/engine/model/lines_edit.h"
+#include "core/engine/model/name_index.h"
 #include "core/engine/runtime/compiled_lines.h"
 #include "core/engine/runtime/run_state.h"
 #include "core/engine/runtime/step_program.h"
@@ -54,11 +55,9 @@ TStepProgram* ProgramOf(TStepBasic* step) {
   return step && step->CompiledForm() == TCompiledForm::ProgramHeader ? static_cast<TStepProgram*>(step) : nullptr;
 }
 
-TStepProgram* TAllSteps::FindProgram(std::string_view name) {
-  for (const auto& line : Lines)
-    if (TStepProgram* program = ProgramOf(line->Step.get()); program && program->Id == name) return program;
-  return nullptr;
-}
+TStepProgram* TAllSteps::FindProgram(std::string_view name) { return ProgramOf(StepAt(*this, Names()->Program(name))); }
+
+int TAllSteps::IndexOfId(std::string_view name) const { return Names()->JumpTarget(name); }
 
 void TAllSteps::RestartAll() {
   // With the lines held, the threads made here wait instead of running: a start of
@@ -111,6 +110,12 @@ std::shared_ptr<const TCompiledLines> TAllSteps::CompiledLines() {
   std::lock_guard lock(CompiledMutex);
   if (!Compiled || Compiled->Version() != Changes()) Compiled = std::make_shared<const TCompiledLines>(*this);
   return Compiled;
+}
+
+std::shared_ptr<const TNameIndex> TAllSteps::Names() const {
+  std::lock_guard lock(NamesMutex);
+  if (!NameIndex || NameIndex->Version() != Changes()) NameIndex = std::make_shared<const TNameIndex>(*this);
+  return NameIndex;
 }
 
 // The lines before it are numbered as they were put in.

@@ -25,6 +25,7 @@ class TDebuggerFactory;
 class TCompiledLines;
 class TTraceRecorder;
 class TLinesChange;
+class TNameIndex;
 
 // The program a step is, when it is a "Program" line's.
 TStepProgram* ProgramOf(TStepBasic* step);
@@ -64,7 +65,7 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   std::vector<int> Levels() const;
 
   // The first step with exactly that Id; comments are never jump targets.
-  virtual int IndexOfId(std::string_view name) const { return FindId(name, false); }
+  virtual int IndexOfId(std::string_view name) const;
   virtual void StartAll();
   virtual void StopAll();
   virtual void PauseAll();
@@ -118,6 +119,9 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // The lines as programs run them, made anew after every change of the lines; called
   // with the lines held (shared at least), so that none changes meanwhile.
   std::shared_ptr<const TCompiledLines> CompiledLines();
+  // Where each name stands, made anew after every change of the lines; called as
+  // CompiledLines is.
+  std::shared_ptr<const TNameIndex> Names() const;
   // Programs take their steps one at a time, as under a debugger, instead of running
   // the compiled lines: the two paths must give the same results.
   std::atomic<bool> StepByStep{false};
@@ -237,6 +241,8 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   std::atomic<int> BreakpointCount{0};
   std::mutex CompiledMutex;
   std::shared_ptr<const TCompiledLines> Compiled;
+  mutable std::mutex NamesMutex;
+  mutable std::shared_ptr<const TNameIndex> NameIndex;
   TDialogService* Answers = nullptr;
   std::atomic<TComponentAccess*> ComponentFinder{nullptr};
   TDebuggerFactory* DebuggerMaker = nullptr;

@@ -1,13 +1,14 @@
 #include "core/engine/runtime/compiled_lines.h"
 
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/model/name_index.h"
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/calc_operators.h"
 #include "core/engine/steps/flow_steps.h"
@@ -16,27 +17,6 @@
 
 namespace sheetline {
 namespace {
-
-// What the lines' names stand for, each the first line of that name, as the cached
-// lookups of the steps find them.
-struct TNames {
-  explicit TNames(const TAllSteps& steps) {
-    for (int i = 0; i < steps.Count(); ++i) {
-      const TStepBasic* step = steps.Line(i).Step.get();
-      if (!step) continue;
-      // An empty name too: a jump without a target lands on the first line without one.
-      if (IsJumpTarget(step, step->Id)) JumpTargets.try_emplace(step->Id, i);
-      if (IsParameter(*step)) Parameters.try_emplace(step->Id, i);
-    }
-  }
-  static int Find(const std::unordered_map<std::string_view, int>& names, std::string_view name) {
-    const auto found = names.find(name);
-    return found == names.end() ? -1 : found->second;
-  }
-
-  std::unordered_map<std::string_view, int> JumpTargets;
-  std::unordered_map<std::string_view, int> Parameters;
-};
 
 // The pieces below are put together in pairs (RunOn): each is small and is inlined
 // into the pair, so that running a line costs no call of its own.
@@ -217,15 +197,15 @@ TThenJump ThenJumpAfter(const TInstruction& in, const std::vector<TInstruction>&
 
 // A parameter by name: false when there is none or the one found keeps no number of
 // its own, which the step's own code handles (it reads as 0).
-bool ResolveParameter(TInstruction& in, const TNames& names, TAllSteps& steps, std::string_view name) {
-  in.Target = StepAt(steps, TNames::Find(names.Parameters, name));
+bool ResolveParameter(TInstruction& in, const TNameIndex& names, TAllSteps& steps, std::string_view name) {
+  in.Target = StepAt(steps, names.Parameter(name));
   auto* number = dynamic_cast<TStepDouble*>(in.Target);
   if (!number) return false;
   in.Storage = &number->StepNumber.Value;
   return true;
 }
 
-bool CompileCalculation(TInstruction& in, const TNames& names, TAllSteps& steps, TThenJump then) {
+bool CompileCalculation(TInstruction& in, const TNameIndex& names, TAllSteps& steps, TThenJump then) {
   auto& calc = static_cast<TStepCalc&>(*in.Step);
   const TCalcValue& formula = *calc.Formula.Get();
   // "Push" and "Pop" may stop the program on a full stack.
@@ -242,7 +222,7 @@ bool WaitsOnItsLine(const TInstruction& in, TAllSteps& steps) {
   return !(next && next->ReadsCondition());
 }
 
-bool CompileCondition(TInstruction& in, const TNames& names, TAllSteps& steps, TThenJump then) {
+bool CompileCondition(TInstruction& in, const TNameIndex& names, TAllSteps& steps, TThenJump then) {
   auto& condition = static_cast<TStepParamCondition&>(*in.Step);
   const TCalcValue& formula = *condition.Formula.Get();
   if (!ResolveParameter(in, names, steps, formula.ParamName)) return false;
@@ -265,13 +245,13 @@ bool CompileTestCondition(TInstruction& in, TAllSteps& steps, TThenJump then) {
 
 // Jumps within the executing program; those that act on another program, or on one
 // by a program command, stay the step's own.
-bool CompileJump(TInstruction& in, const TNames& names) {
+bool CompileJump(TInstruction& in, const TNameIndex& names) {
   const TJumpTarget& jump = static_cast<const TStepGoto&>(*in.Step).JumpTarget();
   if (!jump.ProgName.empty()) return false;
   if (jump.Relative) {
     in.Jump = RelativePosition(in.Index, jump.Offset);
   } else {
-    in.Jump = TNames::Find(names.JumpTargets, jump.Target);
+    in.Jump = names.JumpTarget(jump.Target);
     if (in.Jump < 0 && IsProgramCommand(jump.Target)) return false;
     if (in.Jump < 0) in.Jump = in.Next;
   }
@@ -300,7 +280,7 @@ bool TakeNumber(TInstruction& in) {
 
 // The step's own code runs where its command's form is none of the compiled ones; the
 // command table says which class each form's lines are.
-bool CompilePlain(TInstruction& in, const TNames& names, TAllSteps& steps, const std::vector<TInstruction>& code) {
+bool CompilePlain(TInstruction& in, const TNameIndex& names, TAllSteps& steps, const std::vector<TInstruction>& code) {
   switch (in.Step->CompiledForm()) {
     case TCompiledForm::PassedOver:
       Use<PrepareCleared, ExecuteNext>(in);
@@ -361,7 +341,8 @@ int PastLabel(const std::vector<TInstruction>& code, int target) {
 }  // namespace
 
 TCompiledLines::TCompiledLines(TAllSteps& steps) : MadeAt(steps.Changes()) {
-  const TNames names(steps);
+  const std::shared_ptr<const TNameIndex> index = steps.Names();
+  const TNameIndex& names = *index;
   Code.resize(static_cast<std::size_t>(steps.Count()));
   // From the last line up, so that a line finds the one after it made.
   for (int i = steps.Count() - 1; i >= 0; --i) {

@@ -9,6 +9,7 @@
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/model/lines_edit.h"
+#include "core/engine/model/name_index.h"
 #include "core/engine/model/program_faults.h"
 #include "core/engine/runtime/compiled_lines.h"
 #include "core/engine/runtime/prog_thread.h"
@@ -315,7 +316,7 @@ void TStepProgram::TraceState(int state) {
 // header, held there when StartId is "Pause".
 int TStepProgram::StartPosition(bool& started_paused) {
   started_paused = false;
-  const int named = StartId.empty() ? -1 : StartLookup.Position(*Steps, StartId, IsJumpTarget);
+  const int named = StartId.empty() ? -1 : StartLookup.Position(*Steps, StartId, &TNameIndex::JumpTarget);
   if (named >= 0) return named;
   started_paused = SameTextIgnoringCase(StartId, "Pause");
   // Said once, not at every restart of a program that repeats itself.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/engine/model/all_steps.h"
+#include "core/engine/model/name_index.h"
 #include "core/engine/runtime/run_state.h"
 #include "core/engine/runtime/step_program.h"
 #include "core/engine/steps/dialog_service.h"
@@ -90,7 +91,7 @@ TStepProgram* TStepGoto::ResolveProgram(const TJumpTarget& jump, const TStepValu
     same = true;
     return context.Program;
   }
-  const int position = jump.ProgramLookup.Position(*Steps, jump.ProgName, IsJumpTarget);
+  const int position = jump.ProgramLookup.Position(*Steps, jump.ProgName, &TNameIndex::JumpTarget);
   same = position == context.ProgramIndex;
   return dynamic_cast<TStepProgram*>(StepAt(*Steps, position));
 }
@@ -101,7 +102,7 @@ int TStepGoto::Execute(TStepValue& context) {
   if (jump.Relative) return RelativePosition(Index, jump.Offset);
   bool same = false;
   TStepProgram* program = ResolveProgram(jump, context, same);
-  const int position = jump.TargetLookup.Position(*Steps, jump.Target, IsJumpTarget);
+  const int position = jump.TargetLookup.Position(*Steps, jump.Target, &TNameIndex::JumpTarget);
   if (!program) return NextIndex();
   if (position >= 0) {
     if (same) return position;
