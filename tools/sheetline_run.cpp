@@ -272,15 +272,18 @@ void PlayMachine(std::vector<TMachineEvent> events, TStation& station, TOutput& 
   }
 }
 
-// The whole ring, named as the station names its signals.
+// The whole ring, named as the station names its signals; without a ring ("TraceRecords"
+// 0) a file without records.
 bool WriteRecord(const std::string& file_name, TStation& station) {
-  TTraceRecorder& recorder = *station.Recorder();
   std::vector<TTraceRecord> records;
-  recorder.Read(0, records);
-  const TTraceNames names(recorder, station.Bits(), station.Machine().Posts());
+  std::optional<TTraceNames> names;
+  if (const TTraceRecorder* recorder = station.Recorder()) {
+    recorder->Read(0, records);
+    names.emplace(*recorder, station.Bits(), station.Machine().Posts());
+  }
   std::string error;
   if (WriteTraceFile(
-          file_name, records, [&names](TTraceSignal signal) { return names.Name(signal); }, error))
+          file_name, records, [&names](TTraceSignal signal) { return names->Name(signal); }, error))
     return true;
   std::cerr << "sheetline-run: the record can't be written to " << file_name << ": " << error << "\n";
   return false;

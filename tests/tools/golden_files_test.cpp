@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "support/run_command.h"
+#include "support/settings_workplace.h"
 #include "support/temp_folder.h"
 #include "support/vcd_reader.h"
 
@@ -230,6 +231,34 @@ TEST(SheetlineRun, BadUseExitsWithTwo) {
     EXPECT_EQ(run.Status, 2) << c.Option;
     EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
     EXPECT_EQ(run.Out, "");
+  }
+}
+
+// "TraceRecords" 0 records nothing, a record of such a run holds no records; a size out
+// of range is told with the range and the default ring records instead.
+TEST(SheetlineRun, ARecordWithTheRingsSizeAtItsBounds) {
+  struct Case {
+    std::string Size;
+    bool Records;
+    std::string Told;
+  };
+  const Case cases[] = {
+      {"0", false, ""},
+      {"2000000000", true, "TraceRecords \"2000000000\" is not a number of records from 0 to 100000000"},
+      {"-1", true, "from 0 to 100000000; the trace keeps 1000000"},
+      {"many", true, "TraceRecords \"many\""},
+  };
+  for (const Case& c : cases) {
+    const sheetline::test::TSettingsWorkplace place;
+    sheetline::test::WriteText(place.WorkFile("sheetline.ini"), "[Trace]\nTraceRecords=" + c.Size + "\n");
+    sheetline::test::WriteText(place.WorkFile("p.prg"), "Program: P, 0\n  DoAOutOn: 3\n  Pause:\n");
+    const auto run = sheetline::test::RunCommand("cd '" + place.Work + "' && " + SHEETLINE_RUN +
+                                                 " --for 20 --record out.csv p.prg 2>&1");
+    EXPECT_EQ(run.Status, 0) << c.Size << run.Out;
+    const std::string csv = ReadFile(place.WorkFile("out.csv"));
+    EXPECT_EQ(csv.find("Bit 3,1") != std::string::npos, c.Records) << c.Size << csv;
+    EXPECT_EQ(csv == "time,signal,value\n", !c.Records) << c.Size;
+    EXPECT_EQ(run.Out.find(c.Told) != std::string::npos, true) << run.Out;
   }
 }
 

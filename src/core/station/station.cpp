@@ -98,9 +98,16 @@ void TStation::StartReactionPriority() {
 void TStation::StartTrace() {
   int records = kDefaultTraceRecords;
   int period_ms = kDefaultTracePeriodMs;
-  ReadWholeNumber(ReadSetting("", "Trace", "TraceRecords", ""), records);
+  const std::string size = ReadSetting("", "Trace", "TraceRecords", "");
+  if (!size.empty() && (!ReadWholeNumber(size, records) || records < 0 ||
+                        static_cast<std::size_t>(records) > TTraceRecorder::kMaxCapacity)) {
+    records = kDefaultTraceRecords;
+    CategoryReporter(&TStationErrorCategories::ProgramError, HasErrorLog)(
+        "TraceRecords \"" + size + "\" is not a number of records from 0 to " +
+        std::to_string(TTraceRecorder::kMaxCapacity) + "; the trace keeps " + std::to_string(records));
+  }
   ReadWholeNumber(ReadSetting("", "Trace", "TracePeriodMs", ""), period_ms);
-  if (records <= 0) return;
+  if (records == 0) return;
   TraceRing = std::make_unique<TTraceRecorder>(static_cast<std::size_t>(records));
   TMachine& machine = *Parts;
   const bool card_records = machine.Card().TraceBits(TraceRing.get());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "core/engine/model/all_steps.h"
@@ -31,15 +32,28 @@ std::vector<TTraceRecord> ReadAll(const TTraceRecorder& recorder) {
   return records;
 }
 
+std::string NameOf(TTraceSignal signal) {
+  switch (signal.Kind) {
+    case TTraceKind::Bit:
+      return signal.Index == 2 ? "2 Knife down" : "Bit, odd \"one\"";
+    case TTraceKind::Post:
+      return "Post CutDone";
+    case TTraceKind::ProgramState:
+      return "Program Cut";
+    default:
+      return "x?";
+  }
+}
+
 TEST(TraceRecorder, KeepsTheLastRecordsInTheirOrder) {
   TTraceRecorder recorder(4);
-  for (int i = 0; i < 6; ++i) recorder.Record(At(i, TTraceKind::Parameter, i, i * 1.5, static_cast<std::uint16_t>(i)));
+  for (int i = 0; i < 6; ++i) recorder.Record(At(i, TTraceKind::Post, i, i * 1.5, static_cast<std::uint16_t>(i)));
   EXPECT_EQ(recorder.Written(), 6u);
   EXPECT_EQ(recorder.Oldest(), 2u);
   const std::vector<TTraceRecord> records = ReadAll(recorder);
   ASSERT_EQ(records.size(), 4u);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(records[static_cast<std::size_t>(i)].Signal, (TTraceSignal{TTraceKind::Parameter, i + 2}));
+    EXPECT_EQ(records[static_cast<std::size_t>(i)].Signal, (TTraceSignal{TTraceKind::Post, i + 2}));
     EXPECT_EQ(records[static_cast<std::size_t>(i)].Value, (i + 2) * 1.5);
     EXPECT_EQ(records[static_cast<std::size_t>(i)].Aux, i + 2);
   }
@@ -55,34 +69,86 @@ TEST(TraceRecorder, KeepsTheLastRecordsInTheirOrder) {
   EXPECT_EQ(newest[0].Aux, 65535);
 }
 
+// A ring that wrapped hands a reader that came too late each level signal's last record
+// written over, at the time of the first record still there: the export of the whole
+// ring then tells every signal's value from its start, as CSV and as a dump.
+TEST(TraceRecorder, AWrappedRingStartsWithEachSignalsValue) {
+  TTraceRecorder recorder(3);
+  recorder.Record(At(10, TTraceKind::ProgramState, 0, kProgramPaused));
+  recorder.Record(At(20, TTraceKind::Bit, 2, 1));
+  recorder.Record(At(30, TTraceKind::Bit, 2, 0));
+  recorder.Record(At(40, TTraceKind::Post, 1, 5, 2));
+  for (int n = 0; n < 3; ++n) recorder.Record(At(50 + n, TTraceKind::Post, 1, n, 2));
+  const std::vector<TTraceRecord> records = ReadAll(recorder);
+  const auto csv = TraceCsv(records, NameOf);
+  EXPECT_EQ(csv,
+            "time,signal,value\n"
+            "0.000050,2 Knife down,0\n"
+            "0.000050,Program Cut,2\n"
+            "0.000050,Post CutDone,2;0\n"
+            "0.000051,Post CutDone,2;1\n"
+            "0.000052,Post CutDone,2;2\n");
+  test::TVcd vcd;
+  std::string error;
+  ASSERT_TRUE(test::ReadVcd(TraceVcd(records, NameOf), vcd, error)) << error;
+  ASSERT_EQ(vcd.Variables.at("Program_Cut").Changes.size(), 1u);
+  EXPECT_EQ(vcd.Variables.at("Program_Cut").Changes[0].Time, 50);
+  EXPECT_EQ(vcd.Variables.at("Program_Cut").Changes[0].Value, "10");
+  // A reader that kept up gets no start values.
+  std::vector<TTraceRecord> newest;
+  recorder.Read(recorder.Oldest(), newest);
+  EXPECT_EQ(newest.size(), 3u);
+}
+
+// A ring takes memory as it is written, not at its size.
+TEST(TraceRecorder, TakesMemoryAsItIsWritten) {
+  const auto resident_kb = [] {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    return 0L;
+  };
+  const long before = resident_kb();
+  TTraceRecorder recorder(TTraceRecorder::kMaxCapacity);
+  for (int n = 0; n < 1000; ++n) recorder.Record(TTraceKind::Bit, n % 48, n & 1);
+  // A ring of this size filled would take 3.2 GB.
+  EXPECT_LT(resident_kb() - before, 64 * 1024);
+  EXPECT_EQ(ReadAll(recorder).size(), 1000u);
+}
+
 // Writers on several threads fill a small ring over and over while a reader copies it:
-// the reader never gets a record half of one writer's and half of another's, and each
-// writer's records come in the order it made them.
+// the reader never gets a record half of one writer's and half of another's, each
+// writer's records come in the order it made them, and the start values a lagging
+// reader gets first (Aux 0) are whole records too.
 TEST(TraceRecorder, AReaderNeverGetsATornRecord) {
   TTraceRecorder recorder(256);
   constexpr int kWriters = 4;
   constexpr int kEach = 20000;
   std::atomic<int> done{0};
   std::vector<std::thread> writers;
-  for (int w = 0; w < kWriters; ++w)
+  for (int w = 1; w <= kWriters; ++w)
     writers.emplace_back([&, w] {
       for (int n = 0; n < kEach; ++n)
-        recorder.Record(At(n, TTraceKind::Counter, n, w * 1e6 + n, static_cast<std::uint16_t>(w)));
+        recorder.Record(At(n, TTraceKind::Counter, w * kEach + n % 100, w * 1e6 + n, static_cast<std::uint16_t>(w)));
       ++done;
     });
   std::uint64_t next = 0;
-  std::vector<int> last(kWriters, -1);
+  std::vector<int> last(kWriters + 1, -1);
   std::size_t seen = 0;
   while (done < kWriters || next < recorder.Written()) {
     std::vector<TTraceRecord> records;
     next = recorder.Read(next, records);
     for (const TTraceRecord& record : records) {
-      const int writer = record.Aux;
-      ASSERT_LT(writer, kWriters);
-      EXPECT_EQ(record.Value, writer * 1e6 + record.Signal.Index);
-      EXPECT_EQ(record.TimeUs, record.Signal.Index);
-      EXPECT_GT(record.Signal.Index, last[static_cast<std::size_t>(writer)]);
-      last[static_cast<std::size_t>(writer)] = record.Signal.Index;
+      const int writer = record.Signal.Index / kEach;
+      ASSERT_GE(writer, 1);
+      ASSERT_LE(writer, kWriters);
+      const int n = static_cast<int>(record.Value - writer * 1e6);
+      EXPECT_EQ(n % 100, record.Signal.Index % kEach);
+      if (record.Aux == 0) continue;
+      EXPECT_EQ(record.Aux, writer);
+      EXPECT_EQ(record.TimeUs, n);
+      EXPECT_GT(n, last[static_cast<std::size_t>(writer)]);
+      last[static_cast<std::size_t>(writer)] = n;
     }
     seen += records.size();
   }
@@ -132,18 +198,6 @@ TEST(TraceHistory, TellsValuesSpansAndEdges) {
   EXPECT_EQ(history.FindEdge(post, true, 0), std::nullopt);
 }
 
-std::string NameOf(TTraceSignal signal) {
-  switch (signal.Kind) {
-    case TTraceKind::Bit:
-      return signal.Index == 2 ? "2 Knife down" : "Bit, odd \"one\"";
-    case TTraceKind::Post:
-      return "Post CutDone";
-    case TTraceKind::ProgramState:
-      return "Program Cut";
-    default:
-      return "x?";
-  }
-}
 
 TEST(TraceExport, CsvHasOneRowPerChangeInTimeOrder) {
   const std::vector<TTraceRecord> records = {At(2000001, TTraceKind::Bit, 2, 1), At(15, TTraceKind::Bit, 3, 0),

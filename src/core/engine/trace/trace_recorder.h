@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,10 +51,17 @@ struct TTraceRecord {
 
 // The machine's history as a ring of a fixed number of records. Any thread records
 // without waiting for any other (a slot is claimed by one atomic addition and published
-// by its sequence number); the oldest records are written over when the ring is full.
-// Readers copy what is still in the ring and skip a slot that is rewritten meanwhile.
+// by its sequence number); the oldest records are written over when the ring is full,
+// each level signal's last one written over kept as its value at the ring's start.
+// Memory is taken as the records come: a ring that is never filled never takes its
+// size. Readers copy what is still in the ring and skip a slot that is rewritten
+// meanwhile.
 class TTraceRecorder {
  public:
+  // The sizes a ring may have: 0 records nothing, the largest takes 3.2 GB when full.
+  static constexpr std::size_t kMaxCapacity = 100000000;
+
+  // At most kMaxCapacity records (and at least 1).
   explicit TTraceRecorder(std::size_t capacity);
   TTraceRecorder(const TTraceRecorder&) = delete;
   TTraceRecorder& operator=(const TTraceRecorder&) = delete;
@@ -73,7 +81,9 @@ class TTraceRecorder {
     return written > Size ? written - Size : 0;
   }
   // Appends the records from number `from` on (those still in the ring) to `out`, in the
-  // order they were made; returns the number to read from next time.
+  // order they were made; returns the number to read from next time. When records from
+  // `from` on were written over, each level signal's value at the ring's start comes
+  // first, stamped with the time of the first record still there.
   std::uint64_t Read(std::uint64_t from, std::vector<TTraceRecord>& out) const;
 
   // The number that stands for a name in the records (programs, parameters, components);
@@ -82,17 +92,36 @@ class TTraceRecorder {
   std::string Name(int index) const;
 
  private:
-  // Sequence 2n+1 while record n is written, 2n+2 once it is whole.
+  // Sequence 2n+1 while record n is written, 2n+2 once it is whole. Plain fields, read
+  // and written as atomics (std::atomic_ref), so that the ring is zeroed memory that the
+  // system maps only where it is written.
   struct TSlot {
-    std::atomic<std::uint64_t> Sequence{0};
-    std::atomic<std::int64_t> TimeUs{0};
-    std::atomic<std::uint64_t> What{0};
-    std::atomic<double> Value{0};
+    std::uint64_t Sequence;
+    std::int64_t TimeUs;
+    std::uint64_t What;
+    double Value;
   };
+  // A level signal's last record written over: Sequence 2k+1 while record k - 1 is
+  // copied in, 2k once it is whole; Key the record's What + 1, 0 for a free entry.
+  struct TStart {
+    std::uint64_t Key;
+    std::uint64_t Sequence;
+    std::int64_t TimeUs;
+    double Value;
+  };
+  static constexpr int kStartBits = 14;
+  static constexpr std::size_t kStarts = std::size_t{1} << kStartBits;
+
+  // Keeps record `number`, about to be written over in `slot`, as its signal's start.
+  void KeepStart(const TSlot& slot, std::uint64_t number);
+  void ReadStarts(std::int64_t time_us, std::vector<TTraceRecord>& out) const;
 
   const std::size_t Size;
-  std::unique_ptr<TSlot[]> Slots;
-  // Made after the ring, so that the first records are near its start.
+  struct TFree {
+    void operator()(void* memory) const { std::free(memory); }
+  };
+  const std::unique_ptr<TSlot, TFree> Slots;
+  const std::unique_ptr<TStart, TFree> Starts;
   const TMicroClock Clock;
   std::atomic<std::uint64_t> Head{0};
 
