@@ -1,8 +1,6 @@
 #include "core/engine/trace/trace_recorder.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 
 namespace sheetline {
 namespace {
@@ -28,24 +26,18 @@ void UnpackWhat(std::uint64_t what, TTraceRecord& record) {
   record.Signal.Index = static_cast<std::int32_t>(static_cast<std::uint32_t>(what >> 32));
 }
 
-// Zeroed memory, which the system maps page by page as it is written.
-template <class T>
-T* ZeroedArray(std::size_t count) {
-  void* memory = std::calloc(count, sizeof(T));
-  if (!memory) throw std::bad_alloc();
-  return static_cast<T*>(memory);
-}
-
 }  // namespace
 
 TTraceRecorder::TTraceRecorder(std::size_t capacity)
     : Size(std::clamp<std::size_t>(capacity, 1, kMaxCapacity)),
-      Slots(ZeroedArray<TSlot>(Size)),
-      Starts(ZeroedArray<TStart>(kStarts)) {}
+      SlotMemory(Size * sizeof(TSlot)),
+      StartMemory(kStarts * sizeof(TStart)),
+      Slots(static_cast<TSlot*>(SlotMemory.Data())),
+      Starts(static_cast<TStart*>(StartMemory.Data())) {}
 
 void TTraceRecorder::Record(const TTraceRecord& record) {
   const std::uint64_t number = Head.fetch_add(1, std::memory_order_acq_rel);
-  TSlot& slot = Slots.get()[number % Size];
+  TSlot& slot = Slots[number % Size];
   if (number >= Size) KeepStart(slot, number - Size);
   // The fields are stored with release: a reader that sees any of them sees the odd
   // sequence before it, and so knows the slot changed under it. (On x86 these are plain
@@ -71,8 +63,8 @@ void TTraceRecorder::KeepStart(const TSlot& slot, std::uint64_t number) {
        ++probe, at = (at + 1) % kStarts) {
     std::uint64_t found = 0;
     // A free entry is taken by the first writer of its signal.
-    if (Atomic(Starts.get()[at].Key).compare_exchange_strong(found, key, std::memory_order_acq_rel) || found == key)
-      start = &Starts.get()[at];
+    if (Atomic(Starts[at].Key).compare_exchange_strong(found, key, std::memory_order_acq_rel) || found == key)
+      start = &Starts[at];
   }
   if (!start) return;
   // The later record wins; one that another writer is copying in meanwhile is left to it.
@@ -89,7 +81,7 @@ void TTraceRecorder::KeepStart(const TSlot& slot, std::uint64_t number) {
 void TTraceRecorder::ReadStarts(std::int64_t time_us, std::vector<TTraceRecord>& out) const {
   const std::size_t first = out.size();
   for (std::size_t at = 0; at < kStarts; ++at) {
-    const TStart& start = Starts.get()[at];
+    const TStart& start = Starts[at];
     const std::uint64_t key = Atomic(start.Key).load(std::memory_order_acquire);
     if (key == 0) continue;
     const std::uint64_t sequence = Atomic(start.Sequence).load(std::memory_order_acquire);
@@ -112,7 +104,7 @@ std::uint64_t TTraceRecorder::Read(std::uint64_t from, std::vector<TTraceRecord>
   std::vector<TTraceRecord> records;
   std::uint64_t next = written;
   for (std::uint64_t number = std::max(from, oldest); number < written; ++number) {
-    const TSlot& slot = Slots.get()[number % Size];
+    const TSlot& slot = Slots[number % Size];
     const std::uint64_t whole = 2 * number + 2;
     // A record claimed but not yet whole ends the read: it is read next time.
     if (Atomic(slot.Sequence).load(std::memory_order_acquire) < whole) {

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "core/platform/micro_clock.h"
+#include "core/platform/zeroed_memory.h"
 
 namespace sheetline {
 
@@ -93,8 +93,8 @@ class TTraceRecorder {
 
  private:
   // Sequence 2n+1 while record n is written, 2n+2 once it is whole. Plain fields, read
-  // and written as atomics (std::atomic_ref), so that the ring is zeroed memory that the
-  // system maps only where it is written.
+  // and written as atomics (std::atomic_ref), so that the ring is zeroed memory mapped
+  // only where it is written.
   struct TSlot {
     std::uint64_t Sequence;
     std::int64_t TimeUs;
@@ -117,11 +117,10 @@ class TTraceRecorder {
   void ReadStarts(std::int64_t time_us, std::vector<TTraceRecord>& out) const;
 
   const std::size_t Size;
-  struct TFree {
-    void operator()(void* memory) const { std::free(memory); }
-  };
-  const std::unique_ptr<TSlot, TFree> Slots;
-  const std::unique_ptr<TStart, TFree> Starts;
+  const TZeroedMemory SlotMemory;
+  const TZeroedMemory StartMemory;
+  TSlot* const Slots;
+  TStart* const Starts;
   const TMicroClock Clock;
   std::atomic<std::uint64_t> Head{0};
 
