@@ -61,6 +61,11 @@ void BM_Loop(benchmark::State& state) {
   auto steps = std::make_shared<TAllSteps>(machine.Commands());
   steps->LoadFromText(Program(every));
   TTraceRecorder recorder(kRing);
+  // Its memory taken and its clock measured, as a station's ring is after its first lap
+  // (which pays for its pages once) and its first 100 ms (the steady clock's).
+  for (std::size_t n = 0; n < kRing; ++n) recorder.Record(TTraceKind::Post, 0, 0);
+  std::this_thread::sleep_for(150ms);
+  recorder.NowUs();
   std::unique_ptr<TTraceSampler> sampler;
   if (recording) {
     machine.Card().TraceBits(&recorder);
@@ -78,7 +83,7 @@ void BM_Loop(benchmark::State& state) {
   }
   state.counters["ns_per_loop"] = benchmark::Counter(static_cast<double>(state.iterations() * kLoops),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["records"] = static_cast<double>(recorder.Written());
+  state.counters["records"] = static_cast<double>(recorder.Written() - kRing);
   sampler.reset();
   steps->TerminateAll();
   machine.Card().TraceBits(nullptr);

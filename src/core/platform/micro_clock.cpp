@@ -12,7 +12,7 @@ namespace {
 
 using TSteady = std::chrono::steady_clock;
 
-constexpr std::int64_t kFirstCalibrationUs = 1000000;
+constexpr std::int64_t kFirstCalibrationUs = 100000;
 constexpr double kCalibrationEveryNs = 10e9;
 // Both clocks read side by side this many times; the closest pair counts.
 constexpr int kTries = 5;

@@ -10,8 +10,8 @@ namespace sheetline {
 // nanoseconds: the processor's time-stamp counter where it runs at one rate whatever
 // the core and its power state, else the steady clock itself (some 30 ns a reading on
 // a virtual machine). The counter's rate is not known at the start and is not waited
-// for: the first second reads the steady clock, then the counter is measured against
-// it over that second, and again every ten seconds, each time from both clocks read
+// for: the first 100 ms read the steady clock, then the counter is measured against
+// them, and again every ten seconds, each time from both clocks read
 // side by side, so that its time stays the steady clock's.
 class TMicroClock {
  public:

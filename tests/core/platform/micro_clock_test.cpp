@@ -21,7 +21,7 @@ TEST(MicroClock, TellsTheSteadyClocksTime) {
   const TSteady::time_point before = TSteady::now();
   const TMicroClock clock;
   const TSteady::time_point after = TSteady::now();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
   clock.NowUs();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const TSteady::time_point low = TSteady::now();

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/platform/micro_clock.h"
@@ -51,14 +53,18 @@ struct TTraceRecord {
 
 // The machine's history as a ring of a fixed number of records. Any thread records
 // without waiting for any other (a slot is claimed by one atomic addition and published
-// by its sequence number); the oldest records are written over when the ring is full,
-// each level signal's last one written over kept as its value at the ring's start.
-// Memory is taken as the records come: a ring that is never filled never takes its
-// size. Readers copy what is still in the ring and skip a slot that is rewritten
-// meanwhile.
+// by its sequence number; only a writer lapped by the whole ring while it wrote holds
+// the next one in its slot up); the oldest records are written over when the ring is
+// full. Each record keeps its signal's value before it, and the recorder each level
+// signal's latest value, so that a ring that wrapped still tells every signal's value
+// at its start. Memory is taken as the records come: a ring that is never filled never
+// takes its size. Readers copy what is still in the ring and skip a slot that is
+// rewritten meanwhile. A signal's records come from one thread at a time (the card's
+// bits under its lock, a program's state from its thread, the sampled numbers from the
+// sampler), which the values before rely on.
 class TTraceRecorder {
  public:
-  // The sizes a ring may have: 0 records nothing, the largest takes 3.2 GB when full.
+  // The sizes a ring may have: 0 records nothing, the largest takes 4 GB when full.
   static constexpr std::size_t kMaxCapacity = 100000000;
 
   // At most kMaxCapacity records (and at least 1).
@@ -92,35 +98,40 @@ class TTraceRecorder {
   std::string Name(int index) const;
 
  private:
-  // Sequence 2n+1 while record n is written, 2n+2 once it is whole. Plain fields, read
-  // and written as atomics (std::atomic_ref), so that the ring is zeroed memory mapped
-  // only where it is written.
+  // Sequence 2n+1 while record n is written, 2n+2 once it is whole; Before the signal's
+  // value before it (that of Latest). Plain fields, read and written as atomics
+  // (std::atomic_ref), so that the ring is zeroed memory mapped only where it is written.
   struct TSlot {
     std::uint64_t Sequence;
     std::int64_t TimeUs;
     std::uint64_t What;
     double Value;
+    double Before;
   };
-  // A level signal's last record written over: Sequence 2k+1 while record k - 1 is
-  // copied in, 2k once it is whole; Key the record's What + 1, 0 for a free entry.
-  struct TStart {
-    std::uint64_t Key;
-    std::uint64_t Sequence;
-    std::int64_t TimeUs;
+  // A level signal's latest value; Known 0 until it has one. One entry for each kind
+  // and each number below kLatestIndexes: a signal of a larger number has no value at
+  // a wrapped ring's start.
+  struct TLatest {
+    std::uint64_t Known;
     double Value;
   };
-  static constexpr int kStartBits = 14;
-  static constexpr std::size_t kStarts = std::size_t{1} << kStartBits;
+  static constexpr int kLatestIndexes = 8192;
+  static constexpr std::size_t kKinds = static_cast<std::size_t>(TTraceKind::Component) + 1;
 
-  // Keeps record `number`, about to be written over in `slot`, as its signal's start.
-  void KeepStart(const TSlot& slot, std::uint64_t number);
-  void ReadStarts(std::int64_t time_us, std::vector<TTraceRecord>& out) const;
+  // The entry of a level signal, none for an event or a number out of the table.
+  TLatest* LatestOf(TTraceKind kind, int index) const;
+  // Record `number` as its slot holds it, with the value before it; none when the slot
+  // holds another or is being written.
+  static std::optional<std::pair<TTraceRecord, double>> WholeRecord(const TSlot& slot, std::uint64_t number);
+  // Each level signal's value before `records`, the first records of a wrapped ring,
+  // stamped with their first time.
+  void AddStarts(const std::vector<std::pair<TTraceRecord, double>>& records, std::vector<TTraceRecord>& out) const;
 
   const std::size_t Size;
   const TZeroedMemory SlotMemory;
-  const TZeroedMemory StartMemory;
+  const TZeroedMemory LatestMemory;
   TSlot* const Slots;
-  TStart* const Starts;
+  TLatest* const Latest;
   const TMicroClock Clock;
   std::atomic<std::uint64_t> Head{0};
 
