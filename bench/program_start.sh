@@ -11,6 +11,7 @@
 #
 #   [PROGRAM_LINES=N] bench/program_start.sh [BUILD_DIR] [RUNS] [LINES...]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/process_timing.sh"
 
 build=$(realpath "${1:-build-rel}")
 runs=${2:-5}
@@ -37,16 +38,6 @@ make_file() {
     }
   }'
 }
-
-took_ms() {
-  local start end
-  start=$(date +%s%N)
-  "$@" > /dev/null
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e6 }'
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 printf '%-9s %-6s %12s %12s %7s\n' lines form "start ms" "--list ms" ratio
 for lines in "${sizes[@]}"; do

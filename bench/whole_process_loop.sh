@@ -27,16 +27,7 @@ Label: Top
   Double: i?=$rounds
 EOF
 
-# Milliseconds a command takes, to the microsecond.
-took_ms() {
-  local start end
-  start=$(date +%s%N)
-  "$@" > /dev/null
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e6 }'
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$(dirname "${BASH_SOURCE[0]}")/process_timing.sh"
 
 for ((n = 0; n < runs; ++n)); do
   took_ms "$run_tool" --until-post CutDone "$work/count.prg" >> "$work/ours"
