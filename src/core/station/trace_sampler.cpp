@@ -1,5 +1,6 @@
 #include "core/station/trace_sampler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <shared_mutex>
 #include <unordered_set>
@@ -14,6 +15,7 @@ namespace sheetline {
 namespace {
 
 constexpr int kGates = 6;
+constexpr auto kIdlePeriod = std::chrono::milliseconds(200);
 
 bool SameValue(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
@@ -52,7 +54,10 @@ void TTraceSampler::Run() {
     lock.unlock();
     Sample();
     lock.lock();
-    StopChanged.wait_for(lock, Parts.Period, [this] { return Stopping; });
+    // While no program runs, only the card's counters and the operator change what
+    // is sampled: a few rounds a second see them, and the station sleeps meanwhile.
+    const bool idle = Parts.Programs && Parts.Programs->RunningPrograms.load(std::memory_order_relaxed) == 0;
+    StopChanged.wait_for(lock, idle ? std::max(Parts.Period, kIdlePeriod) : Parts.Period, [this] { return Stopping; });
   }
 }
 

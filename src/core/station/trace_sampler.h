@@ -24,7 +24,8 @@ class TStepBasic;
 // What the recorder is told at a period rather than at a change: the counter rows, the
 // measures, the program parameters and the chosen window components, each recorded
 // when it differs from its last record; and, on a card that can't tell its changes,
-// the bits. Its own thread, which waits for no program and no window.
+// the bits. Its own thread, which waits for no program and no window; while no
+// program of the list runs, it samples five times a second only.
 class TTraceSampler {
  public:
   struct TParts {

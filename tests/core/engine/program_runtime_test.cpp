@@ -55,6 +55,28 @@ constexpr const char* kCounting =
     "  Goto: Top\n"
     "  Double: n?=0\n";
 
+// The programs that run or wait in a step are counted, parked ones not: what lets the
+// trace's sampler sleep while none runs.
+TEST(ProgramRuntime, RunningProgramsAreCountedParkedOnesNot) {
+  TProgramRunner runner(
+      "Program: Waiting start Top, 1\n"
+      "Label: Top\n"
+      "  Wait: -1\n"
+      "Program: Held start Pause, 1\n"
+      "  Pause:\n");
+  const std::atomic<int>& running = runner.Steps->RunningPrograms;
+  runner.RestartAll();
+  TStepProgram& waiting = runner.Program("Waiting");
+  ASSERT_TRUE(Eventually([&] { return waiting.GetCurrentIndex() == 2 && running == 1; }));
+  waiting.Pause();
+  ASSERT_TRUE(Eventually([&] { return running == 0; }));
+  runner.Program("Held").StartAndRun();
+  waiting.StartAndRun();
+  ASSERT_TRUE(Eventually([&] { return runner.Program("Held").IsHolding() && running == 1; }));
+  runner.Steps->TerminateAll();
+  EXPECT_EQ(running, 0);
+}
+
 TEST(ProgramRuntime, StartedPausedWaitsForStartAndRun) {
   TProgramRunner runner(kCounting);
   TStepProgram& program = runner.Program("Count");

@@ -136,6 +136,9 @@ class TAllSteps : public std::enable_shared_from_this<TAllSteps> {
   // many as the cores, each gives up its core now and then, so that the GUI thread
   // comes round; fewer leave a core free, and the yield would cost them their time.
   std::atomic<int> BusyPrograms{0};
+  // Programs whose thread runs or waits in a step, not parked: while there are none,
+  // nothing a program does changes what is sampled.
+  std::atomic<int> RunningPrograms{0};
 
   // Program threads hold it shared while they run steps; whoever adds, removes or
   // replaces lines holds it exclusively (TLinesEdit).

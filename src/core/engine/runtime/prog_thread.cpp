@@ -47,7 +47,14 @@ void TProgThread::Execute() {
   Id = std::this_thread::get_id();
   TRunState& state = Program.State;
   int slack_generation = -1;
-  Program.Park();
+  bool running = false;
+  const auto park = [&] {
+    if (running) Program.Steps->RunningPrograms.fetch_sub(1, std::memory_order_relaxed);
+    Program.Park();
+    running = !state.IsTerminated();
+    if (running) Program.Steps->RunningPrograms.fetch_add(1, std::memory_order_relaxed);
+  };
+  park();
   // The lines stay locked for many steps in a row and are let go before every wait,
   // and now and then so that an editor waiting for them gets in.
   std::shared_lock lines(Program.Steps->LinesLock, std::defer_lock);
@@ -85,14 +92,15 @@ void TProgThread::Execute() {
       steps_locked = 0;
     }
     if (hold) {
-      Program.Park();
+      park();
     } else if (stayed) {
       Program.WaitMs(static_cast<int>(std::lround(Program.Interval.load())));
-      if (!state.IsRunning()) Program.Park();
+      if (!state.IsRunning()) park();
     }
   }
   if (lines.owns_lock()) lines.unlock();
   count_busy(false);
+  if (running) Program.Steps->RunningPrograms.fetch_sub(1, std::memory_order_relaxed);
   Program.TraceState(kProgramEnded);
   End();
 }
