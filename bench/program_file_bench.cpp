@@ -18,6 +18,7 @@
 #include "core/engine/model/all_steps.h"
 #include "core/platform/file_io.h"
 #include "core/station/machine.h"
+#include "core/util/line_scan.h"
 
 namespace {
 
@@ -96,6 +97,14 @@ void BM_PlainSplit(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlainSplit)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000);
+
+// What a load of a file this large does first: its lines counted, so that a file of
+// more lines than may be made is refused before any is.
+void BM_CountLines(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(CountLines(Files(state).Text));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->Arg(100000);
 
 void BM_Load(benchmark::State& state) {
   for (auto _ : state) {
