@@ -1548,6 +1548,14 @@
         <translation>%1: getrennt</translation>
     </message>
     <message>
+        <source>Modbus server on %1</source>
+        <translation>Modbus-Server auf %1</translation>
+    </message>
+    <message>
+        <source>Modbus clients: %1</source>
+        <translation>Modbus-Clients: %1</translation>
+    </message>
+    <message>
         <source>Newest entry: %1</source>
         <translation>Neuester Eintrag: %1</translation>
     </message>

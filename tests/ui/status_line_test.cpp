@@ -2,7 +2,11 @@
 // the error log, decided without a window, and the line itself with its "Rel&ease".
 #include "ui/panels/status_line.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +14,8 @@
 
 #include "core/errorlog/error_log.h"
 #include "core/io/simulated_card.h"
+#include "core/station/machine.h"
+#include "core/station/modbus_server.h"
 #include "support/program_runner.h"
 #include "support/temp_folder.h"
 #include "ui/panels/station_status.h"
@@ -122,6 +128,31 @@ TEST(StationStatusCard, CardSimulationAndLinks) {
   EXPECT_EQ(Told(status, "StatusLinkMQTT"), "");
   plant_kept = true;
   EXPECT_EQ(Told(status, "StatusLinkMQTT"), "MQTT: link up");
+}
+
+// The station's Modbus server: where it listens, and the clients it serves now.
+TEST(StationStatusCard, TheModbusServerAndItsClients) {
+  TMachine machine;
+  TModbusServer::TOptions options;
+  options.Port = 0;
+  TModbusServer server(options, machine, nullptr);
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  TStationStatus status({nullptr, nullptr, true, nullptr, {}});
+  EXPECT_EQ(Told(status, "StatusServer"), "(none)");
+  status.ShowServer(&server);
+  const std::string address = "127.0.0.1:" + std::to_string(server.Port());
+  EXPECT_EQ(Told(status, "StatusServer"), "Modbus server on " + address);
+  EXPECT_EQ(Told(status, "StatusServerClients"), "Modbus clients: 0");
+  const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  EXPECT_TRUE(Eventually([&] { return Told(status, "StatusServerClients") == "Modbus clients: 1 (127.0.0.1)"; }));
+  ::close(client);
+  EXPECT_TRUE(Eventually([&] { return Told(status, "StatusServerClients") == "Modbus clients: 0"; }));
 }
 
 // The newest entry of a category the list shows; one that is only filed is not told.

@@ -8,6 +8,7 @@
 #include "core/errorlog/error_log.h"
 #include "core/io/card_driver.h"
 #include "core/io/io_bits.h"
+#include "core/station/modbus_server.h"
 
 namespace sheetline {
 namespace {
@@ -114,11 +115,18 @@ std::vector<TStatusField> TStationStatus::Fields() const {
     else
       fields.push_back({name, up ? "%1: link up" : "%1: link down", link.Name, !up, 1});
   }
+  if (Server) {
+    const TModbusServer::TStatus served = Server->Status();
+    std::string clients = std::to_string(served.Clients.size());
+    if (!served.Clients.empty()) clients += " (" + Joined(served.Clients) + ")";
+    fields.push_back({"StatusServer", "Modbus server on %1", served.Address, false, 2});
+    fields.push_back({"StatusServerClients", "Modbus clients: %1", clients, false, 2});
+  }
   const std::string newest = Parts.Log ? Parts.Log->NewestListed() : std::string();
   if (newest.empty())
-    fields.push_back({"StatusNewestEntry", "", {}, false, 2});
+    fields.push_back({"StatusNewestEntry", "", {}, false, 3});
   else
-    fields.push_back({"StatusNewestEntry", "Newest entry: %1", EntryText(newest), false, 2});
+    fields.push_back({"StatusNewestEntry", "Newest entry: %1", EntryText(newest), false, 3});
   return fields;
 }
 

@@ -9,6 +9,7 @@ namespace sheetline {
 class TAllSteps;
 class TCardDriver;
 class TErrorLog;
+class TModbusServer;
 
 // A link the station keeps to the outside world, as one row of the status line.
 struct TLinkWatch {
@@ -30,7 +31,7 @@ struct TStatusField {
   std::string Fill;
   bool Warn = false;
   // The line of the status line it stands on: the programs, the card and its links,
-  // the error log.
+  // the station's server, the error log.
   int Row = 0;
 };
 
@@ -54,6 +55,8 @@ class TStationStatus {
 
   // Another link's row, after those the station started with.
   void AddLink(TLinkWatch link) { Parts.Links.push_back(std::move(link)); }
+  // The station's Modbus server, where it listens and whom it serves; none: no row.
+  void ShowServer(const TModbusServer* server) { Server = server; }
 
   // The fields in the order they are shown; a field with no text is not shown.
   std::vector<TStatusField> Fields() const;
@@ -74,6 +77,7 @@ class TStationStatus {
   TCount CountPrograms() const;
 
   TParts Parts;
+  const TModbusServer* Server = nullptr;
 };
 
 }  // namespace sheetline

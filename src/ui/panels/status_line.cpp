@@ -15,7 +15,7 @@ namespace sheetline {
 namespace {
 
 constexpr int kPollMs = 250;
-constexpr int kRows = 3;
+constexpr int kRows = 4;
 
 }  // namespace
 

@@ -41,6 +41,7 @@ TStationStatus::TParts StatusParts(TStation& station) {
 // while it is made, and finds none yet.
 TStationWindows::TStationWindows(TStation& station, const std::string& program_file)
     : Programs(*station.Programs()), StationStatus(StatusParts(station)) {
+  StationStatus.ShowServer(station.Server());
   Programs.SetDialogs(&Dialogs);
   Programs.SetComponents(&Access);
   if (TErrorLog* log = ErrorLog()) ErrorsWindow = std::make_unique<TErrors>(*log);
