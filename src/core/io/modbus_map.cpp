@@ -41,13 +41,20 @@ bool Number(std::string_view text, int low, int high, int& value) {
 class TPlaces {
  public:
   // The reason when a place of `first`..`last` is taken already.
+  // A place without a unit is on the card's own, which may be any: it is taken on
+  // every unit.
   std::string Take(int unit, TModbusTable table, int first, int last, const std::string& what, int line) {
     for (int address = first; address <= last; ++address) {
-      const auto [at, taken] = Owners.try_emplace({unit, table, address}, what, line);
-      if (!taken)
+      // Maps are small: a look at every place taken is quick.
+      const auto owner = std::find_if(Owners.begin(), Owners.end(), [&](const auto& taken) {
+        const auto& [taken_unit, taken_table, taken_address] = taken.first;
+        return taken_table == table && taken_address == address && (taken_unit == unit || !taken_unit || !unit);
+      });
+      if (owner != Owners.end())
         return std::string(ModbusTableName(table)) + " " + std::to_string(address) +
-               (unit ? " of unit " + std::to_string(unit) : std::string()) + " is " + at->second.first +
-               "'s already (line " + std::to_string(at->second.second) + ")";
+               (unit ? " of unit " + std::to_string(unit) : std::string()) + " is " + owner->second.first +
+               "'s already (line " + std::to_string(owner->second.second) + ")";
+      Owners.emplace(std::tuple{unit, table, address}, std::pair{what, line});
     }
     return {};
   }

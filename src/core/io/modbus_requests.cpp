@@ -135,10 +135,14 @@ bool TModbusRequestStream::Add(const std::uint8_t* data, std::size_t size) {
     Used = 0;
   }
   Bytes.insert(Bytes.end(), data, data + size);
-  // Every header that has come must be one: a stream that goes astray is not resynchronised.
+  // Every header that has come must be one: a stream that goes astray is not
+  // resynchronised. The requests before a bad header are still answered.
   for (std::size_t at = 0; at + 6 <= Bytes.size();) {
     const int protocol = Word(Bytes, at + 2), length = Word(Bytes, at + 4);
-    if (protocol != 0 || length < 2 || length > kMostLength) return false;
+    if (protocol != 0 || length < 2 || length > kMostLength) {
+      Bytes.resize(at);
+      return false;
+    }
     at += 6 + static_cast<std::size_t>(length);
   }
   return true;

@@ -35,7 +35,7 @@ class TModbusSpace {
 class TModbusRequestStream {
  public:
   // False when the bytes can be no Modbus/TCP (another protocol id, a length out of
-  // range): the client is to be closed.
+  // range): the client is to be closed once the whole requests before them are answered.
   bool Add(const std::uint8_t* data, std::size_t size);
   // The next whole request, header included; false while none is whole.
   bool Next(std::vector<std::uint8_t>& request);

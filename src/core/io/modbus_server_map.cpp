@@ -1,5 +1,6 @@
 #include "core/io/modbus_server_map.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -170,9 +171,20 @@ bool ReadModbusServerMap(std::string_view text, TModbusServerMap& map, std::stri
   // Which line uses each address of each table: an address serves one thing.
   std::map<std::pair<TModbusTable, int>, int> used;
   bool read = true;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   ForEachTextLine(text, [&](int line, std::string_view content) {
     if (!read) return;
-    const std::vector<std::string_view> words = ServedWords(content.substr(0, content.find('#')));
+    content = content.substr(0, content.find('#'));
+    const auto control = std::find_if(content.begin(), content.end(), [](char c) {
+      return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
+    });
+    if (control != content.end()) {
+      error = "line " + std::to_string(line) + ": a control character (byte " +
+              std::to_string(static_cast<unsigned char>(*control)) + ")";
+      read = false;
+      return;
+    }
+    const std::vector<std::string_view> words = ServedWords(content);
     if (words.empty()) return;
     const std::size_t before = map.Entries.size();
     std::string reason = ReadServedLine(words, line, map.Entries);

@@ -50,7 +50,8 @@ TModbusServerMap DefaultModbusServerMap();
 TModbusServerMap MachineSideOf(const TModbusMap& card_map);
 
 // False with "line N: reason" in `error` at the first line that does not read. Lines
-// may end in CR LF, LF or CR.
+// may end in CR LF, LF or CR; a UTF-8 byte order mark before the first is passed over;
+// a control character other than a tab is refused.
 bool ReadModbusServerMap(std::string_view text, TModbusServerMap& map, std::string& error);
 
 }  // namespace sheetline

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -32,6 +33,9 @@ struct TTcpServer::TState {
     int Id = 0;
     int Fd = -1;
     TClock::time_point LastBytes;
+    // When its request under way began; a request is to come whole within the stall limit.
+    TClock::time_point RequestBegun;
+    bool Requesting = false;
     std::vector<std::uint8_t> Unsent;
   };
 
@@ -77,6 +81,11 @@ TTcpServer::~TTcpServer() {
 
 int TTcpServer::Port() const { return State->BoundPort; }
 
+bool TTcpServer::IsAddress(const std::string& text) {
+  in_addr address{};
+  return ::inet_pton(AF_INET, text.c_str(), &address) == 1;
+}
+
 bool TTcpServer::Start(std::string& error) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -105,16 +114,12 @@ bool TTcpServer::Start(std::string& error) {
 }
 
 int TTcpServer::TState::SleepMs() const {
-  int sleep = -1;
-  const TClock::time_point now = TClock::now();
-  for (const TClient& client : Clients) {
-    if (!Handler.Pending(client.Id)) continue;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(client.LastBytes + Options.StallLimit - now);
-    const int ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()) + 1);
-    if (sleep < 0 || ms < sleep) sleep = ms;
-  }
-  return sleep;
+  TClock::time_point due = TClock::time_point::max();
+  for (const TClient& client : Clients)
+    due = std::min(due, client.Requesting ? client.RequestBegun + Options.StallLimit : client.LastBytes + Options.IdleLimit);
+  if (due == TClock::time_point::max()) return -1;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - TClock::now()).count();
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left + 1, 0, 60000));
 }
 
 void TTcpServer::TState::Serve() {
@@ -133,7 +138,8 @@ void TTcpServer::TState::Serve() {
       bool keep = true;
       if (events & POLLOUT) keep = Send(client);
       if (keep && (events & (POLLIN | POLLHUP | POLLERR))) keep = Read(client);
-      if (keep && Handler.Pending(client.Id) && now - client.LastBytes >= Options.StallLimit) keep = false;
+      if (keep && client.Requesting && now - client.RequestBegun >= Options.StallLimit) keep = false;
+      if (keep && !client.Requesting && now - client.LastBytes >= Options.IdleLimit) keep = false;
       if (!keep) Close(i);
     }
     if (polled[1].revents & POLLIN) Accept();
@@ -160,27 +166,28 @@ void TTcpServer::TState::Accept() {
     }
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    Clients.push_back({id, fd, TClock::now(), {}});
+    Clients.push_back({id, fd, TClock::now(), {}, false, {}});
   }
 }
 
+// One piece of what the client sent, so that a client that sends without pause takes
+// its turn with the others; poll comes back while more is there.
 bool TTcpServer::TState::Read(TClient& client) {
   std::uint8_t bytes[4096];
+  ssize_t got;
+  do got = ::recv(client.Fd, bytes, sizeof bytes, 0);
+  while (got < 0 && errno == EINTR);
+  if (got == 0) return false;
+  if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+  const TClock::time_point now = TClock::now();
+  client.LastBytes = now;
   std::vector<std::uint8_t> reply;
-  for (;;) {
-    const ssize_t got = ::recv(client.Fd, bytes, sizeof bytes, 0);
-    if (got == 0) return false;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    client.LastBytes = TClock::now();
-    const bool keep = Handler.Received(client.Id, bytes, static_cast<std::size_t>(got), reply);
-    client.Unsent.insert(client.Unsent.end(), reply.begin(), reply.end());
-    reply.clear();
-    if (!Send(client) || !keep) return false;
-  }
-  return errno == EAGAIN || errno == EWOULDBLOCK;
+  const bool keep = Handler.Received(client.Id, bytes, static_cast<std::size_t>(got), reply);
+  const bool requesting = Handler.Pending(client.Id);
+  if (requesting && !client.Requesting) client.RequestBegun = now;
+  client.Requesting = requesting;
+  client.Unsent.insert(client.Unsent.end(), reply.begin(), reply.end());
+  return Send(client) && keep;
 }
 
 bool TTcpServer::TState::Send(TClient& client) {

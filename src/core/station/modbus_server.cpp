@@ -78,13 +78,22 @@ void TModbusServer::Tell(const std::string& text) const {
   if (Options.Report) Options.Report("Modbus server: " + text);
 }
 
+// A refusal is told once; so many different ones that they would flood the log end in
+// one line that says so.
+void TModbusServer::TellRefusal(const std::string& text) {
+  if (Refusals.size() > kMostRefusalsTold || !Refusals.insert(text).second) return;
+  Tell(Refusals.size() > kMostRefusalsTold ? "more refusals than " + std::to_string(kMostRefusalsTold) +
+                                                 ": the others are not told"
+                                           : text);
+}
+
 bool TModbusServer::Accepted(int client, const std::string& address) {
   const bool allowed = Options.AllowedClients.empty()
                            ? IsLoopbackAddress(address)
                            : std::find(Options.AllowedClients.begin(), Options.AllowedClients.end(), address) !=
                                  Options.AllowedClients.end();
   if (!allowed) {
-    if (ToldRefused.insert(address).second) Tell("a client at " + address + " is not allowed and was closed");
+    TellRefusal("a client at " + address + " is not allowed and was closed");
     return false;
   }
   Streams[client];
@@ -96,19 +105,19 @@ bool TModbusServer::Accepted(int client, const std::string& address) {
 
 void TModbusServer::Refused(const std::string& address) {
   // A client that tries again and again is told of once.
-  if (ToldFull.insert(address).second) Tell("a client at " + address + " was closed: 8 clients are served already");
+  TellRefusal("a client at " + address + " was closed: 8 clients are served already");
 }
 
 bool TModbusServer::Received(int client, const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& reply) {
   TModbusRequestStream& stream = Streams[client];
-  if (!stream.Add(data, size)) return false;
+  const bool modbus = stream.Add(data, size);
   Asking = Addresses[client];
   std::vector<std::uint8_t> request;
   while (stream.Next(request)) {
     const std::vector<std::uint8_t> answer = AnswerModbusRequest(request, *this);
     reply.insert(reply.end(), answer.begin(), answer.end());
   }
-  return true;
+  return modbus;
 }
 
 bool TModbusServer::Pending(int client) const {
@@ -171,7 +180,7 @@ TModbusRefusal TModbusServer::ReadRegisters(TModbusTable table, int address, std
 }
 
 TModbusRefusal TModbusServer::NotWritable(TModbusTable table, int address, int count) {
-  Tell(Asking + " may not write " + std::to_string(count) + " " + ModbusTableName(table) + (count == 1 ? "" : "s") +
+  TellRefusal(Asking + " may not write " + std::to_string(count) + " " + ModbusTableName(table) + (count == 1 ? "" : "s") +
        " at " + std::to_string(address) + ": the server map marks not all of them writable");
   return TModbusRefusal::IllegalDataAddress;
 }
@@ -207,7 +216,13 @@ TModbusRefusal TModbusServer::WriteHoldingRegisters(int address, const std::vect
     if (place.Entry < 0 || !Options.Map.Entries[static_cast<std::size_t>(place.Entry)].Writable)
       return NotWritable(TModbusTable::HoldingRegisters, address, count);
   }
-  // A parameter written by one of its words keeps the other as it is.
+  // A parameter written by one of its words keeps the other as it is. Every value is
+  // made before any is set: a request refused is a request that changed nothing.
+  struct TWritten {
+    int Entry;
+    double Value;
+  };
+  std::vector<TWritten> written;
   for (int i = 0; i < count;) {
     const TPlace first = At(TModbusTable::HoldingRegisters, address + i);
     const TModbusServerMap::TEntry& entry = Options.Map.Entries[static_cast<std::size_t>(first.Entry)];
@@ -215,13 +230,17 @@ TModbusRefusal TModbusServer::WriteHoldingRegisters(int address, const std::vect
     if (!EntryWords(first.Entry, value)) return TModbusRefusal::IllegalDataAddress;
     for (; i < count && At(TModbusTable::HoldingRegisters, address + i).Entry == first.Entry; ++i)
       value[At(TModbusTable::HoldingRegisters, address + i).Word] = words[static_cast<std::size_t>(i)];
-    const double written = DecodedValue(entry, JoinedWords(value, entry.HighFirst));
-    if (!std::isfinite(written)) return TModbusRefusal::IllegalDataValue;
-    std::shared_lock lines(Programs->LinesLock);
-    TStepBasic* step = Lookups[static_cast<std::size_t>(first.Entry)].Find(*Programs, entry.Parameter);
-    if (!step) return TModbusRefusal::IllegalDataAddress;
+    const double decoded = DecodedValue(entry, JoinedWords(value, entry.HighFirst));
+    if (!std::isfinite(decoded)) return TModbusRefusal::IllegalDataValue;
+    written.push_back({first.Entry, decoded});
+  }
+  std::shared_lock lines(Programs->LinesLock);
+  for (const TWritten& one : written) {
+    const TModbusServerMap::TEntry& entry = Options.Map.Entries[static_cast<std::size_t>(one.Entry)];
+    TStepBasic* step = Lookups[static_cast<std::size_t>(one.Entry)].Find(*Programs, entry.Parameter);
+    if (!step) continue;
     const double old = step->GetValue();
-    step->SetValue(written);
+    step->SetValue(one.Value);
     Tell(Asking + " set " + entry.Parameter + " from " + FormatSettingsNumber(4, old) + " to " +
          FormatSettingsNumber(4, step->GetValue()));
   }
@@ -247,7 +266,10 @@ std::unique_ptr<TModbusServer> StartModbusServer(const TModbusServerChoice& choi
   std::replace(allowed.begin(), allowed.end(), ',', ' ');
   for (std::string rest = allowed; !rest.empty();) {
     const std::string address = NextToken(rest, " ", "");
-    if (!address.empty()) options.AllowedClients.push_back(address);
+    if (address.empty()) continue;
+    if (!TTcpServer::IsAddress(address) && error.empty())
+      error = "\"" + address + "\" of the setting AllowedClients is no IPv4 address";
+    options.AllowedClients.push_back(address);
   }
   const bool card_map = !choice.CardMapFile.empty();
   const std::string map_file =

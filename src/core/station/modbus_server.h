@@ -85,6 +85,7 @@ class TModbusServer final : TTcpClientHandler, TModbusSpace {
   // A write to what no writable entry serves: told, and refused.
   TModbusRefusal NotWritable(TModbusTable table, int address, int count);
   void Tell(const std::string& text) const;
+  void TellRefusal(const std::string& text);
 
   const TOptions Options;
   TMachine& Machine;
@@ -96,7 +97,8 @@ class TModbusServer final : TTcpClientHandler, TModbusSpace {
   std::unordered_map<int, TModbusRequestStream> Streams;
   std::unordered_map<int, std::string> Addresses;
   std::string Asking;
-  std::set<std::string> ToldRefused, ToldFull;
+  static constexpr std::size_t kMostRefusalsTold = 100;
+  std::set<std::string> Refusals;
   bool WatchdogLevel = false;
 
   mutable std::mutex StatusMutex;

@@ -16,7 +16,8 @@ TEST(ModbusMap, PlacesOfBitsCountersAndTheWatchdog) {
                     "counter 3 holding 200 low-first\r\r"
                     "counter 4 input 200 high-first\n"  // another table than counter 3's
                     "bit 46 coil 10\n"                  // a coil at an input's address
-                    "bit 40-41 coil 0 unit 3\n"         // coil 0 again, on another unit
+                    "bit 40-41 coil 30 unit 3\n"
+                    "bit 38 coil 31 unit 4\n"           // coil 31 of unit 3 too: another unit's
                     "counter 5 input 0 high-first unit 247\n"
                     "watchdog coil 65535 unit 2\n",
                     map, error))
@@ -34,7 +35,8 @@ TEST(ModbusMap, PlacesOfBitsCountersAndTheWatchdog) {
   EXPECT_EQ(map.Bits[46].Address, 10);
   EXPECT_EQ(map.Bits[46].Unit, 0) << "the card's own unit";
   EXPECT_EQ(map.Bits[41].Unit, 3);
-  EXPECT_EQ(map.Bits[41].Address, 1);
+  EXPECT_EQ(map.Bits[41].Address, 31);
+  EXPECT_EQ(map.Bits[38].Unit, 4);
   EXPECT_EQ(map.Counters[4].Unit, 247);
   EXPECT_EQ(map.WatchdogUnit, 2);
   EXPECT_EQ(map.WatchdogCoil, 65535);
@@ -57,6 +59,9 @@ TEST(ModbusMap, ALineThatDoesNotReadIsRefusedWithItsReason) {
       {"bit 1 coil 0 unit 0", "line 1: a unit is 1-247"},
       {"bit 1 coil 0 unit 248", "line 1: a unit is 1-247"},
       {"bit 0-1 coil 0 unit 3\nbit 2 coil 1 unit 3", "line 2: coil 1 of unit 3 is bit 1's already (line 1)"},
+      // A place without a unit is on the card's own unit, which may be any.
+      {"watchdog coil 0\nbit 8 coil 0 unit 1", "line 2: coil 0 of unit 1 is the watchdog's already (line 1)"},
+      {"bit 9 coil 0 unit 4\nbit 8 coil 0", "line 2: coil 0 is bit 9's already (line 1)"},
       {"bit 1-2 coil 0\nbit 2 input 4", "line 2: bit 2 is mapped twice"},
       {"counter 9 input 0 high-first", "line 1: a counter is 1-8"},
       {"counter 1 input 65535 high-first", "line 1: the address is not within 0-65534"},

@@ -1,9 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "core/io/modbus_requests.h"
 #include "core/io/modbus_server_map.h"
+#include "core/station/machine.h"
+#include "core/station/modbus_server.h"
+#include "support/program_runner.h"
 
 namespace sheetline {
 namespace {
@@ -62,6 +75,7 @@ TEST(ModbusServerMap, ALineThatDoesNotReadIsRefusedWithItsReason) {
       {"param x? input 0 float writable", "line 1: only coils and holding registers can be writable"},
       {"param x? holding 65535 float", "line 1: the address is not within 0-65534"},
       {"counter 0 input 0 high-first", "line 1: a counter is 1-8"},
+      {"bit 0 input 0\nparam x\x1b]0;T\x07? holding 0 float", "line 2: a control character (byte 27)"},
   };
   for (const Case& c : cases) {
     TModbusServerMap map;
@@ -177,6 +191,130 @@ TEST(ModbusRequests, AStreamIsCutIntoItsRequestsAndRefusedWhenItIsNoModbus) {
     TModbusRequestStream stream;
     EXPECT_FALSE(stream.Add(bytes.data(), bytes.size())) << int(bytes[3]);
   }
+}
+
+// A client of the test's own, on a raw socket.
+class TRawClient {
+ public:
+  explicit TRawClient(int port) : Fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    Connected = ::connect(Fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+  }
+  ~TRawClient() { ::close(Fd); }
+  void Send(const TBytes& bytes) const { ::send(Fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+  // What comes within the time, up to `size` bytes; empty when the server closed.
+  TBytes Receive(std::size_t size, std::chrono::milliseconds time = std::chrono::milliseconds(5000)) const {
+    TBytes got(size);
+    std::size_t at = 0;
+    while (at < size) {
+      pollfd readable{Fd, POLLIN, 0};
+      if (::poll(&readable, 1, static_cast<int>(time.count())) <= 0) break;
+      const ssize_t n = ::recv(Fd, got.data() + at, size - at, 0);
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    got.resize(at);
+    return got;
+  }
+  bool Closed(std::chrono::milliseconds time) const {
+    pollfd readable{Fd, POLLIN, 0};
+    char byte;
+    return ::poll(&readable, 1, static_cast<int>(time.count())) > 0 && ::recv(Fd, &byte, 1, 0) <= 0;
+  }
+  bool Connected = false;
+
+ private:
+  const int Fd;
+};
+
+TBytes Float(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  return {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
+          static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
+}
+
+// Two writable parameters served, and what the server told.
+class ModbusServerClients : public testing::Test {
+ protected:
+  void SetUp() override {
+    TModbusServer::TOptions options;
+    options.Port = 0;
+    std::string error;
+    ASSERT_TRUE(ReadModbusServerMap("param a? holding 0 float writable\nparam b? holding 2 float writable\n",
+                                    options.Map, error));
+    options.Report = [this](const std::string& text) {
+      const std::lock_guard lock(Mutex);
+      Told.push_back(text);
+    };
+    Server = std::make_unique<TModbusServer>(std::move(options), Machine, Runner.Steps);
+    ASSERT_TRUE(Server->Start(error)) << error;
+  }
+  std::size_t ToldWith(const std::string& text) {
+    const std::lock_guard lock(Mutex);
+    return static_cast<std::size_t>(
+        std::count_if(Told.begin(), Told.end(), [&](const std::string& told) { return told.find(text) != told.npos; }));
+  }
+
+  TMachine Machine;
+  test::TProgramRunner Runner{"Double: a?=1\nDouble: b?=2\n"};
+  std::mutex Mutex;
+  std::vector<std::string> Told;
+  std::unique_ptr<TModbusServer> Server;
+};
+
+// A write of both parameters of which one is no number changes neither; a refusal
+// asked again and again is told once, and a flood of different ones ends in one line.
+TEST_F(ModbusServerClients, ARefusedWriteChangesNothingAndRefusalsDoNotFloodTheLog) {
+  TRawClient client(Server->Port());
+  ASSERT_TRUE(client.Connected);
+  TBytes write{16, 0, 0, 0, 4, 8};
+  for (const float value : {0.7f, std::numeric_limits<float>::quiet_NaN()})
+    for (const std::uint8_t byte : Float(value)) write.push_back(byte);
+  client.Send(Request(write));
+  EXPECT_EQ(client.Receive(9), (TBytes{1, 2, 0, 0, 0, 3, 7, 0x90, 3}));
+  EXPECT_EQ(Runner.Value("a?"), 1);
+  EXPECT_EQ(Runner.Value("b?"), 2);
+
+  for (int round = 0; round < 300; ++round) {
+    client.Send(Request({6, 0, 9, 0, 1}));
+    ASSERT_EQ(client.Receive(9).size(), 9u);
+  }
+  EXPECT_EQ(ToldWith("may not write 1 holding register at 9"), 1u);
+  for (int address = 10; address < 400; ++address) {
+    client.Send(Request({6, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address), 0, 1}));
+    ASSERT_EQ(client.Receive(9).size(), 9u);
+  }
+  EXPECT_EQ(ToldWith("may not write"), 100u);
+  EXPECT_EQ(ToldWith("the others are not told"), 1u);
+}
+
+// A client that sends without pause does not hold the others up; one that sends a
+// request a byte at a time is closed once the request is late, however often bytes come.
+TEST_F(ModbusServerClients, AGreedyClientWaitsItsTurnAndASlowOneIsClosed) {
+  TRawClient greedy(Server->Port()), other(Server->Port()), slow(Server->Port());
+  const TBytes read = Request({3, 0, 0, 0, 2});
+  TBytes many;
+  for (int i = 0; i < 2000; ++i) many.insert(many.end(), read.begin(), read.end());
+  std::thread flood([&] {
+    for (int round = 0; round < 20; ++round) greedy.Send(many);
+  });
+  const auto asked = std::chrono::steady_clock::now();
+  other.Send(read);
+  EXPECT_EQ(other.Receive(13).size(), 13u);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
+  flood.join();
+
+  const auto begun = std::chrono::steady_clock::now();
+  bool closed = false;
+  for (std::size_t at = 0; at < read.size() && !closed; ++at) {
+    slow.Send({read[at]});
+    closed = slow.Closed(std::chrono::milliseconds(300));
+  }
+  EXPECT_TRUE(closed || slow.Closed(std::chrono::milliseconds(2000)));
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(3000));
 }
 
 }  // namespace
