@@ -1751,5 +1751,9 @@
         <source>tr</source>
         <translation>tr</translation>
     </message>
+    <message>
+        <source>Which line to go?</source>
+        <translation>Zu welcher Zeile gehen?</translation>
+    </message>
 </context>
 </TS>

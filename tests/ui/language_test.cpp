@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "core/platform/text_translation.h"
 #include "core/settings/ini_read_order.h"
 #include "support/settings_workplace.h"
 #include "support/test_machine.h"
 #include "ui/components/language/translator.h"
+#include "ui/components/painted/keypad_dialog.h"
 #include "ui/components/painted/vparam.h"
 #include "ui/io/io_bit_box.h"
 #include "ui/io/io_window.h"
@@ -169,6 +171,27 @@ TEST(Language, TheChoiceIsKeptAndAWindowMadeLaterComesInIt) {
   window.setWindowTitle("Select Window");
   new TvTranslator(&window);
   EXPECT_EQ(window.windowTitle(), "Fenster wählen");
+}
+
+// The keypad in German: its title is what is typed ("Eingabe", not a signal input),
+// its headline what is asked and its limits, its reason for no "OK" and its keys.
+TEST(Language, TheKeypadAsksInTheOperatorsLanguage) {
+  test::TSettingsWorkplace place;
+  TLanguage language;
+  ASSERT_TRUE(language.Switch("de"));
+  QTimer::singleShot(0, [] {
+    auto& keypad = *qobject_cast<TFormNumerot*>(QApplication::activeModalWidget());
+    EXPECT_EQ(keypad.windowTitle(), "Eingabe");
+    EXPECT_EQ(keypad.LabelPrompt->text(), "Zu welcher Zeile gehen?\nVon 1 bis 8");
+    QTest::keyClicks(&keypad, "9");
+    EXPECT_EQ(keypad.LabelWhy->text(), "Über dem Höchstwert: OK nimmt nur einen Wert innerhalb der Grenzen");
+    EXPECT_EQ(keypad.ButtonCancel->text(), "Abbruch");
+    EXPECT_GE(keypad.ButtonCancel->width(), keypad.ButtonCancel->fontMetrics().horizontalAdvance("Abbruch") + 16);
+    keypad.reject();
+  });
+  double line = 3;
+  AskNumber("Which line to go?", line, 0, 1, 8);
+  ASSERT_TRUE(language.Switch(""));
 }
 
 }  // namespace
