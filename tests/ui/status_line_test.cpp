@@ -122,12 +122,9 @@ TEST(StationStatusCard, CardSimulationAndLinks) {
   EXPECT_EQ(Told(status, "StatusLinkModbus"), "Modbus: link up");
   modbus_up = false;
   EXPECT_EQ(Told(status, "StatusLinkModbus"), "Modbus: link down !");
-  // Another link is one more row, told while the station keeps it.
-  bool plant_kept = false;
-  status.AddLink({"MQTT", [] { return true; }, [&] { return plant_kept; }});
-  EXPECT_EQ(Told(status, "StatusLinkMQTT"), "");
-  plant_kept = true;
-  EXPECT_EQ(Told(status, "StatusLinkMQTT"), "MQTT: link up");
+  // Another link is one more row.
+  status.AddLink({"Plant", [] { return true; }});
+  EXPECT_EQ(Told(status, "StatusLinkPlant"), "Plant: link up");
 }
 
 // The station's Modbus server: where it listens, and the clients it serves now.

@@ -105,15 +105,11 @@ std::vector<TStatusField> TStationStatus::Fields() const {
     fields.push_back(SimulationField(*Parts.Card, Parts.OwnCard));
   }
   for (const TLinkWatch& link : Parts.Links) {
-    const bool kept = !link.Kept || link.Kept();
     const bool up = link.Up && link.Up();
     std::string name = "StatusLink";
     for (const char c : link.Name)
       if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    if (!kept)
-      fields.push_back({name, "", {}, false, 1});
-    else
-      fields.push_back({name, up ? "%1: link up" : "%1: link down", link.Name, !up, 1});
+    fields.push_back({name, up ? "%1: link up" : "%1: link down", link.Name, !up, 1});
   }
   if (Server) {
     const TModbusServer::TStatus served = Server->Status();

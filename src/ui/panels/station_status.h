@@ -17,9 +17,6 @@ struct TLinkWatch {
   std::string Name;
   // From the GUI thread, without waiting.
   std::function<bool()> Up;
-  // Whether the station keeps the link now (one started later, one that may be off);
-  // none: always.
-  std::function<bool()> Kept = {};
 };
 
 // One field of the status line: its component's name, its text as written (translated

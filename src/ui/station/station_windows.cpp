@@ -28,10 +28,6 @@ TStationStatus::TParts StatusParts(TStation& station) {
   TCardDriver& card = station.Machine().Card();
   TStationStatus::TParts parts{station.Programs().get(), &card, station.OwnCard(), ErrorLog(), {}};
   if (card.OnLink()) parts.Links.push_back({"Modbus", [&card] { return card.LinkUp(); }});
-  // The plant's broker, once the station links to it.
-  const TPlantStatus& plant = station.PlantStatus();
-  parts.Links.push_back({"MQTT", [&plant] { return plant.State() == TPlantState::Up; },
-                         [&plant] { return plant.State() != TPlantState::Off; }});
   return parts;
 }
 
