@@ -67,9 +67,10 @@ TEST(StationModel, TheDemosCutRunsOnItsModelAndASwitchedOffRuleLeavesItWaiting) 
   TCardDriver& card = station.Machine().Card();
   steps->RestartAll();
   TStepProgram& cut = *steps->FindProgram("Cut");
+  ASSERT_TRUE(Within2s([&] { return card.GetBit(1); })) << "the first sheet comes by itself";
   const double sheets = station.Machine().Simulated()->ReadCounter(2);
   cut.StartAndRun();
-  EXPECT_TRUE(Within2s([&] { return card.GetBit(8); })) << "the knife goes down once the sheet is in";
+  EXPECT_TRUE(Within2s([&] { return card.GetBit(8); })) << "the knife goes down";
   EXPECT_TRUE(Within2s([&] { return !card.GetBit(8) && card.GetBit(2); })) << "and comes back up";
   // The next sheet comes in a while after the knife is up, and is counted then.
   EXPECT_TRUE(Within2s([&] { return station.Machine().Simulated()->ReadCounter(2) > sheets; }));
@@ -79,9 +80,10 @@ TEST(StationModel, TheDemosCutRunsOnItsModelAndASwitchedOffRuleLeavesItWaiting) 
   // The sheet leaves with the next cut and no other comes.
   steps->FindProgram("Cut")->StartAndRun();
   ASSERT_TRUE(Within2s([&] { return card.GetBit(2) && !card.GetBit(1) && !card.GetBit(8); }));
+  int waiting_at = 0;
+  while (steps->Line(waiting_at).GetKeyword() != "CondAInpOn") ++waiting_at;
   cut.StartAndRun();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const int waiting_at = cut.GetCurrentIndex();
+  ASSERT_TRUE(Within2s([&] { return cut.GetCurrentIndex() == waiting_at; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(card.GetBit(8));
   EXPECT_FALSE(card.GetBit(1));
