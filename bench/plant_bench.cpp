@@ -136,6 +136,7 @@ class TSubscriber {
 struct TLinked {
   TLinked(TSimulatedCard& card, const TBroker& broker, int interval_ms)
       : Link(Settings(broker, interval_ms), TPlantLink::TParts{card, {}, nullptr, {}, [](const std::string&) {}, Status, nullptr}) {
+    Link.Start();
     while (Status.State() != TPlantState::Up) std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(50ms);
   }

@@ -76,14 +76,15 @@ TPlantLink::TPlantLink(TPlantSettings settings, TParts parts)
             Settings.Username, Settings.Password, Settings.CaFile, Settings.CertFile, Settings.KeyFile}),
       Model({Parts.Card, Parts.BitNames, Parts.Programs, Parts.AlarmCount, Parts.MachineModel}) {
   Parts.Status.Set(TPlantState::Connecting, "connecting to " + Settings.Broker());
-  Thread = std::thread([this] { Run(); });
 }
+
+void TPlantLink::Start() { Thread = std::thread([this] { Run(); }); }
 
 TPlantLink::~TPlantLink() {
   if (Watched) Parts.Card.WatchBits(nullptr);
   Stopping = true;
   Wake.Set();
-  Thread.join();
+  if (Thread.joinable()) Thread.join();
   Parts.Status.Set(TPlantState::Off, "");
 }
 

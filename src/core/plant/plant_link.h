@@ -42,6 +42,9 @@ class TPlantLink final : public TBitWatcher {
   };
 
   TPlantLink(TPlantSettings settings, TParts parts);
+  // Joins the plant, on the link's own thread: whatever is to hear from the link from its
+  // first moment (the error log's watcher) is set up before.
+  void Start();
   // Publishes the death and leaves the broker, waiting for it a few hundred
   // milliseconds at most.
   ~TPlantLink() override;

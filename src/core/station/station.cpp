@@ -167,9 +167,11 @@ void TStation::StartPlant() {
   };
   PlantLink = std::make_unique<TPlantLink>(
       settings, TPlantLink::TParts{Parts->Card(), std::move(names), ProgramList, alarms, report, PlantState, Model()});
+  // The link's first entry, that it is connected, is one of its events too.
   if (TErrorLog* log = HasErrorLog ? ErrorLog() : nullptr)
     PlantEntries = log->AddWatcher(
         [link = PlantLink.get()](const std::string& code, const std::string& text) { link->ErrorEntry(code, text); });
+  PlantLink->Start();
 }
 
 void TStation::EndPlant() {
