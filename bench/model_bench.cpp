@@ -30,7 +30,7 @@ constexpr const char* kTicking =
 
 std::vector<TModelRule> Rules(const char* text) {
   std::vector<TModelFinding> findings;
-  std::vector<TModelRule> rules = ReadMachineModel(text, [](std::string_view bit) { return BitNumberOf(bit); }, findings);
+  std::vector<TModelRule> rules = ReadMachineModel(text, [](std::string_view bit, std::string&) { return BitNumberOf(bit); }, findings);
   if (!findings.empty()) std::abort();
   return rules;
 }

@@ -1,5 +1,8 @@
 #include "core/station/model_choice.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/io/io_bits.h"
 #include "core/io/model/machine_model.h"
 #include "core/platform/file_io.h"
@@ -9,13 +12,29 @@
 namespace sheetline {
 namespace {
 
+// The most faults a refusal tells: a binary file read as a model has one a line.
+constexpr std::size_t kToldFindings = 20;
+
 // A number alone, or a name of the name file, with its number when it has one (which
-// must be the name's).
-int ModelBitOf(const TIoBits* bits, std::string_view text) {
+// must be the name's). A name alone that the name file gives to several bits is
+// refused: which of them the machine builder meant is not for the model to guess.
+int ModelBitOf(const TIoBits* bits, std::string_view text, std::string& fault) {
   const int number = BitNumberOf(text);
-  if (NormalName(text).empty()) return number >= 0 && number < TIoBits::kBits ? number : -1;
-  const int named = bits ? bits->IndexByName(text) : -1;
-  return named >= 0 && (number < 0 || number == named) ? named : -1;
+  const std::string_view name = NormalName(text);
+  if (name.empty()) return number >= 0 && number < TIoBits::kBits ? number : -1;
+  if (!bits) return -1;
+  std::vector<int> named;
+  for (int bit = 0; bit < TIoBits::kBits; ++bit)
+    if (bits->Bit(bit).OrigName() == name) named.push_back(bit);
+  if (number >= 0) return std::find(named.begin(), named.end(), number) != named.end() ? number : -1;
+  if (named.size() > 1) {
+    std::string list;
+    for (std::size_t n = 0; n < named.size(); ++n)
+      list += (n == 0 ? "" : n + 1 == named.size() ? " and " : ", ") + std::to_string(named[n]);
+    fault = "the name \"" + std::string(name) + "\" is on bits " + list + ": give its number (\"" +
+            std::to_string(named[0]) + " " + std::string(name) + "\")";
+  }
+  return named.size() == 1 ? named[0] : -1;
 }
 
 }  // namespace
@@ -41,11 +60,13 @@ std::unique_ptr<TMachineModel> StartMachineModel(const std::string& file, TSimul
   }
   std::vector<TModelFinding> findings;
   std::vector<TModelRule> rules =
-      ReadMachineModel(bytes, [bits](std::string_view text) { return ModelBitOf(bits, text); }, findings);
+      ReadMachineModel(bytes, [bits](std::string_view text, std::string& fault) { return ModelBitOf(bits, text, fault); },
+                       findings);
   if (!findings.empty()) {
     std::string text = refused;
-    for (const TModelFinding& finding : findings)
-      text += "\n" + file + ":" + std::to_string(finding.Line) + ": " + finding.Reason;
+    for (std::size_t n = 0; n < findings.size() && n < kToldFindings; ++n)
+      text += "\n" + file + ":" + std::to_string(findings[n].Line) + ": " + findings[n].Reason;
+    if (findings.size() > kToldFindings) text += "\nand " + std::to_string(findings.size() - kToldFindings) + " more";
     UserMessages().ShowMessage(text);
     return nullptr;
   }

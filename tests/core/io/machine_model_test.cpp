@@ -16,7 +16,7 @@
 namespace sheetline {
 namespace {
 
-int BitOf(std::string_view text) {
+int BitOf(std::string_view text, std::string& /*fault*/) {
   static const std::map<std::string_view, int> names{{"Sheet in", 1}, {"Knife up", 2}, {"Knife down", 8}};
   if (const auto found = names.find(text); found != names.end()) return found->second;
   const int number = BitNumberOf(text);
@@ -99,6 +99,13 @@ TEST(MachineModelFile, RefusesWithLineAndReason) {
       {"\n\nvalve V 8", 3, "unknown rule \"valve\" (reaction, axis, counter or source expected)"},
       {"counter C 9 edges 1", 1, "the counter is one of 1 to 8"},
       {"counter C 1 rate fast while 1", 1, "rate: a number expected, found \"fast\""},
+      {"counter C 1 rate -1e308 while 1 off", 1, "rate: at most 1000000 pulses a second, either way"},
+      {"counter C 1 rate 1e308 while 1", 1, "rate: at most 1000000 pulses a second, either way"},
+      {"source S 1 every 0.000001 for 0", 1, "every: a time other than 0 is at least 0.1 ms"},
+      {"reaction A when 1 on then 2 on after 0.0000001", 1, "after: a time other than 0 is at least 0.1 ms"},
+      {"reaction A when 1 on then 2 on after 5 jitter 0.01", 1, "jitter: a time other than 0 is at least 0.1 ms"},
+      {"# a note\nreaction A when 1 on\x1b[2J then 2 on after 5", 2, "a control character (byte 27)"},
+      {"reaction A when 1 on then 2 on after 5 # \x7f", 1, "a control character (byte 127)"},
   };
   for (const Case& c : cases) {
     std::vector<TModelFinding> findings;
@@ -107,10 +114,27 @@ TEST(MachineModelFile, RefusesWithLineAndReason) {
     EXPECT_EQ(findings[0].Line, c.Line) << c.Text;
     EXPECT_EQ(findings[0].Reason, c.Reason) << c.Text;
   }
-  // Reactions that pass time between them are no loop.
+  // Reactions that pass time between them are no loop; a rate below 0 counts down; the
+  // shortest time is taken.
   std::vector<TModelFinding> findings;
-  Read("reaction A when 1 on then 2 on after 0\nreaction B when 2 on then 1 off after 1", findings);
+  Read("reaction A when 1 on then 2 on after 0\nreaction B when 2 on then 1 off after 1\n"
+       "counter C 1 rate -1000000 while 1\nsource S 3 every 0.2 for 0.1",
+       findings);
   EXPECT_TRUE(findings.empty());
+}
+
+// The ring check looks at each bit's state and each reaction once: many reactions
+// without delay between a few bits read at once, and a ring among them is still found.
+TEST(MachineModelFile, ManyReactionsWithoutDelayAreCheckedInOnePass) {
+  std::string text;
+  for (int n = 0; n < 20000; ++n) text += "reaction A" + std::to_string(n) + " when 1 on then 2 on after 0\n";
+  for (int n = 0; n < 20000; ++n) text += "reaction B" + std::to_string(n) + " when 2 on then 3 on after 0\n";
+  std::vector<TModelFinding> findings;
+  EXPECT_EQ(Read(text, findings).size(), 40000u);
+  EXPECT_TRUE(findings.empty());
+  Read(text + "reaction Back when 3 on then 1 on after 0", findings);
+  ASSERT_FALSE(findings.empty());
+  EXPECT_EQ(findings[0].Reason, "a loop of reactions without delay: \"A0\", \"B0\", \"Back\"");
 }
 
 // A model on a simulated card with a clock the test moves.
@@ -224,6 +248,18 @@ TEST_F(ModelOnCard, SourcesAndEdgeCountersKeepTheirTimes) {
   Pass(290);
   EXPECT_EQ(Card.ReadCounter(2), 4);
   EXPECT_FALSE(Card.GetBit(0)) << "once is once";
+}
+
+// A clock far ahead of a fast source: the rounds missed are skipped in one step, and the
+// source goes on from there on its period.
+TEST_F(ModelOnCard, ASourceFarBehindItsClockSkipsTheRoundsItMissed) {
+  Start("source S 4 every 0.2 for 0.1");
+  Clock.Advance(1e9);
+  Model->Settle();
+  EXPECT_FALSE(Card.GetBit(4));
+  Clock.Advance(0.2);
+  Model->Settle();
+  EXPECT_TRUE(Card.GetBit(4));
 }
 
 TEST_F(ModelOnCard, ASwitchedOffRuleDoesNothingUntilSwitchedOnAgain) {

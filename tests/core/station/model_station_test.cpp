@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "core/engine/model/all_steps.h"
 #include "core/engine/runtime/step_program.h"
+#include "core/io/io_bits.h"
 #include "core/io/model/machine_model.h"
+#include "core/io/simulated_card.h"
 #include "core/station/model_choice.h"
 #include "core/station/station.h"
 #include "support/scripted_dialogs.h"
@@ -51,6 +54,36 @@ TEST(StationModel, ARefusedModelIsToldOnceWithItsLineAndTheStationRunsWithoutIt)
   ASSERT_NE(station.Model(), nullptr);
   EXPECT_EQ(station.Model()->FileName(), kDemo + "sheetline.machine");
   EXPECT_TRUE(messages.Messages.empty());
+}
+
+// A name the name file gives to several bits is refused alone and taken with a number of
+// its own; a refusal tells twenty faults at most, then how many more there are.
+TEST(StationModel, ANameOnSeveralBitsIsRefusedAndARefusalTellsTwentyFaultsAtMost) {
+  const test::TSettingsWorkplace place;
+  test::TCollectedMessages messages;
+  const std::string names = place.WorkFile("ionames.txt");
+  test::WriteText(names, "0 Start\n1 Sheet in\n2 Knife up\n3 Press up\n4 Encoder\n5 Guard\n6 Knife up\n7 Knife up\n");
+  TSimulatedCard simulated;
+  const TIoBits bits(simulated, names, "");
+  const std::string model = place.WorkFile("names.machine");
+  test::WriteText(model, "reaction A when \"Knife up\" on then 1 on after 5\n"
+                         "reaction B when \"6 Knife up\" on then 1 off after 5\n");
+  std::unique_ptr<TModelCard> card;
+  EXPECT_EQ(StartMachineModel(model, &simulated, &bits, card), nullptr);
+  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Machine model " + model +
+                                                        " not used, the simulated card answers nothing:\n" + model +
+                                                        ":1: the name \"Knife up\" is on bits 2, 6 and 7: give its "
+                                                        "number (\"2 Knife up\")"});
+  messages.Messages.clear();
+  std::string binary;
+  for (int n = 0; n < 25; ++n) binary += "\x1b[2J\x01\n";
+  test::WriteText(model, binary);
+  EXPECT_EQ(StartMachineModel(model, &simulated, &bits, card), nullptr);
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  const std::string& told = messages.Messages[0];
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 21);
+  EXPECT_NE(told.find(model + ":20: a control character (byte 27)\nand 5 more"), std::string::npos) << told;
+  EXPECT_EQ(told.find('\x1b'), std::string::npos);
 }
 
 // The demo's cut on its model; then with the sheet feed switched off (a sensor that

@@ -187,8 +187,10 @@ void TMachineModel::Fire(TRun& run, TTime now) {
         run.DueLevel = false;
       } else if (!level && rule.EveryMs > 0) {
         // Rounds keep to the period from the first, however late one was served.
-        run.RoundStart = After(run.RoundStart, rule.EveryMs);
-        while (run.RoundStart <= now) run.RoundStart = After(run.RoundStart, rule.EveryMs);
+        // The rounds missed are skipped in one step, however many.
+        const TTime::duration period = After(TTime{}, rule.EveryMs) - TTime{};
+        run.RoundStart += period;
+        if (run.RoundStart <= now) run.RoundStart += period * ((now - run.RoundStart) / period + 1);
         run.Due = run.RoundStart;
         run.DueLevel = true;
       }
@@ -225,7 +227,8 @@ void TMachineModel::Run() {
       // Changes and deadlines in the order of their times: a cause that reverts after
       // its effect was due comes too late to cancel it, however late the thread woke.
       std::size_t change = 0;
-      for (;;) {
+      // A stop asked for is heard between any two edges, however many are due.
+      while (!Stopping) {
         const TTime now = Clock.Now();
         const auto due = std::min_element(Runs.begin(), Runs.end(),
                                           [](const TRun& a, const TRun& b) { return a.Due < b.Due; });

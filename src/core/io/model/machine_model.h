@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -154,7 +155,8 @@ class TMachineModel final : private TBitWatcher {
   std::condition_variable Wake;
   std::vector<TChange> Changes;
   bool Woken = false;
-  bool Stopping = false;
+  // Set under the queue's lock; read without it between the edges of a round.
+  std::atomic<bool> Stopping = false;
   // Rounds that ended settled since a Settle asked for one.
   bool SettleAsked = false;
   std::uint64_t SettledRounds = 0;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <utility>
 
+#include "core/io/io_bits.h"
 #include "core/util/number_text.h"
 
 namespace sheetline {
@@ -13,6 +13,12 @@ namespace {
 
 // Some eleven days: far beyond any machine's times, well within a deadline's range.
 constexpr double kLongestMs = 1e9;
+// The finest time the model keeps: its thread wakes by the system's timers, whose
+// lateness is tens of microseconds, so a shorter time could not be kept anyway; and a
+// source or a ring of reactions is held to 10 000 edges a second.
+constexpr double kShortestMs = 0.1;
+// Pulses a second either way: beyond any encoder a card's counter input follows.
+constexpr double kFastestRate = 1e6;
 
 struct TModelWord {
   std::string Text;
@@ -86,8 +92,9 @@ class TRuleWords {
       return -1;
     }
     const TModelWord& word = Words[At++];
-    const int bit = BitOf(word.Text);
-    if (bit < 0) Fail("unknown bit " + Shown(word));
+    std::string fault;
+    const int bit = BitOf(word.Text, fault);
+    if (bit < 0) Fail(fault.empty() ? "unknown bit " + Shown(word) : fault);
     return bit;
   }
   bool State() {
@@ -116,6 +123,7 @@ class TRuleWords {
     const double ms = Number(what);
     if (ms < 0) Fail(std::string(what) + ": a time can't be negative (" + FormatSettingsNumber(-1, ms) + " ms)");
     if (ms > kLongestMs) Fail(std::string(what) + ": a time is at most 1000000000 ms");
+    if (ms > 0 && ms < kShortestMs) Fail(std::string(what) + ": a time other than 0 is at least 0.1 ms");
     return Failed() ? 0 : ms;
   }
 
@@ -159,7 +167,10 @@ void ReadCounter(TRuleWords& words, TModelRule& rule) {
   rule.Counter = words.Failed() ? 0 : static_cast<int>(counter);
   if (words.Take("rate")) {
     rule.Kind = TRuleKind::RateCounter;
+    // A negative rate counts down: an encoder turning backwards.
     rule.Rate = words.Number("rate");
+    if (!words.Failed() && !(std::fabs(rule.Rate) <= kFastestRate))
+      words.Fail("rate: at most 1000000 pulses a second, either way");
     words.Expect("while");
   } else {
     rule.Kind = TRuleKind::EdgeCounter;
@@ -232,38 +243,54 @@ void CheckTogether(const std::vector<TModelRule>& rules, std::vector<TModelFindi
 
 // A change that reactions without delay answer with changes that come back to it would
 // ring for ever without time passing: such a ring is refused, even where the states
-// would settle.
+// would settle. A bit's state is a node (bit * 2 + state), a reaction without delay an
+// edge; one walk depth first over them finds every ring through a back edge, each
+// node and edge looked at once.
 void CheckZeroDelayLoops(const std::vector<TModelRule>& rules, std::vector<TModelFinding>& findings) {
-  // A bit's state as a node: bit * 2 + state.
-  std::multimap<int, const TModelRule*> next;
+  constexpr int kNodes = TIoBits::kBits * 2;
+  const auto node_of = [](int bit, bool on) { return bit * 2 + (on ? 1 : 0); };
+  std::vector<std::vector<const TModelRule*>> next(kNodes);
+  std::vector<int> starts;
   for (const TModelRule& rule : rules)
-    if (rule.Kind == TRuleKind::Reaction && rule.DelayMs == 0 && rule.JitterMs == 0)
-      next.emplace(rule.Cause * 2 + (rule.CauseOn ? 1 : 0), &rule);
-  std::set<const TModelRule*> told;
-  for (const TModelRule& start : rules) {
-    if (start.Kind != TRuleKind::Reaction || start.DelayMs != 0 || start.JitterMs != 0 || told.count(&start)) continue;
-    // Depth first from the start's effect, looking for the start's cause.
-    const int goal = start.Cause * 2 + (start.CauseOn ? 1 : 0);
-    std::vector<std::pair<int, std::vector<const TModelRule*>>> open{{start.Effect * 2 + (start.EffectOn ? 1 : 0),
-                                                                       {&start}}};
-    std::set<int> seen;
-    while (!open.empty()) {
-      auto [node, path] = std::move(open.back());
-      open.pop_back();
-      if (node == goal) {
-        std::string names;
-        for (const TModelRule* rule : path) {
-          names += (names.empty() ? "\"" : ", \"") + rule->Name + "\"";
-          told.insert(rule);
-        }
-        findings.push_back({start.Line, "a loop of reactions without delay: " + names});
-        break;
+    if (rule.Kind == TRuleKind::Reaction && rule.DelayMs == 0 && rule.JitterMs == 0) {
+      next[static_cast<std::size_t>(node_of(rule.Cause, rule.CauseOn))].push_back(&rule);
+      starts.push_back(node_of(rule.Cause, rule.CauseOn));
+    }
+  enum TMark { Unseen, OnPath, Done };
+  std::vector<TMark> marks(kNodes, Unseen);
+  // The walk's path: each node with the next of its edges to follow, and the edge that
+  // led to it.
+  struct TStep {
+    int Node;
+    std::size_t Edge;
+    const TModelRule* Came;
+  };
+  for (int start : starts) {
+    if (marks[static_cast<std::size_t>(start)] != Unseen) continue;
+    std::vector<TStep> path{{start, 0, nullptr}};
+    marks[static_cast<std::size_t>(start)] = OnPath;
+    while (!path.empty()) {
+      TStep& step = path.back();
+      const std::vector<const TModelRule*>& edges = next[static_cast<std::size_t>(step.Node)];
+      if (step.Edge == edges.size()) {
+        marks[static_cast<std::size_t>(step.Node)] = Done;
+        path.pop_back();
+        continue;
       }
-      if (!seen.insert(node).second) continue;
-      for (auto [at, end] = next.equal_range(node); at != end; ++at) {
-        std::vector<const TModelRule*> longer = path;
-        longer.push_back(at->second);
-        open.emplace_back(at->second->Effect * 2 + (at->second->EffectOn ? 1 : 0), std::move(longer));
+      const TModelRule* rule = edges[step.Edge++];
+      const int to = node_of(rule->Effect, rule->EffectOn);
+      if (marks[static_cast<std::size_t>(to)] == Unseen) {
+        marks[static_cast<std::size_t>(to)] = OnPath;
+        path.push_back({to, 0, rule});
+      } else if (marks[static_cast<std::size_t>(to)] == OnPath) {
+        // The ring: the path's edges from where it comes back to, and this one.
+        auto from = std::find_if(path.begin(), path.end(), [&](const TStep& s) { return s.Node == to; });
+        std::vector<const TModelRule*> ring;
+        for (++from; from != path.end(); ++from) ring.push_back(from->Came);
+        ring.push_back(rule);
+        std::string names;
+        for (const TModelRule* member : ring) names += (names.empty() ? "\"" : ", \"") + member->Name + "\"";
+        findings.push_back({ring.front()->Line, "a loop of reactions without delay: " + names});
       }
     }
   }
@@ -315,6 +342,14 @@ std::vector<TModelRule> ReadMachineModel(std::string_view text, const TBitResolv
     else
       at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     ++line_number;
+    // A binary file's bytes are never echoed back in a reason.
+    if (const auto control = std::find_if(line.begin(), line.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f; });
+        control != line.end()) {
+      findings.push_back({line_number, "a control character (byte " +
+                                           std::to_string(static_cast<unsigned char>(*control)) + ")"});
+      continue;
+    }
     std::vector<TModelWord> words;
     std::string error;
     if (!CutModelWords(line, words, error)) {

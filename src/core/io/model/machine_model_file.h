@@ -9,7 +9,7 @@ namespace sheetline {
 
 // The rules of a machine model file (".machine"): one rule a line, "#" begins a note.
 // A bit is a number or a name in double quotes ("Knife up", or "2 Knife up" with its
-// number); times are milliseconds.
+// number); times are milliseconds, 0 or at least 0.1 ms.
 //   reaction NAME when BIT on|off then BIT on|off after MS [jitter MS]
 //   axis NAME drive BIT [back BIT] travel MS [home BIT] [far BIT]
 //   counter NAME N rate PULSES_PER_SECOND while BIT [on|off]
@@ -66,8 +66,9 @@ struct TModelFinding {
   std::string Reason;
 };
 
-// The bit a name in the file stands for; -1 for none.
-using TBitResolver = std::function<int(std::string_view)>;
+// The bit a name in the file stands for; -1 for none, with `fault` said instead of
+// "unknown bit" where it names why (a name the name file gives to several bits).
+using TBitResolver = std::function<int(std::string_view name, std::string& fault)>;
 
 // Reads the whole model; every line that can't be taken, and every rule that does not
 // fit the others, is in `findings` (a model with any is refused as a whole).
