@@ -9,12 +9,15 @@ the protobuf runtime with the code protoc made from the station's Sparkplug B sc
         metric N NAME TYPE VALUE (one line per metric, a bool as true or false)
       for a Sparkplug payload, "text N TOPIC RETAIN PAYLOAD" for any other
   plant_client.py command --port P --topic T --client-id ID [login] --metric NAME=TYPE:VALUE...
-      publishes one Sparkplug payload (TYPE: bool, int, double, string) with the MQTT 5
-      user property client_id=ID, and prints "sent" or why not
+      publishes one Sparkplug payload (TYPE: bool, int, uint64, double, string; NAME and
+      VALUE with Python's backslash escapes) with the MQTT 5 user property client_id=ID,
+      and prints "sent" or why not; --repeat N sends the metrics N times over, --long N
+      each string value N times over, --empty a payload of no bytes at all
 login: [--user U --password-file F] [--ca FILE [--cert FILE --key FILE]]
 The Python module made by protoc is found in $SPARKPLUG_PY.
 """
 import argparse
+import codecs
 import os
 import ssl
 import sys
@@ -29,6 +32,7 @@ from core.plant import sparkplug_b_pb2  # noqa: E402
 
 TYPES = {"bool": (11, "boolean_value", lambda v: v in ("1", "true")),
          "int": (4, "long_value", int),
+         "uint64": (8, "long_value", int),
          "double": (10, "double_value", float),
          "string": (12, "string_value", str)}
 
@@ -100,14 +104,15 @@ def listen(args):
 def command(args):
     payload = sparkplug_b_pb2.Payload()
     payload.timestamp = int(time.time() * 1000)
-    for text in args.metrics:
-        name, typed = text.split("=", 1)
+    for text in args.metrics * args.repeat:
+        name, typed = codecs.decode(text, "unicode_escape").split("=", 1)
         kind, value = typed.split(":", 1)
         datatype, field, read = TYPES[kind]
         metric = payload.metrics.add()
         metric.name = name
         metric.datatype = datatype
-        setattr(metric, field, read(value))
+        setattr(metric, field, read(value * args.long if kind == "string" else value))
+    data = b"" if args.empty else payload.SerializeToString()
     client = make_client(args, args.client_id)
     state = {}
     client.on_connect = lambda c, u, f, reason, p: state.update(connected=reason.value)
@@ -125,7 +130,7 @@ def command(args):
         return
     properties = Properties(PacketTypes.PUBLISH)
     properties.UserProperty = ("client_id", args.client_id)
-    client.publish(args.topic, payload.SerializeToString(), qos=1, properties=properties)
+    client.publish(args.topic, data, qos=1, properties=properties)
     while "published" not in state and time.monotonic() < until:
         client.loop(0.05)
     say("sent" if "published" in state else "not sent")
@@ -145,6 +150,9 @@ def main():
     parser.add_argument("--for-s", type=float, default=60)
     parser.add_argument("--client-id", default="plant-test")
     parser.add_argument("--metric", action="append", dest="metrics", default=[])
+    parser.add_argument("--repeat", type=int, default=1)
+    parser.add_argument("--long", type=int, default=1)
+    parser.add_argument("--empty", action="store_true")
     args = parser.parse_args()
     if args.what == "listen":
         listen(args)

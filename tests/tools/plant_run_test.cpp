@@ -273,7 +273,9 @@ TEST_F(PlantRun, CommandsReachTheProgramsOnlyWhereAllowed) {
     const char* Metric;
     const char* Told;  // "" when the station must not hear of it at all
     const char* CutTime;
+    const char* Sent = "";  // more of the test client's options
   };
+  const std::string x80(80, 'x');
   const Case cases[] = {
       {"parameters", "scada", "Parameters/CutTime?=double:0.5",
        "Plant command from host-7: \"Parameters/CutTime?\" from 0.3 to 0.5: taken", "0.5000"},
@@ -286,6 +288,20 @@ TEST_F(PlantRun, CommandsReachTheProgramsOnlyWhereAllowed) {
       {"programs", "scada", "Programs/Cut=string:stop", "\"Programs/Cut\" (running) to \"stop\": taken", "0.3000"},
       {"programs", "scada", "Programs/Nothing=string:stop", "\"Programs/Nothing\" = \"stop\": refused, there is no such program",
        "0.3000"},
+      // What a hostile host may send: an unsigned number above 2^63, control characters
+      // that would steer the terminal, a long text, too much, nothing at all.
+      {"parameters", "scada", "Parameters/CutTime?=uint64:18446744073709551615",
+       "\"Parameters/CutTime?\" from 0.3 to 1.84467440737096E19: taken", "18446744073709600000.0000"},
+      {"parameters", "scada", "Bits/x\\n\\x1b]0;T\\x07=bool:1",
+       "\"Bits/x\\x0a\\x1b]0;T\\x07\" = true: refused, bits are never switched", "0.3000"},
+      {"programs", "scada", "Programs/Cut=string:x", "xxxxxxxxxx\u2026\": refused, a program is set to", "0.3000",
+       "--long 1000"},
+      {"programs", "scada", "Programs/Cut=string:x", "refused, its 70031 bytes are more than the 65536 a command may have",
+       "0.3000", "--long 70000"},
+      {"parameters", "scada", "Bits/1=bool:1", "refused, its 50 metrics after the first 100 (a command carries 100 at most)",
+       "0.3000", "--repeat 150"},
+      {"parameters", "scada", "Bits/1=bool:1", "Plant command from host-7: refused, it names no metric (0 bytes)", "0.3000",
+       "--empty"},
   };
   int run = 0;
   for (const Case& c : cases) {
@@ -298,7 +314,7 @@ TEST_F(PlantRun, CommandsReachTheProgramsOnlyWhereAllowed) {
         test::RunCommand("SPARKPLUG_PY=" SPARKPLUG_PY " /usr/bin/python3 " PLANT_CLIENT " command --port " +
                          std::to_string(broker.Port) + " --topic spBv1.0/" + kGroup + "/NCMD/" + edge +
                          " --client-id host-7 --user " + c.Sender + " --password-file " +
-                         broker.File(std::string("pw-") + c.Sender) + " --metric '" + c.Metric + "'")
+                         broker.File(std::string("pw-") + c.Sender) + " --metric '" + c.Metric + "' " + c.Sent)
             .Out;
     EXPECT_EQ(sent, "sent\n");
     if (*c.Told) {
@@ -309,8 +325,13 @@ TEST_F(PlantRun, CommandsReachTheProgramsOnlyWhereAllowed) {
     }
     station.Process->Signal(SIGTERM);
     ASSERT_EQ(station.Process->Wait(), kEndedBySigterm);
-    EXPECT_NE(station.Process->Output().find(std::string("param\tCutTime?\t") + c.CutTime), std::string::npos)
-        << station.Process->Output();
+    const std::string printed = station.Process->Output();
+    EXPECT_NE(printed.find(std::string("param\tCutTime?\t") + c.CutTime), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
+    // Every line of the station's short: each value it echoes is cut.
+    std::stringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+    EXPECT_EQ(printed.find(x80 + "x"), std::string::npos);
   }
 }
 
@@ -337,6 +358,33 @@ TEST_F(PlantRun, TheStationRidesOutALostBroker) {
   EXPECT_EQ(count("is lost"), 1u) << printed;
   EXPECT_EQ(count("is back"), 1u) << printed;
   EXPECT_TRUE(listener.Sees("NDEATH", "press")) << printed;
+}
+
+// Two stations that took the same edge node throw each other off the broker: each
+// backs off as from a flapping link, and tells its loss and return once.
+TEST_F(PlantRun, TwoStationsOfOneNameBackOff) {
+  TStationRun first(broker, folder.Root + "/first", Login(broker, "press", "press"), "--for 60000");
+  TStationRun second(broker, folder.Root + "/second", Login(broker, "press", "press"), "--for 60000");
+  std::this_thread::sleep_for(8000ms);
+  const std::size_t births = listener.Of("NBIRTH", "press").size();
+  // Tries after 0.1, 0.3, 0.7, 1.5, 3.1 and 6.3 s: seven births each at most, against
+  // ten a second when every connection starts the pause anew.
+  EXPECT_LE(births, 16u);
+  for (TStationRun* station : {&first, &second}) {
+    station->Process->Signal(SIGTERM);
+    EXPECT_EQ(station->Process->Wait(), kEndedBySigterm);
+  }
+  for (TStationRun* station : {&first, &second}) {
+    const std::string printed = station->Process->Output();
+    const auto count = [&](const std::string& text) {
+      std::size_t n = 0;
+      for (std::size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_LE(count("is lost"), 1u) << printed;
+    EXPECT_LE(count("is back"), 1u) << printed;
+  }
+  EXPECT_GE(births, 2u);
 }
 
 // A station killed outright: the broker publishes its death, the will, within one and

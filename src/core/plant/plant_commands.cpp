@@ -95,13 +95,13 @@ std::string MoveProgram(TAllSteps& steps, const std::string& name, const TPlantV
 }  // namespace
 
 std::string PlantSenderText(const std::string& sender) {
-  return sender.empty() ? std::string("a sender without a client_id") : sender;
+  return sender.empty() ? std::string("a sender without a client_id") : PlantShownText(sender);
 }
 
 TPlantCommandOutcome ApplyPlantCommand(const TSparkplugMetric& metric, const std::string& sender,
                                        TPlantCommands allowed, TAllSteps* programs) {
   TPlantCommandOutcome outcome;
-  const std::string asked = "Plant command from " + PlantSenderText(sender) + ": \"" + metric.Name + "\"";
+  const std::string asked = "Plant command from " + PlantSenderText(sender) + ": \"" + PlantShownText(metric.Name) + "\"";
   TPlantKind kind = TPlantKind::Bit;
   std::string key;
   const bool known = ReadPlantMetricName(metric.Name, kind, key);

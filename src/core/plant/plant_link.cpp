@@ -18,6 +18,13 @@ constexpr auto kConnectTimeout = 5000ms;
 constexpr auto kLeaveTimeout = 300ms;
 // Bit changes a cycle keeps one by one; beyond, only the states are sent.
 constexpr std::size_t kMostBitEvents = 65536;
+// What one command may be and carry: a host sets a few values at a time, and what is
+// beyond is refused before it costs the station memory or floods the error log.
+constexpr std::size_t kMostCommandBytes = 64 * 1024;
+constexpr std::size_t kMostCommandMetrics = 100;
+// How long a connection stands before its loss counts as a new one: only then is the
+// pause before the next try short again, and a loss and return told again.
+constexpr auto kSteadyLink = 5000ms;
 constexpr int kSparkplugQos = 0;
 constexpr int kDeathQos = 1;
 
@@ -203,6 +210,12 @@ std::string TPlantLink::DeathPayload() const {
 }
 
 void TPlantLink::Failed(const std::string& reason) {
+  // A link that fell soon after it came up is a flapping one: it backs off further, and
+  // its losses are not told one by one.
+  if (std::exchange(WasUp, false) && TClock::now() - UpSince >= kSteadyLink) {
+    Backoff = 100ms;
+    FailureTold = BackTold = false;
+  }
   const std::string failure =
       "the broker " + Settings.Broker() + (EverUp ? " is lost: " : " can't be reached: ") + reason;
   if (!FailureTold) Parts.Report("Plant: " + failure + (EverUp ? "" : "; the station tries again"));
@@ -214,13 +227,15 @@ void TPlantLink::Failed(const std::string& reason) {
 
 void TPlantLink::CameUp() {
   const std::string broker = "the broker " + Settings.Broker();
-  if (FailureTold && EverUp)
-    Parts.Report("Plant: " + broker + " is back");
-  else
+  if (!EverUp) {
     Parts.Report("Plant: connected to " + broker + " as edge node " + Settings.Group + "/" + Settings.EdgeNode);
-  EverUp = true;
-  FailureTold = false;
-  Backoff = 100ms;
+    FailureTold = false;
+  } else if (FailureTold && !BackTold) {
+    Parts.Report("Plant: " + broker + " is back");
+    BackTold = true;
+  }
+  EverUp = WasUp = true;
+  UpSince = TClock::now();
   Parts.Status.Set(TPlantState::Up, "connected to " + Settings.Broker() + " as " + Settings.Group + "/" +
                                         Settings.EdgeNode);
   // Commands are taken from before the birth, so that none sent in answer to it is missed.
@@ -297,19 +312,34 @@ void TPlantLink::PublishData(const std::vector<TPlantMetric>& metrics) {
 
 void TPlantLink::TakeCommand(const TMqttMessage& message) {
   const std::string& sender = message.SenderId;
+  const std::string from = "Plant command from " + PlantSenderText(sender) + ": refused, ";
+  if (message.Payload.size() > kMostCommandBytes) {
+    Parts.Report(from + "its " + std::to_string(message.Payload.size()) + " bytes are more than the " +
+                 std::to_string(kMostCommandBytes) + " a command may have");
+    return;
+  }
   TSparkplugPayload command;
   std::string error;
   if (!ReadSparkplugPayload(message.Payload, command, error)) {
-    Parts.Report("Plant command from " + PlantSenderText(sender) + ": refused, " + error);
+    Parts.Report(from + error);
+    return;
+  }
+  if (command.Metrics.empty()) {
+    Parts.Report(from + "it names no metric (" + std::to_string(message.Payload.size()) + " bytes)");
     return;
   }
   bool rebirth = false;
-  for (const TSparkplugMetric& metric : command.Metrics) {
+  const std::size_t taken = std::min(command.Metrics.size(), kMostCommandMetrics);
+  for (std::size_t i = 0; i < taken; ++i) {
     const TPlantCommandOutcome outcome =
-        ApplyPlantCommand(metric, sender, Settings.Commands, Parts.Programs.get());
+        ApplyPlantCommand(command.Metrics[i], sender, Settings.Commands, Parts.Programs.get());
     Parts.Report(outcome.Text);
     rebirth = rebirth || outcome.Rebirth;
   }
+  if (command.Metrics.size() > taken)
+    Parts.Report(from + "its " + std::to_string(command.Metrics.size() - taken) + " metrics after the first " +
+                 std::to_string(kMostCommandMetrics) + " (a command carries " + std::to_string(kMostCommandMetrics) +
+                 " at most)");
   if (rebirth && Link.Up()) PublishBirth();
 }
 

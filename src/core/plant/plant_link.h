@@ -25,7 +25,8 @@ namespace sheetline {
 // per interval, each bit's every change in order; the death as the connection's will
 // and at a clean end. A program thread never waits for it: a bit's change is noted
 // in a queue, and wakes the thread only when it is past its interval. A lost broker is told once and tried again after
-// 100 ms, 200 ms, ... up to 5 s.
+// 100 ms, 200 ms, ... up to 5 s; the pause is short again, and a loss told again,
+// only once a connection has stood 5 s.
 class TPlantLink final : public TBitWatcher {
  public:
   struct TParts {
@@ -106,6 +107,9 @@ class TPlantLink final : public TBitWatcher {
   std::uint8_t Seq = 0;
   bool EverUp = false;
   bool FailureTold = false;
+  bool BackTold = false;
+  bool WasUp = false;
+  TClock::time_point UpSince{};
   bool OverflowTold = false;
   std::chrono::milliseconds Backoff{100};
   TClock::time_point NextTry{};

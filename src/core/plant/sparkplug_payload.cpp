@@ -1,5 +1,7 @@
 #include "core/plant/sparkplug_payload.h"
 
+#include <limits>
+
 #include "core/plant/sparkplug_b.pb.h"
 #include "core/util/number_text.h"
 
@@ -43,6 +45,27 @@ std::int64_t SignedOf(std::uint32_t bits, TSparkplugType type) {
   }
 }
 
+bool IsUnsigned(TSparkplugType type) {
+  switch (type) {
+    case TSparkplugType::UInt8:
+    case TSparkplugType::UInt16:
+    case TSparkplugType::UInt32:
+    case TSparkplugType::UInt64:
+    case TSparkplugType::DateTime:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An unsigned number beyond what a signed 64-bit one holds is taken as the real number
+// it is, never as a negative one.
+TPlantValue LongOf(std::uint64_t bits, TSparkplugType type) {
+  if (IsUnsigned(type) && bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    return static_cast<double>(bits);
+  return static_cast<std::int64_t>(bits);
+}
+
 TPlantValue ReadValue(const TWireMetric& wire) {
   const auto type = static_cast<TSparkplugType>(wire.datatype());
   if (wire.is_null()) return {};
@@ -50,7 +73,7 @@ TPlantValue ReadValue(const TWireMetric& wire) {
     case TWireMetric::kIntValue:
       return SignedOf(wire.int_value(), type);
     case TWireMetric::kLongValue:
-      return static_cast<std::int64_t>(wire.long_value());
+      return LongOf(wire.long_value(), type);
     case TWireMetric::kFloatValue:
       return static_cast<double>(wire.float_value());
     case TWireMetric::kDoubleValue:
@@ -95,11 +118,39 @@ bool ReadSparkplugPayload(std::string_view bytes, TSparkplugPayload& payload, st
   return true;
 }
 
+std::string PlantShownText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  constexpr std::size_t kMostCharacters = 80;
+  std::string shown;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool continues = (byte & 0xC0) == 0x80;
+    if (!continues && characters++ == kMostCharacters) return shown + "\u2026";
+    // C1 controls (U+0080 to U+009F) steer a terminal as much as C0 ones.
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      const std::size_t count = c1 ? 2 : 1;
+      for (std::size_t k = 0; k < count; ++k) {
+        const auto escaped = static_cast<unsigned char>(text[i + k]);
+        shown += "\\x";
+        shown += kHex[escaped >> 4];
+        shown += kHex[escaped & 0xF];
+      }
+      i += count - 1;
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
+}
+
 std::string PlantValueText(const TPlantValue& value) {
   if (const bool* on = std::get_if<bool>(&value)) return *on ? "true" : "false";
   if (const std::int64_t* whole = std::get_if<std::int64_t>(&value)) return std::to_string(*whole);
   if (const double* real = std::get_if<double>(&value)) return FormatSettingsNumber(-1, *real);
-  if (const std::string* text = std::get_if<std::string>(&value)) return "\"" + *text + "\"";
+  if (const std::string* text = std::get_if<std::string>(&value)) return "\"" + PlantShownText(*text) + "\"";
   return "none";
 }
 

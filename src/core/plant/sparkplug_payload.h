@@ -49,9 +49,14 @@ struct TSparkplugPayload {
 std::string WriteSparkplugPayload(const TSparkplugPayload& payload);
 // Reads what came from the network; false, with the reason, for bytes that are no
 // payload. A value is read by its metric's type (a signed integer of 8 to 32 bits
-// travels in an unsigned field) and by its field where the type is missing.
+// travels in an unsigned field; an unsigned one above 2^63 is read as a real number)
+// and by its field where the type is missing.
 bool ReadSparkplugPayload(std::string_view bytes, TSparkplugPayload& payload, std::string& error);
 
+// A text from the network as the error log's entries show it: control characters as
+// \xNN, so that none steers a terminal or breaks a line, and at most 80 characters,
+// "…" after.
+std::string PlantShownText(std::string_view text);
 // A value as text, for the error log's entries: "1", "2.5", "true", "\"start\"", "none".
 std::string PlantValueText(const TPlantValue& value);
 

@@ -102,6 +102,47 @@ TEST(SparkplugPayload, ValuesTravelByTheirTypes) {
   EXPECT_EQ(error, "not a Sparkplug B payload (3 bytes)");
 }
 
+// Every integer type read as the number its bits mean: an unsigned one above 2^63 is
+// never negative, a signed one of fewer bits is.
+TEST(SparkplugPayload, IntegersReadByTheirSign) {
+  struct Case {
+    std::uint32_t Type;
+    std::int64_t Bits;  // as written: the low 32 bits, or all 64 for Int64, UInt64, DateTime
+    TPlantValue Read;
+  };
+  const Case cases[] = {
+      {1, -1, std::int64_t{-1}},         {2, -1, std::int64_t{-1}},         {3, -1, std::int64_t{-1}},
+      {4, -1, std::int64_t{-1}},         {5, 255, std::int64_t{255}},       {6, 65535, std::int64_t{65535}},
+      {7, -1, std::int64_t{4294967295}}, {8, -1, 18446744073709551615.0},   {8, 7, std::int64_t{7}},
+      {13, -1, 18446744073709551615.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Type) + " " + std::to_string(c.Bits));
+    TSparkplugPayload payload;
+    payload.Metrics = {{"n", c.Type, 0, c.Bits}};
+    TSparkplugPayload read;
+    std::string error;
+    ASSERT_TRUE(ReadSparkplugPayload(WriteSparkplugPayload(payload), read, error)) << error;
+    EXPECT_EQ(read.Metrics.at(0).Value, c.Read);
+  }
+}
+
+// What came from the network is shown with its control characters escaped and cut
+// after 80 characters, so that no entry steers a terminal, breaks a line or floods.
+TEST(SparkplugPayload, NetworkTextAsEntriesShowIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Bits/x\n\x1b]0;T\x07", "Bits/x\\x0a\\x1b]0;T\\x07"},
+      {"tab\there\x7f", "tab\\x09here\\x7f"},
+      {"csi\xc2\x9b" "2J", "csi\\xc2\\x9b2J"},
+      {"Sch\xc3\xa4re", "Sch\xc3\xa4re"},
+      {std::string(80, 'x'), std::string(80, 'x')},
+      {std::string(81, 'x'), std::string(80, 'x') + "\u2026"},
+      {std::string(79, 'x') + "\xc3\xa4\xc3\xa4", std::string(79, 'x') + "\xc3\xa4\u2026"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(PlantShownText(text), shown);
+  EXPECT_EQ(PlantValueText(std::string(50'000'000, 'y')).size(), 80 + 2 + std::string("\u2026").size());
+}
+
 TEST(PlantMetrics, NamesReadBackToTheirKinds) {
   struct Case {
     const char* Name;
