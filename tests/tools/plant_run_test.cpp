@@ -132,6 +132,12 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // An independent subscriber (paho-mqtt, protobuf's Python runtime).
 class TListener {
  public:
@@ -350,13 +356,8 @@ TEST_F(PlantRun, TheStationRidesOutALostBroker) {
   station.Process->Signal(SIGTERM);
   EXPECT_EQ(station.Process->Wait(), kEndedBySigterm);
   const std::string printed = station.Process->Output();
-  const auto count = [&](const std::string& text) {
-    std::size_t n = 0;
-    for (std::size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count("is lost"), 1u) << printed;
-  EXPECT_EQ(count("is back"), 1u) << printed;
+  EXPECT_EQ(Occurrences(printed, "is lost"), 1u) << printed;
+  EXPECT_EQ(Occurrences(printed, "is back"), 1u) << printed;
   EXPECT_TRUE(listener.Sees("NDEATH", "press")) << printed;
 }
 
@@ -376,13 +377,8 @@ TEST_F(PlantRun, TwoStationsOfOneNameBackOff) {
   }
   for (TStationRun* station : {&first, &second}) {
     const std::string printed = station->Process->Output();
-    const auto count = [&](const std::string& text) {
-      std::size_t n = 0;
-      for (std::size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1)) ++n;
-      return n;
-    };
-    EXPECT_LE(count("is lost"), 1u) << printed;
-    EXPECT_LE(count("is back"), 1u) << printed;
+    EXPECT_LE(Occurrences(printed, "is lost"), 1u) << printed;
+    EXPECT_LE(Occurrences(printed, "is back"), 1u) << printed;
   }
   EXPECT_GE(births, 2u);
 }
