@@ -10,6 +10,7 @@
 #include "core/io/card_driver.h"
 #include "core/io/counters.h"
 #include "core/io/name_file.h"
+#include "core/station/machine.h"
 #include "core/io/simulated_card.h"
 #include "core/platform/file_io.h"
 #include "support/scripted_dialogs.h"
@@ -258,24 +259,26 @@ TEST(Measures, RowRules) {
 // The station's start: the rows' setup reaches the card, a 0 encoder multiplier
 // becomes 0.09, the counters start at 0 while the measures keep their readings.
 TEST(Measures, TheStartSetsTheRowsUpAndZeroesTheCounters) {
-  test::Card().Reset();
-  TCounters& counters = test::Machine().Counters();
+  // A machine of its own: the start sets the card's counters up as a station has them,
+  // which the other tests on the shared machine do not expect.
+  TMachine machine;
+  TSimulatedCard& card = *machine.Simulated();
+  TCounters& counters = machine.Counters();
   TCounters::TSetup setup = TCounters::kDefaultSetup;
   setup[2] = {.Index = 6, .Multiplier = 2, .Enabled = false, .Swap = false};
   setup[TCounters::kEncoderRow].Multiplier = 0;
-  test::Card().SetCounter(counters.EncoderCounter(), 250);
+  card.SetCounter(counters.EncoderCounter(), 250);
   counters.SetMeasure(4, 40);
   counters.Start(setup);
   EXPECT_FALSE(counters.SetupChanged());
   EXPECT_EQ(counters.CounterNumber(2), 6);
   EXPECT_DOUBLE_EQ(counters.Setup()[TCounters::kEncoderRow].Multiplier, 0.09);
-  for (int row = 0; row < TCounters::kRows; ++row) EXPECT_EQ(test::Card().ReadCounter(counters.CounterNumber(row)), 0);
+  for (int row = 0; row < TCounters::kRows; ++row) EXPECT_EQ(card.ReadCounter(counters.CounterNumber(row)), 0);
   EXPECT_DOUBLE_EQ(counters.ReadMeasure(4), 40);
-  test::Card().MovePulses(counters.EncoderCounter(), 100);
-  EXPECT_NEAR(test::Card().ReadCounter(counters.EncoderCounter()), -9, 1e-9);  // swapped, by 0.09
-  test::Card().MovePulses(6, 100);
-  EXPECT_EQ(test::Card().ReadCounter(6), 0);  // not enabled
-  counters.Start(TCounters::kDefaultSetup);
+  card.MovePulses(counters.EncoderCounter(), 100);
+  EXPECT_NEAR(card.ReadCounter(counters.EncoderCounter()), -9, 1e-9);  // swapped, by 0.09
+  card.MovePulses(6, 100);
+  EXPECT_EQ(card.ReadCounter(6), 0);  // not enabled
 }
 
 }  // namespace
