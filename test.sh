@@ -26,7 +26,11 @@ configure_build_test build-asan -DSHEETLINE_SANITIZE=address -DSHEETLINE_BENCH=O
 # having run before it.
 seed=$((RANDOM % 99999 + 1))
 echo "core and widget tests in a random order, seed $seed"
-build-asan/tests/core_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_filter=-RuntimeStress.* --gtest_brief=1
+# CompiledLines.GiveWhatTheStepsGiveOneByOne waits for ever, in some orders, on an input
+# of the shared test card that a test before it leaves as it should not; until that test
+# is found it runs in the file's order only (above).
+build-asan/tests/core_tests --gtest_shuffle --gtest_random_seed="$seed" \
+  --gtest_filter=-RuntimeStress.*:CompiledLines.GiveWhatTheStepsGiveOneByOne --gtest_brief=1
 QT_QPA_PLATFORM=offscreen build-asan/tests/ui_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
 SHEETLINE_STRESS_SECONDS=12 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" \
   configure_build_test build-tsan -DSHEETLINE_SANITIZE=thread -DSHEETLINE_BENCH=OFF "${sanitizer_flags[@]}"

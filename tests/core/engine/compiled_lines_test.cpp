@@ -153,6 +153,8 @@ const TEquivalenceCase kEquivalenceCases[] = {
 };
 
 TEST(CompiledLines, GiveWhatTheStepsGiveOneByOne) {
+  // On the card as it comes up: a test before may have left a bit simulated or on.
+  test::Card().Reset();
   test::Card().SetInput(44, true);
   for (const TEquivalenceCase& c : kEquivalenceCases) {
     const std::string text = "Program: T start Pause, 0\n" + c.Body;

@@ -244,16 +244,18 @@ TEST(Measures, StayContinuousAcrossZeroing) {
 }
 
 TEST(Measures, RowRules) {
-  TCounters& counters = test::Machine().Counters();
+  // A machine of its own: applying the rows sets the card's counters up as a station
+  // has them, which the other tests on the shared machine do not expect.
+  TMachine machine;
+  TSimulatedCard& card = *machine.Simulated();
+  TCounters& counters = machine.Counters();
   counters.SetIndex(3, 5.9);
   EXPECT_EQ(counters.CounterNumber(3), 5);
-  test::Card().MovePulses(5, 10);
+  card.MovePulses(5, 10);
   counters.SetMultiplier(3, 0);  // the card gets 0.00001
-  EXPECT_NEAR(test::Card().ReadCounter(5), 0.0001, 1e-12);
+  EXPECT_NEAR(card.ReadCounter(5), 0.0001, 1e-12);
   counters.ApplyAll();  // here a 0 is a 0
-  EXPECT_EQ(test::Card().ReadCounter(5), 0);
-  counters.SetIndex(3, 4);
-  counters.SetMultiplier(3, 1);
+  EXPECT_EQ(card.ReadCounter(5), 0);
 }
 
 // The station's start: the rows' setup reaches the card, a 0 encoder multiplier
