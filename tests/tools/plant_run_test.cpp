@@ -154,6 +154,7 @@ class TListener {
     std::stringstream in(Process.Output());
     for (std::string line; std::getline(in, line);) {
       const std::vector<std::string> fields = Fields(line);
+      if (fields.empty()) continue;
       if (fields[0] == "message" && fields.size() == 4) messages.push_back({fields[2], fields[3], {}, ""});
       if (fields[0] == "metric" && fields.size() == 5 && !messages.empty())
         messages.back().Metrics.push_back({fields[2], std::stoi(fields[3]), fields[4]});
@@ -244,7 +245,9 @@ TEST_F(PlantRun, TheDemosCutIsSeenWholeAndInOrder) {
   std::string outputs_switched;
   std::stringstream printed(station.Process->Output());
   for (std::string line; std::getline(printed, line);)
-    if (const auto fields = Fields(line); fields[0] == "out" && fields[2] == "8")
+    // The run's own lines only: an empty line, or one of the sanitizers' on standard
+    // error, has fewer fields.
+    if (const auto fields = Fields(line); fields.size() >= 4 && fields[0] == "out" && fields[2] == "8")
       outputs_switched += "8=" + std::string(fields[3] == "1" ? "true" : "false") + ";";
   EXPECT_EQ(outputs_seen, "8=true;8=false;");
   EXPECT_EQ(outputs_seen, outputs_switched);
